@@ -1,0 +1,107 @@
+#pragma once
+// Animation controllers: states with simple keyframed tracks, transitions on named triggers,
+// booleans and integers, and events at a point of a clip. The world advances them after the
+// timed sequences and before the late frame steps.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace gloop {
+
+struct AnimKey {
+  /// Seconds from the start of the clip.
+  float time;
+  /// Up to four values: x, y, z of a position/scale/rotation, r, g, b, a of a colour, or an alpha.
+  float v[4];
+};
+
+struct AnimTrack {
+  enum class Property { Position, Scale, Rotation, Color, Alpha };
+  /// Target relative to the animator's object ("" = the object itself, "Icon/Glow").
+  std::string path;
+  Property property = Property::Position;
+  /// Keys in time order; values between keys are linear, before the first and after the last
+  /// they hold.
+  std::vector<AnimKey> keys;
+};
+
+struct AnimEvent {
+  /// Seconds from the start of the clip.
+  float time;
+  /// The operation it calls, given the animator's object.
+  std::function<void(GameObject&)> call;
+};
+
+struct AnimState {
+  std::string name;
+  /// Clip length, seconds.
+  float length = 1;
+  bool loop = false;
+  std::vector<AnimTrack> tracks;
+  std::vector<AnimEvent> events;
+};
+
+struct AnimCondition {
+  enum class Mode { Trigger, IsTrue, IsFalse, Equals, NotEquals, Greater, Less };
+  std::string parameter;
+  Mode mode = Mode::Trigger;
+  int value = 0;
+};
+
+struct AnimTransition {
+  /// Source state, or "*" for any state.
+  std::string from;
+  std::string to;
+  std::vector<AnimCondition> conditions;
+  /// When set, the transition waits until the clip has played to `exitTime` (0..1 of its length).
+  bool hasExitTime = false;
+  float exitTime = 1;
+};
+
+struct AnimatorController {
+  std::string defaultState;
+  std::vector<AnimState> states;
+  std::vector<AnimTransition> transitions;
+  const AnimState* FindState(const std::string& name) const;
+};
+using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;
+
+class Animator : public Component {
+ public:
+  GLOOP_COMPONENT(Animator)
+  AnimatorControllerRef controller;
+  /// Playback speed factor.
+  float speed = 1;
+
+  void Awake() override;
+  void SetTrigger(const std::string& name) { triggers_[name] = true; }
+  void ResetTrigger(const std::string& name) { triggers_[name] = false; }
+  void SetBool(const std::string& name, bool v) { bools_[name] = v; }
+  bool GetBool(const std::string& name) const;
+  void SetInteger(const std::string& name, int v) { ints_[name] = v; }
+  int GetInteger(const std::string& name) const;
+  /// Name of the state playing now.
+  const std::string& state() const { return state_; }
+  /// Seconds into the current state's clip.
+  float stateTime() const { return stateTime_; }
+  /// Jumps to a state at its start.
+  void Play(const std::string& stateName);
+  /// Advances by `dt` seconds: transitions, tracks, then events passed (called by the world).
+  void Advance(float dt);
+  void DumpState(StateWriter& w) const override;
+
+ private:
+  bool Conditions(const AnimTransition& t) const;
+  void ApplyTracks(const AnimState& s, float t);
+  std::string state_;
+  float stateTime_ = 0;
+  std::map<std::string, bool> triggers_, bools_;
+  std::map<std::string, int> ints_;
+};
+
+}  // namespace gloop

@@ -1,0 +1,87 @@
+#pragma once
+// Components: the behaviour placed on scene objects. The world calls their routines at fixed
+// points of each frame (see ARCHITECTURE.md for the order).
+#include <string_view>
+
+#include "platform/Sequence.h"
+
+namespace gloop {
+
+class GameObject;
+class World;
+class Collider2D;
+class StateWriter;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  /// The class name used in state dumps ("SlimeControl").
+  virtual std::string_view ClassName() const = 0;
+  /// Writes the component's state fields, under their own names, for `gloop sim` dumps.
+  virtual void DumpState(StateWriter&) const {}
+
+  // Routines the world calls; all optional.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  /// Called once when `other` starts to overlap a trigger volume; on both objects' components.
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  /// The app is leaving the foreground and may be killed: store what must not be lost.
+  virtual void OnLeaveForeground() {}
+  /// The app is back in the foreground.
+  virtual void OnReturnForeground() {}
+
+  GameObject& gameObject() const { return *object_; }
+  World& world() const;
+  bool enabled() const { return enabled_; }
+  /// Turns the component's routines on or off (enable/disable routines run on a change).
+  void SetEnabled(bool value);
+  /// Active in the hierarchy and enabled: the frame routines run.
+  bool isActiveAndEnabled() const;
+
+  /// Starts a timed sequence owned by this component; it has already run to its first wait.
+  void StartSequence(Sequence sequence);
+  /// Ends every sequence this component owns, without resuming them.
+  void StopAllSequences();
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool destroyPending_ = false;
+};
+
+/// Declares the dump name of a component class.
+#define GLOOP_COMPONENT(Name) \
+  std::string_view ClassName() const override { return #Name; }
+
+/// The single live instance of a class, reached through its class-level entry points.
+/// The pointer clears itself when that instance is destroyed, so it never dangles.
+template <class T>
+class SingleInstance {
+ public:
+  static T* instance;
+
+ protected:
+  void RegisterInstance() { instance = static_cast<T*>(this); }
+  ~SingleInstance() {
+    if (instance && static_cast<SingleInstance*>(instance) == this) instance = nullptr;
+  }
+};
+template <class T>
+T* SingleInstance<T>::instance = nullptr;
+
+}  // namespace gloop

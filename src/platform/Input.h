@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace gloop {
+
+/// One finger on the screen.
+struct Touch {
+  /// Screen position in pixels, origin at the bottom-left corner, y up.
+  Vec2 position;
+  /// Stable id of the finger while it stays down.
+  int fingerId = 0;
+};
+
+/// The touches of the current frame, as read by the backend at the frame's start.
+class Input {
+ public:
+  /// Number of fingers down this frame.
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  /// The i-th touch (0 = the first finger down).
+  const Touch& GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
+  /// Backends only: the touches of the frame.
+  void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+
+ private:
+  std::vector<Touch> touches_;
+};
+
+}  // namespace gloop

@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+namespace gloop {
+
+class World;
+
+/// The scenes by build index, each with the builder that creates its objects.
+class SceneRegistry {
+ public:
+  using Builder = std::function<void(World&)>;
+  struct Entry {
+    std::string name;
+    Builder build;
+  };
+  /// Registers (or replaces) the scene at `index`.
+  void Register(int index, std::string name, Builder build) { scenes_[index] = {std::move(name), std::move(build)}; }
+  /// The entry at `index`, or nullptr.
+  const Entry* Find(int index) const {
+    auto it = scenes_.find(index);
+    return it == scenes_.end() ? nullptr : &it->second;
+  }
+  const std::map<int, Entry>& all() const { return scenes_; }
+
+ private:
+  std::map<int, Entry> scenes_;
+};
+
+}  // namespace gloop

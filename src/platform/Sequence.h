@@ -1,0 +1,63 @@
+#pragma once
+// Timed sequences: C++20 coroutines that belong to a component. A sequence runs at once up
+// to its first wait and ends, without resuming, when its component's object is destroyed.
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+namespace gloop {
+
+/// What a suspended sequence waits for.
+struct SequenceWait {
+  enum class Kind { None, Seconds, NextFrame } kind = Kind::None;
+  float seconds = 0;
+};
+
+class Sequence {
+ public:
+  struct promise_type {
+    SequenceWait wait;
+    Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Sequence() = default;
+  explicit Sequence(Handle h) : handle_(h) {}
+  Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Sequence& operator=(Sequence&& o) noexcept {
+    if (this != &o) { Reset(); handle_ = std::exchange(o.handle_, {}); }
+    return *this;
+  }
+  Sequence(const Sequence&) = delete;
+  Sequence& operator=(const Sequence&) = delete;
+  ~Sequence() { Reset(); }
+
+  bool done() const { return !handle_ || handle_.done(); }
+  Handle release() { return std::exchange(handle_, {}); }
+
+ private:
+  void Reset() { if (handle_) handle_.destroy(); handle_ = {}; }
+  Handle handle_;
+};
+
+/// `co_await WaitSeconds{0.4f};` resumes in the sequence phase of the first frame whose
+/// game time reaches the moment of the wait plus `seconds`.
+struct WaitSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const noexcept { h.promise().wait = {SequenceWait::Kind::Seconds, seconds}; }
+  void await_resume() const noexcept {}
+};
+
+/// `co_await NextFrame{};` resumes in the sequence phase of the next frame.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const noexcept { h.promise().wait = {SequenceWait::Kind::NextFrame, 0}; }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace gloop

@@ -1,0 +1,532 @@
+#include "platform/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/Particles.h"
+#include "platform/Physics.h"
+#include "platform/Platform.h"
+#include "platform/Services.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+
+namespace gloop {
+
+namespace {
+// Waits compare double game time against a float duration: allow for the rounding of both.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+World::World(Platform& platform, uint32_t seed) : platform_(platform), random_(seed) { platform_.Attach(*this); }
+
+World::~World() {
+  UnloadAll();
+  for (auto& r : sequences_)
+    if (r.handle) r.handle.destroy();
+}
+
+AudioOut& World::audio() { return platform_.audio(); }
+Services& World::services() { return platform_.services(); }
+Store& World::store() { return platform_.store(); }
+
+Camera* World::mainCamera() const {
+  for (GameObject* o : order_) {
+    if (o->destroyed() || !o->activeInHierarchy()) continue;
+    if (auto* c = o->Get<Camera>(); c && c->enabled() && c->isMain) return c;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::Create(std::string name, GameObject* parent) {
+  auto* o = new GameObject(*this, std::move(name), nextOrder_++);
+  order_.push_back(o);
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+    o->activeInHierarchy_ = parent->activeInHierarchy_;
+  }
+  return *o;
+}
+
+GameObject& World::Spawn(const Template& tmpl, Vec3 position, Vec3 eulerAngles, GameObject* parent) {
+  BeginBuild();
+  GameObject& root = tmpl(*this);
+  if (parent) root.SetParent(parent, false);
+  root.SetPosition(position);
+  root.localEulerAngles = eulerAngles;
+  EndBuild();
+  return root;
+}
+
+void World::Destroy(GameObject& object, float delaySeconds) {
+  if (object.destroyed_) return;
+  if (delaySeconds > 0) {
+    delayed_.push_back({&object, time_.time + delaySeconds});
+    return;
+  }
+  object.destroyed_ = true;
+  for (GameObject* c : object.children_) c->destroyed_ = true;
+  toDestroy_.push_back(&object);
+}
+
+void World::Destroy(Component& component) {
+  if (component.destroyPending_) return;
+  component.destroyPending_ = true;
+  componentsToDestroy_.push_back(&component);
+}
+
+GameObject* World::Find(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (GameObject* o : order_) {
+    if (o->destroyed_ || o->parent_ || o->name_ != head) continue;
+    if (slash == std::string_view::npos) return o;
+    if (GameObject* f = o->Find(path.substr(slash + 1))) return f;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::ComponentAttached(Component& c) {
+  if (building_ > 0)
+    toWake_.push_back(&c);
+  else
+    Wake(c);
+}
+
+void World::Wake(Component& c) {
+  if (c.awoken_ || c.destroyPending_) return;
+  c.awoken_ = true;
+  c.Awake();
+  if (c.isActiveAndEnabled()) CallEnable(c);
+  toStart_.push_back(&c);
+}
+
+void World::EndBuild() {
+  if (--building_ > 0) return;
+  std::vector<Component*> batch;
+  batch.swap(toWake_);
+  // Object by object in build order; components in the order they were added.
+  std::stable_sort(batch.begin(), batch.end(),
+                   [](Component* a, Component* b) { return a->object_->order() < b->object_->order(); });
+  for (Component* c : batch) Wake(*c);
+}
+
+void World::CallEnable(Component& c) {
+  if (c.enabledCalled_) return;
+  c.enabledCalled_ = true;
+  c.OnEnable();
+}
+
+void World::CallDisable(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  c.OnDisable();
+}
+
+void World::ComponentEnabledChanged(Component& c) {
+  if (!c.awoken_) return;
+  if (c.isActiveAndEnabled()) {
+    CallEnable(c);
+    if (!c.started_) toStart_.push_back(&c);
+  } else {
+    CallDisable(c);
+  }
+}
+
+void World::ObjectActiveChanged(GameObject& o, bool /*wasActiveInHierarchy*/) {
+  for (auto& c : o.components_) ComponentEnabledChanged(*c);
+  for (GameObject* ch : o.children_) ObjectActiveChanged(*ch, false);
+}
+
+void World::RunPendingStarts() {
+  if (toStart_.empty()) return;
+  std::vector<Component*> batch;
+  batch.swap(toStart_);
+  std::vector<Component*> later;
+  for (Component* c : batch) {
+    if (c->started_ || c->destroyPending_ || c->object_->destroyed_) continue;
+    if (!c->isActiveAndEnabled()) {
+      later.push_back(c);  // starts when first active
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+  toStart_.insert(toStart_.begin(), later.begin(), later.end());
+}
+
+template <class F>
+void World::ForEachRunning(F&& f) {
+  const size_t n = order_.size();
+  for (size_t i = 0; i < n; ++i) {
+    GameObject* o = order_[i];
+    if (o->destroyed_ || !o->activeInHierarchy_) continue;
+    const size_t m = o->components_.size();
+    for (size_t j = 0; j < m && j < o->components_.size(); ++j) {
+      Component* c = o->components_[j].get();
+      if (c->enabled_ && c->started_ && !c->destroyPending_) f(*c);
+      if (o->destroyed_ || !o->activeInHierarchy_) break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::Frame() {
+  float dt = platform_.BeginFrame();
+  platform_.PollInput(input_);
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += time_.deltaTime;
+
+  while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + kTimeEpsilon) {
+    time_.fixedTime += time_.fixedDeltaTime;
+    ForEachRunning([](Component& c) { c.FixedUpdate(); });
+    TriggerTest();
+  }
+  RunPendingStarts();
+  DispatchUiInput();
+  ForEachRunning([](Component& c) { c.Update(); });
+  RunSequences();
+  {
+    std::vector<Animator*> animators = animators_;  // events may add or remove animators
+    for (Animator* a : animators)
+      if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) a->Advance(time_.deltaTime);
+  }
+  ForEachRunning([](Component& c) { c.LateUpdate(); });
+  for (size_t i = 0; i < emitters_.size(); ++i) emitters_[i]->Simulate(time_.deltaTime);
+  platform_.Present(*this);
+  EndOfFrame();
+}
+
+void World::NotifyForeground(bool leaving) {
+  ForEachRunning([leaving](Component& c) {
+    if (leaving)
+      c.OnLeaveForeground();
+    else
+      c.OnReturnForeground();
+  });
+}
+
+// A press is a touch that goes down on a button and comes up on it.
+void World::DispatchUiInput() {
+  const bool down = input_.touchCount() > 0;
+  Vec2 screen = platform_.ScreenSize();
+  if (down && !uiTouchWasDown_) {
+    pressedButton_ = nullptr;
+    int best = -1 << 30;
+    Vec2 p = input_.GetTouch(0).position;
+    for (GameObject* o : order_) {
+      if (o->destroyed_ || !o->activeInHierarchy_) continue;
+      auto* b = o->Get<UiButton>();
+      auto* r = o->Get<UiRect>();
+      if (!b || !r || !b->enabled() || !b->interactable) continue;
+      if (r->ScreenRect(screen).Contains(p) && r->sortingOrder >= best) {
+        best = r->sortingOrder;
+        pressedButton_ = b;
+      }
+    }
+  }
+  if (down) uiLastTouch_ = input_.GetTouch(0).position;
+  if (!down && uiTouchWasDown_ && pressedButton_) {
+    UiButton* b = pressedButton_;
+    pressedButton_ = nullptr;
+    auto* r = b->gameObject().Get<UiRect>();
+    if (r && r->ScreenRect(screen).Contains(uiLastTouch_)) b->Press();
+  }
+  uiTouchWasDown_ = down;
+}
+
+// ---------------------------------------------------------------- sequences
+
+void World::AddSequence(Component* owner, Sequence::Handle h) {
+  sequences_.push_back({owner, h, 0, 0});
+  Schedule(owner, h);
+}
+
+void World::Schedule(Component* owner, Sequence::Handle h) {
+  for (auto& r : sequences_) {
+    if (r.handle != h || r.owner != owner) continue;
+    const SequenceWait& w = h.promise().wait;
+    // A sequence never resumes in the frame in which it waited.
+    r.resumeFrame = time_.frameCount + 1;
+    r.resumeAt = w.kind == SequenceWait::Kind::Seconds ? time_.time + w.seconds : 0;
+    return;
+  }
+}
+
+void World::RemoveSequences(Component* owner) {
+  for (auto& r : sequences_) {
+    if (r.owner != owner || !r.handle) continue;
+    if (r.handle == runningNow_) {
+      killRunning_ = true;  // cannot destroy a coroutine from inside itself; done after it yields
+      continue;
+    }
+    r.handle.destroy();
+    r.handle = {};
+  }
+  sequencesDirty_ = true;
+}
+
+void World::RunSequences() {
+  const size_t n = sequences_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Running r = sequences_[i];
+    if (!r.handle) continue;
+    if (time_.frameCount < r.resumeFrame || time_.time + kTimeEpsilon < r.resumeAt) continue;
+    runningNow_ = r.handle;
+    killRunning_ = false;
+    r.handle.resume();
+    runningNow_ = {};
+    if (r.handle.done() || killRunning_) {
+      r.handle.destroy();
+      for (auto& s : sequences_)
+        if (s.handle == r.handle) s.handle = {};
+      sequencesDirty_ = true;
+    } else {
+      const SequenceWait& w = r.handle.promise().wait;
+      auto& slot = sequences_[i];
+      slot.resumeFrame = time_.frameCount + 1;
+      slot.resumeAt = w.kind == SequenceWait::Kind::Seconds ? time_.time + w.seconds : 0;
+    }
+  }
+  if (sequencesDirty_) {
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return !r.handle; }),
+                     sequences_.end());
+    sequencesDirty_ = false;
+  }
+}
+
+// ---------------------------------------------------------------- triggers
+
+void World::RegisterCollider(Collider2D* c) {
+  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+  c->hasLast = false;
+}
+
+namespace {
+template <class T>
+void Toggle(std::vector<T*>& list, T* item, bool on) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (on && it == list.end()) {
+    // Keep build order so animations and particles advance in the same order every run.
+    auto pos = std::upper_bound(list.begin(), list.end(), item, [](T* a, T* b) {
+      return a->gameObject().order() < b->gameObject().order();
+    });
+    list.insert(pos, item);
+  } else if (!on && it != list.end()) {
+    list.erase(it);
+  }
+}
+}  // namespace
+
+void World::RegisterTicker(Animator* a, bool on) { Toggle(animators_, a, on); }
+void World::RegisterTicker(ParticleEmitter* p, bool on) { Toggle(emitters_, p, on); }
+
+void World::UnregisterCollider(Collider2D* c) {
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+  contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                 [c](const Contact& k) { return k.a == c || k.b == c; }),
+                  contacts_.end());
+}
+
+void World::WarpColliders(GameObject& root) {
+  for (auto& comp : root.components_)
+    if (auto* c = dynamic_cast<Collider2D*>(comp.get())) c->hasLast = false;
+  for (GameObject* ch : root.children_) WarpColliders(*ch);
+}
+
+void World::TriggerTest() {
+  // Snapshot: entry routines may disable colliders or spawn new ones.
+  std::vector<Collider2D*> live = colliders_;
+  std::vector<Vec2> now(live.size());
+  for (size_t i = 0; i < live.size(); ++i) now[i] = live[i]->worldCentre();
+  struct Entry {
+    Collider2D* mover;
+    Collider2D* volume;
+  };
+  std::vector<Entry> entries;
+  for (size_t i = 0; i < live.size(); ++i) {
+    Collider2D* a = live[i];
+    if (a->isTrigger) continue;
+    Vec2 a0 = a->hasLast ? a->lastCentre : now[i];
+    for (size_t j = 0; j < live.size(); ++j) {
+      Collider2D* b = live[j];
+      if (!b->isTrigger || &b->gameObject() == &a->gameObject()) continue;
+      Vec2 b0 = b->hasLast ? b->lastCentre : now[j];
+      bool touched = SweptOverlap(*a, a0, now[i], *b, b0, now[j]);
+      bool overlapsNow = SweptOverlap(*a, now[i], now[i], *b, now[j], now[j]);
+      auto it = std::find_if(contacts_.begin(), contacts_.end(),
+                             [a, b](const Contact& k) { return k.a == a && k.b == b; });
+      bool known = it != contacts_.end();
+      if (touched && !known) {
+        entries.push_back({a, b});
+        if (overlapsNow) contacts_.push_back({a, b});
+      } else if (known && !overlapsNow) {
+        contacts_.erase(it);
+      }
+    }
+  }
+  for (size_t i = 0; i < live.size(); ++i) {
+    live[i]->lastCentre = now[i];
+    live[i]->hasLast = true;
+  }
+  for (const Entry& e : entries) {
+    // Either side may have gone away in an earlier entry of this same test.
+    if (std::find(colliders_.begin(), colliders_.end(), e.mover) == colliders_.end()) continue;
+    if (std::find(colliders_.begin(), colliders_.end(), e.volume) == colliders_.end()) continue;
+    GameObject& vo = e.volume->gameObject();
+    for (size_t k = 0; k < vo.components_.size(); ++k) {
+      Component* c = vo.components_[k].get();
+      if (c->isActiveAndEnabled()) c->OnTriggerEnter2D(*e.mover);
+    }
+    GameObject& mo = e.mover->gameObject();
+    for (size_t k = 0; k < mo.components_.size(); ++k) {
+      Component* c = mo.components_[k].get();
+      if (c->isActiveAndEnabled()) c->OnTriggerEnter2D(*e.volume);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- end of frame
+
+void World::EndOfFrame() {
+  if (!delayed_.empty()) {
+    std::vector<DelayedDestroy> due;
+    for (auto it = delayed_.begin(); it != delayed_.end();) {
+      if (it->at <= time_.time + kTimeEpsilon) {
+        due.push_back(*it);
+        it = delayed_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto& d : due) Destroy(*d.object);
+  }
+  while (!componentsToDestroy_.empty() || !toDestroy_.empty()) {
+    std::vector<Component*> comps;
+    comps.swap(componentsToDestroy_);
+    for (Component* c : comps) {
+      GameObject& o = *c->object_;
+      if (o.destroyed_) continue;  // goes with its object below
+      CallDisable(*c);
+      c->OnDestroy();
+      RemoveSequences(c);
+      std::unordered_set<Component*> doomed{c};
+      Forget(doomed, {});
+      auto& v = o.components_;
+      v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+              v.end());
+    }
+    std::vector<GameObject*> objs;
+    objs.swap(toDestroy_);
+    for (GameObject* o : objs) DestroyNow(*o);
+  }
+  if (sequencesDirty_) {
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return !r.handle; }),
+                     sequences_.end());
+    sequencesDirty_ = false;
+  }
+  if (pendingScene_ >= 0) {
+    int index = pendingScene_;
+    pendingScene_ = -1;
+    LoadSceneNow(index);
+  }
+}
+
+namespace {
+void Collect(GameObject& o, std::vector<GameObject*>& out) {
+  out.push_back(&o);
+  for (GameObject* c : o.children()) Collect(*c, out);
+}
+}  // namespace
+
+void World::DestroyNow(GameObject& root) {
+  std::vector<GameObject*> subtree;
+  Collect(root, subtree);
+  for (GameObject* o : subtree) o->destroyed_ = true;
+  for (GameObject* o : subtree)
+    for (auto& c : o->components_) CallDisable(*c);
+  for (GameObject* o : subtree)
+    for (size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->OnDestroy();
+  std::unordered_set<Component*> doomed;
+  std::unordered_set<GameObject*> doomedObjects(subtree.begin(), subtree.end());
+  for (GameObject* o : subtree)
+    for (auto& c : o->components_) {
+      RemoveSequences(c.get());
+      doomed.insert(c.get());
+    }
+  Forget(doomed, doomedObjects);
+  if (root.parent_) {
+    auto& sib = root.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &root), sib.end());
+    root.parent_ = nullptr;
+  }
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
+}
+
+// Drops every engine reference to components and objects about to be deleted.
+void World::Forget(const std::unordered_set<Component*>& comps, const std::unordered_set<GameObject*>& objs) {
+  auto gone = [&](Component* c) { return comps.count(c) > 0; };
+  toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(), gone), toStart_.end());
+  toWake_.erase(std::remove_if(toWake_.begin(), toWake_.end(), gone), toWake_.end());
+  componentsToDestroy_.erase(std::remove_if(componentsToDestroy_.begin(), componentsToDestroy_.end(), gone),
+                             componentsToDestroy_.end());
+  colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [&](Collider2D* c) { return gone(c); }),
+                   colliders_.end());
+  contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                 [&](const Contact& k) { return gone(k.a) || gone(k.b); }),
+                  contacts_.end());
+  animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [&](Animator* a) { return gone(a); }),
+                   animators_.end());
+  emitters_.erase(std::remove_if(emitters_.begin(), emitters_.end(), [&](ParticleEmitter* p) { return gone(p); }),
+                  emitters_.end());
+  if (pressedButton_ && gone(pressedButton_)) pressedButton_ = nullptr;
+  if (objs.empty()) return;
+  order_.erase(std::remove_if(order_.begin(), order_.end(), [&](GameObject* o) { return objs.count(o) > 0; }),
+               order_.end());
+  toDestroy_.erase(std::remove_if(toDestroy_.begin(), toDestroy_.end(), [&](GameObject* o) { return objs.count(o) > 0; }),
+                   toDestroy_.end());
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                [&](const DelayedDestroy& d) { return objs.count(d.object) > 0; }),
+                 delayed_.end());
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::LoadScene(int index) { pendingScene_ = index; }
+
+void World::UnloadAll() {
+  std::vector<GameObject*> roots;
+  for (GameObject* o : order_)
+    if (!o->parent_) roots.push_back(o);
+  for (GameObject* r : roots) DestroyNow(*r);
+  toDestroy_.clear();
+  delayed_.clear();
+  componentsToDestroy_.clear();
+  pressedButton_ = nullptr;
+  uiTouchWasDown_ = false;
+}
+
+bool World::LoadSceneNow(int index) {
+  const SceneRegistry::Entry* entry = scenes_.Find(index);
+  if (!entry) return false;
+  UnloadAll();
+  activeScene_ = index;
+  BeginBuild();
+  entry->build(*this);
+  EndBuild();
+  platform_.OnSceneLoaded(index);
+  RunPendingStarts();
+  return true;
+}
+
+}  // namespace gloop

@@ -1,0 +1,166 @@
+#pragma once
+// The world: the scene's objects and the frame loop that drives their components, on one
+// thread. See ARCHITECTURE.md for the frame order.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Scenes.h"
+#include "platform/Sequence.h"
+#include "platform/Time.h"
+
+namespace gloop {
+
+class Platform;
+class AudioOut;
+class Services;
+class Store;
+class Camera;
+class Collider2D;
+class UiButton;
+class Animator;
+class ParticleEmitter;
+
+/// A template object: a builder that creates a fresh hierarchy and returns its root.
+/// Every reference the builder sets points into the new copy.
+using Template = std::function<GameObject&(World&)>;
+
+class World {
+ public:
+  explicit World(Platform& platform, uint32_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- objects
+  /// Creates an empty object (active, at the parent's origin). Outside a scene build the
+  /// wake and enable routines of components added to it run as they are added.
+  GameObject& Create(std::string name, GameObject* parent = nullptr);
+  /// Spawns a copy of a template at a world position and rotation (degrees), optionally under
+  /// a parent. Its wake and enable routines run at once; its start before its first frame step.
+  GameObject& Spawn(const Template& tmpl, Vec3 position, Vec3 eulerAngles = {}, GameObject* parent = nullptr);
+  /// Destroys the object and its children at the end of this frame, or `delaySeconds` of game
+  /// time from now.
+  void Destroy(GameObject& object, float delaySeconds = 0);
+  /// Removes one component at the end of this frame.
+  void Destroy(Component& component);
+  /// The first live root-level or nested object with this path of names ("Canvas/Gems").
+  GameObject* Find(std::string_view path) const;
+  /// Every live object in build order.
+  const std::vector<GameObject*>& objects() const { return order_; }
+
+  // ---- scenes
+  SceneRegistry& scenes() { return scenes_; }
+  /// Asks for the scene at `index`; it replaces the current one at the end of the frame.
+  void LoadScene(int index);
+  /// Loads a scene at once (before the first frame, or from tests between frames); false
+  /// when no scene has that index.
+  bool LoadSceneNow(int index);
+  /// Build index of the active scene, -1 before the first.
+  int activeScene() const { return activeScene_; }
+  /// Scene builders call nothing special: objects they create are woken after the builder.
+  void BeginBuild() { ++building_; }
+  void EndBuild();
+
+  // ---- the frame
+  /// Runs one rendered frame (fixed steps, starts, frame steps, sequences, animations, late
+  /// frame steps, drawing, end-of-frame destruction and scene load).
+  void Frame();
+  /// Tells the active scene's components that the app leaves (true) or returns to (false) the
+  /// foreground, synchronously.
+  void NotifyForeground(bool leaving);
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  const Input& input() const { return input_; }
+  Random& random() { return random_; }
+  Platform& platform() { return platform_; }
+  AudioOut& audio();
+  Services& services();
+  Store& store();
+  /// The camera marked main, or nullptr.
+  Camera* mainCamera() const;
+
+  // ---- used by the engine's own components
+  void RegisterCollider(Collider2D* c);
+  /// Animators and emitters that the world advances each frame while they are enabled.
+  void RegisterTicker(Animator* a, bool on);
+  void RegisterTicker(ParticleEmitter* p, bool on);
+  void UnregisterCollider(Collider2D* c);
+  void AddSequence(Component* owner, Sequence::Handle h);
+  void RemoveSequences(Component* owner);
+  /// Resets the sweep of every collider under `root`: its next trigger test starts from where
+  /// it stands, so a jump (a row shift, a re-parenting) passes through nothing.
+  void WarpColliders(GameObject& root);
+  /// Number of sequences still running (for tests: none may leak).
+  size_t runningSequences() const { return sequences_.size(); }
+  void ComponentAttached(Component& c);
+  void ComponentEnabledChanged(Component& c);
+  void ObjectActiveChanged(GameObject& o, bool wasActiveInHierarchy);
+
+ private:
+  struct Running {
+    Component* owner;
+    Sequence::Handle handle;
+    double resumeAt;
+    int64_t resumeFrame;
+  };
+  struct DelayedDestroy {
+    GameObject* object;
+    double at;
+  };
+  template <class F>
+  void ForEachRunning(F&& f);  // calls f on every active, enabled component in build order
+  void Wake(Component& c);
+  void RunPendingStarts();
+  void TriggerTest();
+  void RunSequences();
+  void Schedule(Component* owner, Sequence::Handle h);
+  void EndOfFrame();
+  void DestroyNow(GameObject& o);
+  void ReleaseObject(GameObject* o);
+  void UnloadAll();
+  void CallDisable(Component& c);
+  void CallEnable(Component& c);
+  void DispatchUiInput();
+  void Forget(const std::unordered_set<Component*>& comps, const std::unordered_set<GameObject*>& objs);
+
+  Platform& platform_;
+  Random random_;
+  Time time_;
+  Input input_;
+  SceneRegistry scenes_;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+  int building_ = 0;
+  uint64_t nextOrder_ = 0;
+  std::vector<GameObject*> order_;
+  std::vector<Component*> toWake_;
+  std::vector<Component*> toStart_;
+  std::vector<GameObject*> toDestroy_;
+  std::vector<Component*> componentsToDestroy_;
+  std::vector<DelayedDestroy> delayed_;
+  std::vector<Running> sequences_;
+  std::vector<Collider2D*> colliders_;
+  std::vector<Animator*> animators_;
+  std::vector<ParticleEmitter*> emitters_;
+  struct Contact {
+    Collider2D* a;
+    Collider2D* b;
+  };
+  std::vector<Contact> contacts_;
+  bool sequencesDirty_ = false;
+  Sequence::Handle runningNow_{};
+  bool killRunning_ = false;
+  UiButton* pressedButton_ = nullptr;
+  bool uiTouchWasDown_ = false;
+  Vec2 uiLastTouch_{};
+};
+
+}  // namespace gloop

@@ -1,0 +1,79 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include "platform/World.h"
+
+namespace gloop {
+
+HeadlessPlatform::HeadlessPlatform(float frameSeconds, std::unique_ptr<Store> store)
+    : frameSeconds_(frameSeconds), store_(store ? std::move(store) : std::make_unique<MemoryStore>()) {}
+
+std::vector<RecordedEvent> HeadlessPlatform::EventsOf(const std::string& kind) const {
+  std::vector<RecordedEvent> out;
+  for (const auto& e : events_)
+    if (e.kind == kind) out.push_back(e);
+  return out;
+}
+
+RecordedEvent& HeadlessPlatform::Record(const char* kind) {
+  RecordedEvent e;
+  e.frame = world_ ? world_->time().frameCount : 0;
+  e.kind = kind;
+  events_.push_back(std::move(e));
+  return events_.back();
+}
+
+float HeadlessPlatform::BeginFrame() {
+  if (!pendingAds_.empty()) {
+    auto pending = std::move(pendingAds_);
+    pendingAds_.clear();
+    for (auto& done : pending) {
+      Record("ad").text = "result";
+      events_.back().detail = AdResultName(adResult_);
+      done(adResult_);
+    }
+  }
+  return frameSeconds_;
+}
+
+void HeadlessPlatform::OnSceneLoaded(int index) { Record("scene").scene = index; }
+
+void HeadlessPlatform::PlayOneShot(const AudioClip& clip, const std::string& player, float pitch, float volume) {
+  auto& e = Record("sound");
+  e.clip = clip.name;
+  e.player = player;
+  e.pitch = pitch;
+  e.volume = volume;
+}
+
+void HeadlessPlatform::SetListenerVolume(float volume) {
+  listenerVolume_ = volume;
+  Record("volume").volume = volume;
+}
+
+void HeadlessPlatform::Vibrate(long milliseconds) { Record("vibrate").ms = milliseconds; }
+void HeadlessPlatform::CancelVibration() { Record("cancel"); }
+void HeadlessPlatform::MoveToBackground() { Record("background"); }
+void HeadlessPlatform::OpenUrl(const std::string& url) { Record("url").text = url; }
+void HeadlessPlatform::Log(const std::string& line) { Record("log").text = line; }
+
+void HeadlessPlatform::InitializeAds(const std::string& gameId) {
+  auto& e = Record("ad");
+  e.text = "init";
+  e.detail = gameId;
+}
+
+bool HeadlessPlatform::IsAdReady(const std::string& placement) {
+  auto& e = Record("ad");
+  e.text = "ready";
+  e.detail = placement;
+  return adReady_;
+}
+
+void HeadlessPlatform::ShowAd(const std::string& placement, std::function<void(AdResult)> done) {
+  auto& e = Record("ad");
+  e.text = "show";
+  e.detail = placement;
+  if (done) pendingAds_.push_back(std::move(done));
+}
+
+}  // namespace gloop
