@@ -1,0 +1,7 @@
+#include "scenes/Scenes.h"
+
+namespace gloop {
+
+void RegisterGameScenes(SceneRegistry&) {}
+
+}  // namespace gloop
