@@ -1,9 +1,106 @@
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
 
 #include "app/Commands.h"
+#include "platform/headless/SimRunner.h"
+#include "platform/headless/SimScript.h"
+#include "scenes/Scenes.h"
 
 namespace gloop {
 
-int RunSimCommand(int, char**) { return 2; }
+namespace {
+
+const char* kSimHelp = R"(usage: gloop sim SCRIPT [--dump FILE]
+
+Runs the game's scenes headlessly (a 1080 x 1920 screen, a fixed frame duration,
+a memory store) from SCRIPT and writes state dumps as JSON, one object a line,
+to FILE or to standard output. The same script and seed give byte-identical dumps.
+
+Script: one command a line; '#' starts a comment.
+  seed N                 random seed (0..4294967295, default 1)
+  store KEY=VALUE ...    store content before the first scene
+  scene INDEX            the first scene (default: the lowest registered)
+  dt SECONDS             frame duration from here on (default 1/60)
+  ads ready|notready     whether a rewarded video is ready (default ready)
+  ads result finished|skipped|failed
+                         how a shown video closes (default finished)
+  at FRAME down X Y      finger 0 goes down in FRAME at screen pixel X Y
+  at FRAME move X Y      finger 0 moves to X Y in FRAME
+  at FRAME up            finger 0 lifts in FRAME
+                         (write 'world X Y' in place of 'X Y' for a world point,
+                         converted with that frame's camera)
+  at FRAME press NAME    presses the interface control whose object is NAME
+  at FRAME dump          writes a dump after FRAME has run
+  run FRAMES             runs that many frames (frames count from 1)
+
+Screen pixels have their origin at the bottom-left corner, y up.
+seed, store and scene come before the first run.
+
+A dump holds frame, time (game time), scene, store, events (since the previous
+dump: sound, vibrate, cancel, log, url, ad, volume, scene, background) and
+objects (path, active, position, scale, components with their state).
+
+Exit codes: 0 done, 1 the script or the dump file cannot be opened,
+2 a malformed script or bad options (the message names the line).
+)";
+
+int Usage() {
+  std::fputs(kSimHelp, stderr);
+  return 2;
+}
+
+}  // namespace
+
+int RunSimCommand(int argc, char** argv) {
+  std::string scriptPath, dumpPath;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kSimHelp, stdout);
+      return 0;
+    } else if (a == "--dump") {
+      if (i + 1 >= argc) return Usage();
+      dumpPath = argv[++i];
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "gloop sim: unknown option %s\n", a.c_str());
+      return Usage();
+    } else if (scriptPath.empty()) {
+      scriptPath = a;
+    } else {
+      return Usage();
+    }
+  }
+  if (scriptPath.empty()) return Usage();
+
+  std::ifstream in(scriptPath, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "gloop sim: cannot open %s\n", scriptPath.c_str());
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+
+  SimScript script;
+  SimParseError error;
+  if (!ParseSimScript(text.str(), script, error) || !ValidateSimScript(script, RegisterGameScenes, error)) {
+    std::fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), error.line, error.message.c_str());
+    return 2;
+  }
+
+  std::ofstream file;
+  if (!dumpPath.empty()) {
+    file.open(dumpPath, std::ios::binary | std::ios::trunc);
+    if (!file) {
+      std::fprintf(stderr, "gloop sim: cannot write %s\n", dumpPath.c_str());
+      return 1;
+    }
+  }
+  RunSimScript(script, RegisterGameScenes, dumpPath.empty() ? std::cout : file, std::cerr);
+  return 0;
+}
 
 }  // namespace gloop

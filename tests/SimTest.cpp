@@ -1,0 +1,204 @@
+// The headless script runner: the script reader's errors, fuzzed input, dumps and replay.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Services.h"
+#include "platform/State.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/headless/SimRunner.h"
+#include "platform/headless/SimScript.h"
+
+namespace gloop {
+namespace {
+
+// A tiny scene: a camera, a button that logs, and a component that follows touch 0 and
+// draws random numbers so replay has something to prove.
+class Follower : public Component {
+ public:
+  GLOOP_COMPONENT(Follower)
+  float roll = 0;
+  int touches = 0;
+  void Update() override {
+    roll = world().random().Value();
+    if (world().input().touchCount() > 0) {
+      ++touches;
+      Vec2 p = world().input().GetTouch(0).position;
+      Vec3 w = world().mainCamera()->ScreenToWorld({p.x, p.y, 10});
+      gameObject().SetPosition({w.x, w.y, 0});
+    }
+  }
+  void DumpState(StateWriter& w) const override {
+    w.Field("roll", roll);
+    w.Field("touches", touches);
+  }
+};
+
+void RegisterFixture(SceneRegistry& r) {
+  r.Register(5, "Fixture", [](World& w) {
+    auto& cam = w.Create("Camera");
+    cam.localPosition = {0, 0, -10};
+    cam.Add<Camera>().orthographicSize = 960;  // one world unit a pixel: exact round trips
+    w.Create("Blob").Add<Follower>();
+    auto& button = w.Create("Hello");
+    button.Add<UiRect>();
+    button.Add<UiButton>().onPress = [world = &w] {
+      world->services().Log("hello pressed");
+      world->store().SetInt("pressed", world->store().GetInt("pressed") + 1);
+    };
+  });
+}
+
+std::string RunFixture(const std::string& text) {
+  SimScript s;
+  SimParseError e;
+  EXPECT_TRUE(ParseSimScript(text, s, e)) << e.line << ": " << e.message;
+  EXPECT_TRUE(ValidateSimScript(s, RegisterFixture, e)) << e.line << ": " << e.message;
+  std::ostringstream dumps, remarks;
+  RunSimScript(s, RegisterFixture, dumps, remarks);
+  return dumps.str();
+}
+
+TEST(SimScript, MalformedScriptsNameTheLine) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* words;
+  } cases[] = {
+      {"bogus 1\n", 1, "unknown command"},
+      {"seed\n", 1, "seed N"},
+      {"seed -1\n", 1, "seed N"},
+      {"seed 99999999999\n", 1, "seed N"},
+      {"# fine\nstore Gems\n", 2, "KEY=VALUE"},
+      {"store Gems=3000000000\n", 1, "32-bit"},
+      {"store =4\n", 1, "KEY=VALUE"},
+      {"dt 0\n", 1, "dt SECONDS"},
+      {"dt nan\n", 1, "dt SECONDS"},
+      {"dt 1e40\n", 1, "dt SECONDS"},
+      {"ads maybe\n", 1, "ads ready"},
+      {"ads result great\n", 1, "ads ready"},
+      {"run 2\nat 1 down 10\n", 2, "X Y"},
+      {"run 2\nat 1 down world 1\n", 2, "X Y"},
+      {"run 2\nat 0 up\n", 2, "FRAME"},
+      {"run 2\nat 1 up now\n", 2, "takes nothing"},
+      {"run 2\nat 1 press\n", 2, "press NAME"},
+      {"run 2\nat 1 jump\n", 2, "unknown action"},
+      {"at 3 dump\nrun 2\n", 1, "never run"},
+      {"run 1\nseed 4\n", 2, "before the first"},
+      {"run x\n", 1, "run FRAMES"},
+      {"run 99999999999999999999\n", 1, "run FRAMES"},
+      {"run 6000000\nrun 6000000\n", 2, "more than"},
+  };
+  for (const auto& c : cases) {
+    SimScript s;
+    SimParseError e;
+    EXPECT_FALSE(ParseSimScript(c.text, s, e)) << c.text;
+    EXPECT_EQ(e.line, c.line) << c.text;
+    EXPECT_NE(e.message.find(c.words), std::string::npos) << c.text << " -> " << e.message;
+  }
+}
+
+TEST(SimScript, NulByteIsAnErrorNotATruncation) {
+  SimScript s;
+  SimParseError e;
+  EXPECT_FALSE(ParseSimScript(std::string("run 1\n\0run 2\n", 13), s, e));
+  EXPECT_EQ(e.line, 2);
+}
+
+TEST(SimScript, UnknownSceneOrControlStopsBeforeRunning) {
+  SimScript s;
+  SimParseError e;
+  ASSERT_TRUE(ParseSimScript("scene 9\nrun 1\n", s, e));
+  EXPECT_FALSE(ValidateSimScript(s, RegisterFixture, e));
+  EXPECT_EQ(e.line, 1);
+  EXPECT_NE(e.message.find("unknown scene 9"), std::string::npos);
+
+  ASSERT_TRUE(ParseSimScript("run 3\n\nat 2 press Nope\n", s, e));
+  EXPECT_FALSE(ValidateSimScript(s, RegisterFixture, e));
+  EXPECT_EQ(e.line, 3);
+  EXPECT_NE(e.message.find("unknown control 'Nope'"), std::string::npos);
+}
+
+TEST(SimScript, ReaderSurvivesFuzzedInput) {
+  // Mutations of a valid script plus raw noise: the reader must answer, never crash.
+  const std::string base =
+      "seed 7\nstore Gems=3 HS=2\nscene 5\ndt 0.02\nads notready\nrun 10\nat 2 down world 1 2\nat 3 up\nat 4 dump\n";
+  std::mt19937 rng(1234);
+  const char alphabet[] = "atrundowpm0123456789 .-=#\n\r\t\xff\x80world";
+  for (int i = 0; i < 20000; ++i) {
+    std::string t = base;
+    int edits = 1 + static_cast<int>(rng() % 8);
+    for (int k = 0; k < edits; ++k) {
+      size_t pos = rng() % (t.size() + 1);
+      switch (rng() % 3) {
+        case 0: t.insert(pos, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
+        case 1: if (pos < t.size()) t.erase(pos, 1); break;
+        default: if (pos < t.size()) t[pos] = static_cast<char>(rng() & 0xff); break;
+      }
+    }
+    SimScript s;
+    SimParseError e;
+    if (!ParseSimScript(t, s, e)) {
+      EXPECT_GE(e.line, 1);
+      EXPECT_FALSE(e.message.empty());
+    }
+  }
+}
+
+TEST(SimRun, DumpsStateEventsAndReplaysByteForByte) {
+  const std::string script =
+      "seed 42\nstore Gems=5\nscene 5\n"
+      "at 2 down world 1.5 -2\nat 3 dump\nat 4 up\nat 5 press Hello\nat 6 dump\nrun 6\n";
+  std::string a = RunFixture(script);
+  EXPECT_EQ(a, RunFixture(script));
+  EXPECT_NE(a, RunFixture("seed 43\n" + script.substr(script.find('\n') + 1)));
+
+  std::istringstream lines(a);
+  std::string first, second, extra;
+  ASSERT_TRUE(std::getline(lines, first));
+  ASSERT_TRUE(std::getline(lines, second));
+  EXPECT_FALSE(std::getline(lines, extra));
+  EXPECT_EQ(first.rfind("{\"frame\":3,", 0), 0u) << first;
+  EXPECT_NE(first.find("\"scene\":5"), std::string::npos);
+  EXPECT_NE(first.find("\"store\":{\"Gems\":5}"), std::string::npos);
+  EXPECT_NE(first.find("{\"frame\":0,\"kind\":\"scene\",\"index\":5}"), std::string::npos);
+  // The world point was converted with the camera, and the blob followed the finger there.
+  EXPECT_NE(first.find("\"path\":\"Blob\",\"active\":true,\"position\":[1.5,-2,0]"), std::string::npos) << first;
+  EXPECT_NE(first.find("\"touches\":2"), std::string::npos);
+  // The second dump has only the events since the first: the press's log line.
+  EXPECT_EQ(second.find("\"kind\":\"scene\""), std::string::npos);
+  EXPECT_NE(second.find("{\"frame\":4,\"kind\":\"log\",\"line\":\"hello pressed\"}"), std::string::npos) << second;
+  EXPECT_NE(second.find("\"pressed\":1"), std::string::npos);
+}
+
+TEST(SimRun, CommandLineErrorsAndHelp) {
+  auto sh = [](const std::string& args) {
+    std::string cmd = std::string(GLOOP_BINARY) + " sim " + args + " >/dev/null 2>&1";
+    int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  };
+  EXPECT_EQ(sh("--help"), 0);
+  EXPECT_EQ(sh("--bogus"), 2);
+  EXPECT_EQ(sh(""), 2);
+  EXPECT_EQ(sh("/nonexistent/script.txt"), 1);
+  char path[] = "/tmp/gloop-sim-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const char bad[] = "run 1\nfly 3\n";
+  ASSERT_EQ(write(fd, bad, sizeof bad - 1), static_cast<ssize_t>(sizeof bad - 1));
+  close(fd);
+  EXPECT_EQ(sh(path), 2);
+  unlink(path);
+}
+
+}  // namespace
+}  // namespace gloop
