@@ -157,7 +157,7 @@ TEST(SimScript, ReaderSurvivesFuzzedInput) {
 TEST(SimRun, DumpsStateEventsAndReplaysByteForByte) {
   const std::string script =
       "seed 42\nstore Gems=5\nscene 5\n"
-      "at 2 down world 1.5 -2\nat 3 dump\nat 4 up\nat 5 press Hello\nat 6 dump\nrun 6\n";
+      "at 2 down world 300 -500\nat 3 dump\nat 4 up\nat 5 press Hello\nat 6 dump\nrun 6\n";
   std::string a = RunFixture(script);
   EXPECT_EQ(a, RunFixture(script));
   EXPECT_NE(a, RunFixture("seed 43\n" + script.substr(script.find('\n') + 1)));
@@ -172,12 +172,12 @@ TEST(SimRun, DumpsStateEventsAndReplaysByteForByte) {
   EXPECT_NE(first.find("\"store\":{\"Gems\":5}"), std::string::npos);
   EXPECT_NE(first.find("{\"frame\":0,\"kind\":\"scene\",\"index\":5}"), std::string::npos);
   // The world point was converted with the camera, and the blob followed the finger there.
-  EXPECT_NE(first.find("\"path\":\"Blob\",\"active\":true,\"position\":[1.5,-2,0]"), std::string::npos) << first;
+  EXPECT_NE(first.find("\"path\":\"Blob\",\"active\":true,\"position\":[300,-500,0]"), std::string::npos) << first;
   EXPECT_NE(first.find("\"touches\":2"), std::string::npos);
   // The second dump has only the events since the first: the press's log line.
   EXPECT_EQ(second.find("\"kind\":\"scene\""), std::string::npos);
   EXPECT_NE(second.find("{\"frame\":4,\"kind\":\"log\",\"line\":\"hello pressed\"}"), std::string::npos) << second;
-  EXPECT_NE(second.find("\"pressed\":1"), std::string::npos);
+  EXPECT_NE(second.find("\"pressed\":1"), std::string::npos) << second;
 }
 
 TEST(SimRun, CommandLineErrorsAndHelp) {
