@@ -1,0 +1,25 @@
+#pragma once
+// Stand-in until the real death menu is built: records the end of a run and starts the next one
+// by reloading the game scene.
+#include "platform/Component.h"
+
+namespace gloop {
+
+class DeathMenu : public Component, public SingleInstance<DeathMenu> {
+ public:
+  GLOOP_COMPONENT(DeathMenu)
+
+  void Awake() override { RegisterInstance(); }
+  /// Ends the run: reloads the game scene at the end of the frame.
+  static void DeathScreen() {
+    if (instance) instance->deathScreen();
+  }
+  void deathScreen();
+  void DumpState(StateWriter& w) const override;
+
+  int deathScreenCalls = 0;
+  /// Build index of the game scene, reloaded for the next run.
+  int gameSceneIndex = 2;
+};
+
+}  // namespace gloop

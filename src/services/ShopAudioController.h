@@ -1,0 +1,27 @@
+#pragma once
+// The shop scene's sound service: a shop cue 0..3 picks a clip and its player.
+#include "platform/Audio.h"
+#include "platform/Component.h"
+
+namespace gloop {
+
+class ShopAudioController : public Component, public SingleInstance<ShopAudioController> {
+ public:
+  GLOOP_COMPONENT(ShopAudioController)
+
+  ClipRef colorSelectSound, itemUnlockSound, gemPopSound, backButtonSound;
+  AudioPlayer* colorSelectSource = nullptr;
+  AudioPlayer* itemUnlockSource = nullptr;
+  AudioPlayer* gemPopSource = nullptr;
+  AudioPlayer* backButtonSource = nullptr;
+
+  void Awake() override;
+  /// Plays shop cue `clip`; unknown cues play nothing.
+  static void PlaySound(int clip);
+  void playSound(int clip);
+  void DumpState(StateWriter& w) const override;
+
+  int played = 0;  // cues played, for dumps
+};
+
+}  // namespace gloop
