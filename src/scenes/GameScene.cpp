@@ -1,0 +1,297 @@
+#include "scenes/GameScene.h"
+
+#include <string>
+
+#include "game/course/BarControl.h"
+#include "game/course/DistanceCalculator.h"
+#include "game/course/GenerateBarPositions.h"
+#include "game/course/GeneratePelletPosition.h"
+#include "game/course/PelletCollision.h"
+#include "game/course/PelletControl.h"
+#include "game/course/RingTrigger.h"
+#include "game/rewards/BarCounterIncrementer.h"
+#include "game/rewards/DeathMenu.h"
+#include "game/rewards/EffectTrigger.h"
+#include "game/rewards/GemCounter.h"
+#include "game/score/BackgroundControl.h"
+#include "game/score/ScoreTracker.h"
+#include "game/score/ScoresControl.h"
+#include "game/score/TextMaker.h"
+#include "game/slime/BoostTrail.h"
+#include "game/slime/DeathReset.h"
+#include "game/slime/RelativeCamera.h"
+#include "game/slime/SlimeControl.h"
+#include "game/slime/SlimeScaling.h"
+#include "game/slime/TailControl.h"
+#include "game/slime/TrailPosControl.h"
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/Particles.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "platform/World.h"
+#include "scenes/GameSceneData.h"
+#include "services/AudioController.h"
+#include "services/Vibration.h"
+
+namespace gloop {
+namespace {
+
+namespace data = game_scene;
+
+SpriteRenderer& AddSprite(GameObject& o, const char* picture, Color color, int order, Vec2 size = {1, 1}) {
+  auto& r = o.Add<SpriteRenderer>();
+  r.picture = {picture};
+  r.color = color;
+  r.sortingOrder = order;
+  r.size = size;
+  return r;
+}
+
+ParticleEmitter& AddTrail(GameObject& o, Color color, float rate, float size) {
+  auto& p = o.Add<ParticleEmitter>();
+  p.picture = {"dot"};
+  p.startColor = color;
+  p.rate = rate;
+  p.lifetime = 0.45f;
+  p.startSpeed = 0.15f;
+  p.startSize = size;
+  p.endSizeFactor = 0.1f;
+  p.shapeRadius = 0.12f;
+  p.worldSpace = true;
+  p.sortingOrder = data::order::trail;
+  return p;
+}
+
+// The camera's animations: an idle state, the miss's "Shake" and the ring's kick, each a short
+// clip of the camera's local position around the rig that follows the slime.
+AnimatorControllerRef CameraAnimations() {
+  auto c = std::make_shared<AnimatorController>();
+  c->defaultState = "Idle";
+  AnimState idle{"Idle", 1, true, {}, {}};
+  const float a = data::shakeAmplitude, t = data::shakeLength;
+  AnimTrack shakeTrack{"", AnimTrack::Property::Position, {}};
+  const float shake[][2] = {{0, 0}, {1, -0.6f}, {-0.9f, 0.5f}, {0.7f, 0.7f}, {-0.5f, -0.4f}, {0.3f, 0.2f}, {0, 0}};
+  for (int i = 0; i < 7; ++i)
+    shakeTrack.keys.push_back({t * static_cast<float>(i) / 6, {shake[i][0] * a, shake[i][1] * a, 0, 0}});
+  AnimState shakeState{"Shake", t, false, {shakeTrack}, {}};
+  const float d = data::ringKickDepth, r = data::ringKickLength;
+  AnimTrack kick{"", AnimTrack::Property::Position,
+                 {{0, {0, 0, 0, 0}}, {r * 0.2f, {0, -d, 0, 0}}, {r * 0.6f, {0, d * 0.2f, 0, 0}}, {r, {0, 0, 0, 0}}}};
+  AnimState ringState{data::ringCameraTrigger, r, false, {kick}, {}};
+  c->states = {idle, shakeState, ringState};
+  using Cond = AnimCondition;
+  c->transitions = {
+      {"*", "Shake", {{"Shake", Cond::Mode::Trigger, 0}}, false, 1},
+      {"*", data::ringCameraTrigger, {{data::ringCameraTrigger, Cond::Mode::Trigger, 0}}, false, 1},
+      {"Shake", "Idle", {}, true, 1},
+      {data::ringCameraTrigger, "Idle", {}, true, 1},
+  };
+  return c;
+}
+
+// One bar row: two bars and an inactive ring with its trigger volume, children of the row.
+GenerateBarPositions& BuildRow(World& w, GameObject& field, const std::string& name, float y,
+                               const MaterialRef& barMaterial) {
+  auto& row = w.Create(name, &field);
+  row.localPosition = {0, y, 0};
+  auto& gen = row.Add<GenerateBarPositions>();
+  for (int i = 0; i < 2; ++i) {
+    auto& bar = w.Create(i == 0 ? "Bar1" : "Bar2", &row);
+    bar.localScale = {data::length, 1, 1};
+    AddSprite(bar, "bar", {1, 1, 1, 1}, data::order::bar, {1, data::barThickness}).material = barMaterial;
+    (i == 0 ? gen.bar1 : gen.bar2) = &bar;
+  }
+  auto& ring = w.Create("Ring", &row);
+  AddSprite(ring, "ring", data::ringColor, data::order::ring, {2 * data::ringRadius, 2 * data::ringRadius});
+  auto& volume = ring.Add<CircleCollider2D>();
+  volume.isTrigger = true;
+  volume.radius = data::ringRadius;
+  auto& trigger = ring.Add<RingTrigger>();
+  trigger.bar = &gen;
+  trigger.camTrigger = data::ringCameraTrigger;
+  ring.SetActive(false);
+  gen.ring = &ring;
+  return gen;
+}
+
+}  // namespace
+
+void BuildGameScene(World& w) {
+  Vibration::Bind(&w.services());
+
+  // ---- the slime: controller and size springs first, so they step before everything else.
+  auto& slimeObj = w.Create("Slime");
+  slimeObj.localPosition = {0, -4, 0};
+  auto& slime = slimeObj.Add<SlimeControl>();
+  auto& scaling = slimeObj.Add<SlimeScaling>();
+  slime.maxStretch = data::maxStretch;
+  slime.LaunchSpeed = data::LaunchSpeed;
+  slime.flyScale = data::flyScale;
+  slime.lossRate = data::lossRate;
+  slime.gravity = data::gravity;
+  slime.minVerticalLaunch = data::minVerticalLaunch;
+  slime.wallDampFactor = data::wallDampFactor;
+  slime.slimeScale = &scaling;
+
+  auto& body = w.Create("Body", &slimeObj);
+  body.localScale = {data::startSize, data::startSize, 1};
+  auto& bodySprite = AddSprite(body, "slime", data::slimeColor, data::order::slime);
+  auto& coll = body.Add<CircleCollider2D>();
+  coll.radius = data::slimeRadius;
+  scaling.slime = &body;
+  slime.coll = &coll;
+
+  auto& trailObj = w.Create("Trail", &slimeObj);
+  auto& trail = AddTrail(trailObj, data::trailColor, 45, 0.42f);
+  trailObj.Add<TrailPosControl>().slime = &slime;
+
+  auto& boostObj = w.Create("BoostTrail", &slimeObj);
+  auto& boost = boostObj.Add<BoostTrail>();
+  boost.particles = &AddTrail(boostObj, data::boostTrailColor, 60, 0.55f);
+
+  // ---- the tail: laid out in the late steps, before the camera places itself.
+  auto& tailObj = w.Create("Tail");
+  auto& tail = tailObj.Add<TailControl>();
+  auto& ball = w.Create("TailBall", &tailObj);
+  AddSprite(ball, "tailBall", data::slimeColor, data::order::tailBall);
+  auto& band = w.Create("TailBand", &tailObj);
+  AddSprite(band, "tailBand", data::slimeColor, data::order::tailBand);
+  tail.ball = &ball;
+  tail.connector = &band;
+  tail.slime = &slime;
+  tail.particles = &trail;
+  slime.tail = &tail;
+
+  // ---- the fall test.
+  auto& deathObj = w.Create("DeathReset");
+  auto& death = deathObj.Add<DeathReset>();
+  death.slime = &slime;
+
+  // ---- the camera: a rig that follows the slime, and under it the camera whose animations
+  // shake it around the rig. Touches are read relative to the fixed origin, so a drag moves the
+  // slime with the finger on the screen while the camera drifts after it.
+  auto& touchOrigin = w.Create("TouchOrigin");
+  slime.camT = &touchOrigin;
+
+  auto& rig = w.Create("CameraRig");
+  rig.localPosition = {data::cameraRest.x, data::cameraRest.y, data::cameraDepth};
+  auto& follow = rig.Add<RelativeCamera>();
+  follow.slime = &slimeObj;
+  auto& camObj = w.Create("Main Camera", &rig);
+  auto& cam = camObj.Add<Camera>();
+  cam.orthographicSize = data::orthographicSize;
+  cam.clearColor = data::background;
+  auto& camAnim = camObj.Add<Animator>();
+  camAnim.controller = CameraAnimations();
+  auto& bloom = camObj.Add<Bloom>();
+  bloom.SetEnabled(false);  // lit by the colours that glow
+  slime.camerAnim = &camAnim;
+  death.Camera = &follow;
+
+  // ---- the play field's side borders.
+  for (float side : {-1.0f, 1.0f}) {
+    auto& border = w.Create(side < 0 ? "LeftBorder" : "RightBorder");
+    border.localPosition = {side * data::borderX, 0, 0};
+    AddSprite(border, "border", data::borderColor, data::order::border, {data::borderWidth, 60});
+  }
+
+  // ---- the bar field: rows top first, the slime's bar pair, the emitter that rides with the
+  // course, the pellet column and the row labels.
+  auto& field = w.Create("Bars");
+  auto& bars = field.Add<BarControl>();
+  slime.barsT = &field;
+  slime.bars = &bars;
+  auto barMaterial = MakeMaterial("bars", data::barColor);
+  for (int i = 0; i < data::rowCount; ++i) {
+    auto& row = BuildRow(w, field, "Row" + std::to_string(i), data::topRowY - data::rowSpacing * static_cast<float>(i),
+                         barMaterial);
+    row.scoreNumber = data::startRowNumber - i;
+    row.ring->Get<RingTrigger>()->camAnim = &camAnim;
+    bars.bars.push_back(&row);
+  }
+  auto& slimeBars = BuildRow(w, field, "SlimeBars",
+                             data::topRowY - data::rowSpacing * static_cast<float>(data::startRowNumber), barMaterial);
+  slimeBars.ring->Get<RingTrigger>()->camAnim = &camAnim;
+  bars.slimeBars = &slimeBars;
+  tail.slimeBars = &slimeBars.gameObject();
+
+  auto& sparkles = w.Create("Sparkles", &field);
+  auto& calc = sparkles.Add<DistanceCalculator>();
+  auto& sparkleEmitter = sparkles.Add<ParticleEmitter>();
+  sparkleEmitter.startColor = data::sparkleColor;
+  sparkleEmitter.rate = 0;
+  sparkleEmitter.burst = 24;
+  sparkleEmitter.startSpeed = 2.5f;
+  sparkleEmitter.worldSpace = false;
+  calc.particles = &sparkleEmitter;
+  bars.calc = &calc;
+
+  auto& column = w.Create("Pellets", &field);
+  auto& pellets = column.Add<PelletControl>();
+  pellets.GemPercentChance = data::GemPercentChance;
+  pellets.bigSlimeScale = data::bigSlimeScale;
+  pellets.slimeScale = &scaling;
+  for (int i = 0; i < data::rowCount; ++i) {
+    auto& slot = w.Create("Pellet" + std::to_string(i), &column);
+    slot.localPosition = {0, data::topPelletY - data::rowSpacing * static_cast<float>(i), 0};
+    slot.localScale = {0.4f, 0.4f, 0};
+    auto& sprite = AddSprite(slot, "pellet", bodySprite.color, data::order::pellet);
+    auto& gen = slot.Add<GeneratePelletPosition>();
+    gen.pellet = &slot;
+    gen.spriterenderer = &sprite;
+    gen.pelletcontroller = &pellets;
+    gen.gemColor = data::gemColor;
+    auto& volume = slot.Add<CircleCollider2D>();
+    volume.isTrigger = true;
+    volume.radius = data::pelletRadius;
+    auto& eat = slot.Add<PelletCollision>();
+    eat.slimeScale = &scaling;
+    eat.pellet = &gen;
+    bool filled = false;
+    for (const auto& start : data::startPellets)
+      if (start.slot == i) {
+        slot.localPosition.x = start.x;
+        gen.pos = start.x;
+        filled = true;
+      }
+    if (!filled) slot.SetActive(false);
+    pellets.pellets.push_back(&gen);
+    pellets.spriteRenderers.push_back(&sprite);
+  }
+  bars.pellet = &pellets;
+
+  auto& labels = w.Create("ScoreLabels", &field);
+  bars.scores = &labels.Add<ScoresControl>();
+
+  // ---- score, texts, effects, combo, wallet, background and the end of a run.
+  auto& score = w.Create("ScoreTracker").Add<ScoreTracker>();
+  slime.scoreT = &score;
+  bars.scoretracker = &score;
+  w.Create("TextMaker").Add<TextMaker>();
+  w.Create("Effects").Add<EffectTrigger>();
+  w.Create("BarCounter").Add<BarCounterIncrementer>();
+  w.Create("Gems").Add<GemCounter>();
+  w.Create("Background").Add<BackgroundControl>();
+  w.Create("DeathMenu").Add<DeathMenu>();
+
+  // ---- the sound service and its players.
+  auto& audioObj = w.Create("Audio");
+  auto& audio = audioObj.Add<AudioController>();
+  audio.slimeScale = &scaling;
+  ClipRef* clips[] = {&audio.wallBounceSound, &audio.pelletEatSound, &audio.deathShakeSound,
+                      &audio.fallDeathSound,  &audio.mileStoneSound, &audio.congratsSound,
+                      &audio.gemCollecteSound, &audio.launchSound,   &audio.attachSound};
+  for (int i = 0; i < 9; ++i) *clips[i] = MakeClip(data::kClipNames[i]);
+  struct Player {
+    const char* name;
+    AudioPlayer** field;
+  };
+  const Player players[] = {{"pelletEatSource", &audio.pelletEatSource},   {"wallBounceSource", &audio.wallBounceSource},
+                            {"deathShakeSource", &audio.deathShakeSource}, {"fallDeathSource", &audio.fallDeathSource},
+                            {"mileStoneSource", &audio.mileStoneSource},   {"gemCollectSource", &audio.gemCollectSource}};
+  for (const auto& p : players) *p.field = &w.Create(p.name, &audioObj).Add<AudioPlayer>();
+}
+
+}  // namespace gloop

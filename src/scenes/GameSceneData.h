@@ -1,0 +1,92 @@
+#pragma once
+// Every tuning number, colour and name of the game scene, under the names of the fields they
+// fill. Change the feel of the game here; GameScene.cpp only wires objects together.
+#include "platform/Math.h"
+
+namespace gloop::game_scene {
+
+// ---- the slime's flight
+// A full-stretch straight release from rest at the start row: launch speed
+// LaunchSpeed × maxStretch = 12.2 units/s, apex (12.2² / 12.5) − maxStretch ≈ 10 units above the
+// row line (two and a half rows), reached in 12.2 / (6.25 × flyScale) ≈ 1.2 s.
+constexpr float maxStretch = 2.0f;
+constexpr float LaunchSpeed = 6.1f;
+constexpr float flyScale = 1.6f;
+// A ring's boost to 70 units/s rises for 70 / 6.25 = 11.2 s of scaled time, which costs
+// 11.2 × lossRate / 3 ≈ 0.45 of size: a slime of size 1 survives it.
+constexpr float lossRate = 0.12f;
+constexpr float gravity = -0.1f;
+constexpr float minVerticalLaunch = 0.5f;
+constexpr float wallDampFactor = 0.9f;
+// The slime's starting size: the horizontal scale of its visual object.
+constexpr float startSize = 1.0f;
+// The slime's collider: a circle as wide as its drawn body.
+constexpr float slimeRadius = 0.5f;
+
+// ---- the course
+constexpr int rowCount = 6;
+constexpr float rowSpacing = 4.0f;
+// Row i (top first) hangs at field height 8 − 4i, so row 3 lies on the row line (y = −4) when the
+// field is at height 0 and `ScoreRecalibration(3)` numbers it 0.
+constexpr float topRowY = 8.0f;
+constexpr int startRowNumber = 3;
+// The bar length: with 6.96 a gap row's opening is exactly `gap` wide.
+constexpr float length = 6.96f;
+constexpr float barThickness = 0.34f;
+constexpr float ringRadius = 0.75f;
+// Pellet slots hang halfway between the rows, slot i at field height 10 − 4i.
+constexpr float topPelletY = 10.0f;
+constexpr int GemPercentChance = 15;
+constexpr float bigSlimeScale = 3.7f;
+constexpr float pelletRadius = 0.5f;  // at the slot's local scale (0.4 pellet, 0.5 gem)
+// What the slots hold before the first row shift: a few pellets to the sides of the first climb.
+struct StartPellet {
+  int slot;
+  float x;
+};
+constexpr StartPellet startPellets[] = {{0, -1.4f}, {1, 1.5f}, {2, -1.3f}};
+
+// ---- the play field and the camera
+// Walls: the slime's centre stays within 3.377 − 0.4 × size, its edge just short of the borders.
+constexpr float borderX = 3.72f;
+constexpr float borderWidth = 0.44f;
+// Half the visible height: 6.93 × 1080 / 1920 ≈ 3.9 shows the field from wall to wall.
+constexpr float orthographicSize = 6.93f;
+// The camera rig's rest position: the row line sits about a quarter up the screen, and a slime
+// below −8.5 is off the bottom even with the camera following it down.
+constexpr Vec2 cameraRest{0.0f, -0.6f};
+constexpr float cameraDepth = -10.0f;
+
+// ---- colours
+constexpr Color background{0.075f, 0.082f, 0.13f, 1};
+constexpr Color slimeColor{0.45f, 0.95f, 0.42f, 1};
+constexpr Color barColor{0.86f, 0.88f, 0.96f, 1};
+constexpr Color borderColor{0.16f, 0.18f, 0.27f, 1};
+// Above 1: gems and rings glow where the bloom is on.
+constexpr Color gemColor{0.35f, 1.4f, 1.6f, 1};
+constexpr Color ringColor{1.6f, 1.25f, 0.45f, 1};
+constexpr Color trailColor{0.45f, 0.95f, 0.42f, 0.55f};
+constexpr Color boostTrailColor{1.8f, 1.3f, 0.4f, 0.8f};
+constexpr Color sparkleColor{1.2f, 1.2f, 1.4f, 0.8f};
+
+// ---- camera animations
+// "Shake": a miss rattles the view for a third of a second.
+constexpr float shakeLength = 0.36f;
+constexpr float shakeAmplitude = 0.22f;
+// The ring's camera trigger and the kick it plays: the view dips and springs back up.
+constexpr const char* ringCameraTrigger = "Ring";
+constexpr float ringKickLength = 0.5f;
+constexpr float ringKickDepth = 0.45f;
+
+// ---- sound
+// The clip of each cue, named after the field it fills.
+constexpr const char* kClipNames[] = {"wallBounceSound", "pelletEatSound", "deathShakeSound",
+                                      "fallDeathSound",  "mileStoneSound", "congratsSound",
+                                      "gemCollecteSound", "launchSound",   "attachSound"};
+
+// ---- drawing order (higher on top)
+namespace order {
+constexpr int border = -5, trail = -2, bar = 0, ring = 1, pellet = 2, tailBand = 3, tailBall = 4, slime = 5;
+}
+
+}  // namespace gloop::game_scene
