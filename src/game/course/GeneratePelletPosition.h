@@ -34,7 +34,10 @@ class GeneratePelletPosition : public Component {
   void DumpState(StateWriter& w) const override;
 
  private:
+  /// Copies the column's gem chance and the slime's tint, once.
+  void TakeSceneSettings();
   float GemPercentChance = 0;
+  bool settingsTaken_ = false;
 };
 
 }  // namespace gloop
