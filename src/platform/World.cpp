@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 #include "platform/Animation.h"
@@ -69,9 +70,14 @@ void World::Destroy(GameObject& object, float delaySeconds) {
     delayed_.push_back({&object, time_.time + delaySeconds});
     return;
   }
-  object.destroyed_ = true;
-  for (GameObject* c : object.children_) c->destroyed_ = true;
+  // The whole hierarchy stops at once: no step of a doomed object runs, however deep.
+  MarkDestroyed(object);
   toDestroy_.push_back(&object);
+}
+
+void World::MarkDestroyed(GameObject& o) {
+  o.destroyed_ = true;
+  for (GameObject* c : o.children_) MarkDestroyed(*c);
 }
 
 void World::Destroy(Component& component) {
@@ -141,25 +147,25 @@ void World::ComponentEnabledChanged(Component& c) {
 }
 
 void World::ObjectActiveChanged(GameObject& o, bool /*wasActiveInHierarchy*/) {
-  for (auto& c : o.components_) ComponentEnabledChanged(*c);
-  for (GameObject* ch : o.children_) ObjectActiveChanged(*ch, false);
+  // Enable and disable routines may add components or children: walk by index and snapshot.
+  for (size_t k = 0; k < o.components_.size(); ++k) ComponentEnabledChanged(*o.components_[k]);
+  std::vector<GameObject*> children = o.children_;
+  for (GameObject* ch : children)
+    if (ch->parent_ == &o) ObjectActiveChanged(*ch, false);
 }
 
 void World::RunPendingStarts() {
   if (toStart_.empty()) return;
   std::vector<Component*> batch;
   batch.swap(toStart_);
-  std::vector<Component*> later;
+  std::stable_sort(batch.begin(), batch.end(),
+                   [](Component* a, Component* b) { return a->object_->order() < b->object_->order(); });
   for (Component* c : batch) {
-    if (c->started_ || c->destroyPending_ || c->object_->destroyed_) continue;
-    if (!c->isActiveAndEnabled()) {
-      later.push_back(c);  // starts when first active
-      continue;
-    }
+    // An inactive component is queued again by its enable routine when it first becomes active.
+    if (c->started_ || c->destroyPending_ || c->object_->destroyed_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
   }
-  toStart_.insert(toStart_.begin(), later.begin(), later.end());
 }
 
 template <class F>
@@ -180,6 +186,7 @@ void World::ForEachRunning(F&& f) {
 // ---------------------------------------------------------------- the frame
 
 void World::Frame() {
+  ++inFrame_;
   float dt = platform_.BeginFrame();
   platform_.PollInput(input_);
   ++time_.frameCount;
@@ -202,9 +209,15 @@ void World::Frame() {
       if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) a->Advance(time_.deltaTime);
   }
   ForEachRunning([](Component& c) { c.LateUpdate(); });
-  for (size_t i = 0; i < emitters_.size(); ++i) emitters_[i]->Simulate(time_.deltaTime);
+  {
+    // An emitter leaves the list when its last particle dies: walk a copy so none is skipped.
+    std::vector<ParticleEmitter*> emitters = emitters_;
+    for (ParticleEmitter* p : emitters)
+      if (std::find(emitters_.begin(), emitters_.end(), p) != emitters_.end()) p->Simulate(time_.deltaTime);
+  }
   platform_.Present(*this);
   EndOfFrame();
+  --inFrame_;
 }
 
 void World::NotifyForeground(bool leaving) {
@@ -222,7 +235,7 @@ void World::DispatchUiInput() {
   Vec2 screen = platform_.ScreenSize();
   if (down && !uiTouchWasDown_) {
     pressedButton_ = nullptr;
-    int best = -1 << 30;
+    int best = std::numeric_limits<int>::min();
     Vec2 p = input_.GetTouch(0).position;
     for (GameObject* o : order_) {
       if (o->destroyed_ || !o->activeInHierarchy_) continue;
@@ -274,9 +287,19 @@ void World::RemoveSequences(Component* owner) {
     r.handle = {};
   }
   sequencesDirty_ = true;
+  // Outside the sequence phase the dead entries go at once, so the count never shows them.
+  if (!inSequences_) CompactSequences();
+}
+
+void World::CompactSequences() {
+  if (!sequencesDirty_) return;
+  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return !r.handle; }),
+                   sequences_.end());
+  sequencesDirty_ = false;
 }
 
 void World::RunSequences() {
+  inSequences_ = true;
   const size_t n = sequences_.size();
   for (size_t i = 0; i < n; ++i) {
     Running r = sequences_[i];
@@ -298,19 +321,11 @@ void World::RunSequences() {
       slot.resumeAt = w.kind == SequenceWait::Kind::Seconds ? time_.time + w.seconds : 0;
     }
   }
-  if (sequencesDirty_) {
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return !r.handle; }),
-                     sequences_.end());
-    sequencesDirty_ = false;
-  }
+  inSequences_ = false;
+  CompactSequences();
 }
 
 // ---------------------------------------------------------------- triggers
-
-void World::RegisterCollider(Collider2D* c) {
-  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
-  c->hasLast = false;
-}
 
 namespace {
 template <class T>
@@ -328,6 +343,12 @@ void Toggle(std::vector<T*>& list, T* item, bool on) {
 }
 }  // namespace
 
+void World::RegisterCollider(Collider2D* c) {
+  Toggle(colliders_, c, true);
+  c->hasLast = false;
+}
+
+
 void World::RegisterTicker(Animator* a, bool on) { Toggle(animators_, a, on); }
 void World::RegisterTicker(ParticleEmitter* p, bool on) { Toggle(emitters_, p, on); }
 
@@ -340,7 +361,11 @@ void World::UnregisterCollider(Collider2D* c) {
 
 void World::WarpColliders(GameObject& root) {
   for (auto& comp : root.components_)
-    if (auto* c = dynamic_cast<Collider2D*>(comp.get())) c->hasLast = false;
+    if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
+      // The next sweep starts here: the jump is skipped, any later motion is still swept.
+      c->lastCentre = c->worldCentre();
+      c->hasLast = true;
+    }
   for (GameObject* ch : root.children_) WarpColliders(*ch);
 }
 
@@ -379,20 +404,26 @@ void World::TriggerTest() {
     live[i]->lastCentre = now[i];
     live[i]->hasLast = true;
   }
+  auto notify = [](GameObject& o, Collider2D& other) {
+    for (size_t k = 0; k < o.components_.size(); ++k) {
+      Component* c = o.components_[k].get();
+      if (c->isActiveAndEnabled()) c->OnTriggerEnter2D(other);
+    }
+  };
   for (const Entry& e : entries) {
-    // Either side may have gone away in an earlier entry of this same test.
-    if (std::find(colliders_.begin(), colliders_.end(), e.mover) == colliders_.end()) continue;
-    if (std::find(colliders_.begin(), colliders_.end(), e.volume) == colliders_.end()) continue;
-    GameObject& vo = e.volume->gameObject();
-    for (size_t k = 0; k < vo.components_.size(); ++k) {
-      Component* c = vo.components_[k].get();
-      if (c->isActiveAndEnabled()) c->OnTriggerEnter2D(*e.mover);
-    }
+    // Either side may have gone away in an earlier entry of this same test: switched off, or
+    // its object already doomed (a pellet eaten by the first of two colliders).
+    auto live = [this](Collider2D* c) {
+      return !c->gameObject().destroyed_ && std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end();
+    };
+    if (!live(e.mover) || !live(e.volume)) continue;
     GameObject& mo = e.mover->gameObject();
-    for (size_t k = 0; k < mo.components_.size(); ++k) {
-      Component* c = mo.components_[k].get();
-      if (c->isActiveAndEnabled()) c->OnTriggerEnter2D(*e.volume);
-    }
+    GameObject& vo = e.volume->gameObject();
+    // Both objects hear of the entry, the one built first first.
+    bool moverFirst = mo.order() < vo.order();
+    notify(moverFirst ? mo : vo, moverFirst ? *e.volume : *e.mover);
+    if (!live(e.mover) || !live(e.volume)) continue;
+    notify(moverFirst ? vo : mo, moverFirst ? *e.mover : *e.volume);
   }
 }
 
@@ -426,19 +457,19 @@ void World::EndOfFrame() {
       v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
               v.end());
     }
-    std::vector<GameObject*> objs;
-    objs.swap(toDestroy_);
-    for (GameObject* o : objs) DestroyNow(*o);
+    // One at a time from the queue: destroying an object takes its queued descendants out of
+    // the queue with it, so none is destroyed twice.
+    if (!toDestroy_.empty()) {
+      GameObject* o = toDestroy_.front();
+      toDestroy_.erase(toDestroy_.begin());
+      DestroyNow({o});
+    }
   }
-  if (sequencesDirty_) {
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return !r.handle; }),
-                     sequences_.end());
-    sequencesDirty_ = false;
-  }
+  CompactSequences();
   if (pendingScene_ >= 0) {
     int index = pendingScene_;
     pendingScene_ = -1;
-    LoadSceneNow(index);
+    ReplaceScene(index);
   }
 }
 
@@ -449,9 +480,9 @@ void Collect(GameObject& o, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void World::DestroyNow(GameObject& root) {
+void World::DestroyNow(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> subtree;
-  Collect(root, subtree);
+  for (GameObject* root : roots) Collect(*root, subtree);
   for (GameObject* o : subtree) o->destroyed_ = true;
   for (GameObject* o : subtree)
     for (auto& c : o->components_) CallDisable(*c);
@@ -465,10 +496,11 @@ void World::DestroyNow(GameObject& root) {
       doomed.insert(c.get());
     }
   Forget(doomed, doomedObjects);
-  if (root.parent_) {
-    auto& sib = root.parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), &root), sib.end());
-    root.parent_ = nullptr;
+  for (GameObject* root : roots) {
+    if (!root->parent_) continue;
+    auto& sib = root->parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), root), sib.end());
+    root->parent_ = nullptr;
   }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
 }
@@ -505,10 +537,15 @@ void World::Forget(const std::unordered_set<Component*>& comps, const std::unord
 void World::LoadScene(int index) { pendingScene_ = index; }
 
 void World::UnloadAll() {
-  std::vector<GameObject*> roots;
-  for (GameObject* o : order_)
-    if (!o->parent_) roots.push_back(o);
-  for (GameObject* r : roots) DestroyNow(*r);
+  // The whole scene goes together: every disable routine, then every destroy routine, then the
+  // memory, so a routine that reaches another object of the scene finds it still there. What
+  // those routines spawn goes too (a few rounds, in case a spawn spawns again).
+  for (int round = 0; round < 8 && !order_.empty(); ++round) {
+    std::vector<GameObject*> roots;
+    for (GameObject* o : order_)
+      if (!o->parent_) roots.push_back(o);
+    DestroyNow(roots);
+  }
   toDestroy_.clear();
   delayed_.clear();
   componentsToDestroy_.clear();
@@ -517,6 +554,17 @@ void World::UnloadAll() {
 }
 
 bool World::LoadSceneNow(int index) {
+  if (!scenes_.Find(index)) return false;
+  if (inFrame_ > 0 || building_ > 0) {
+    // Replacing the scene under the routine that asked would pull its object from under it:
+    // the load waits for the end of the frame.
+    pendingScene_ = index;
+    return true;
+  }
+  return ReplaceScene(index);
+}
+
+bool World::ReplaceScene(int index) {
   const SceneRegistry::Entry* entry = scenes_.Find(index);
   if (!entry) return false;
   UnloadAll();

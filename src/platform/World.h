@@ -59,7 +59,8 @@ class World {
   /// Asks for the scene at `index`; it replaces the current one at the end of the frame.
   void LoadScene(int index);
   /// Loads a scene at once (before the first frame, or from tests between frames); false
-  /// when no scene has that index.
+  /// when no scene has that index. Asked for from inside a frame or a scene build, it waits
+  /// for the end of the frame like LoadScene.
   bool LoadSceneNow(int index);
   /// Build index of the active scene, -1 before the first.
   int activeScene() const { return activeScene_; }
@@ -123,7 +124,10 @@ class World {
   void RunSequences();
   void Schedule(Component* owner, Sequence::Handle h);
   void EndOfFrame();
-  void DestroyNow(GameObject& o);
+  void MarkDestroyed(GameObject& o);
+  void DestroyNow(const std::vector<GameObject*>& roots);
+  bool ReplaceScene(int index);
+  void CompactSequences();
   void ReleaseObject(GameObject* o);
   void UnloadAll();
   void CallDisable(Component& c);
@@ -156,6 +160,8 @@ class World {
   };
   std::vector<Contact> contacts_;
   bool sequencesDirty_ = false;
+  bool inSequences_ = false;
+  int inFrame_ = 0;
   Sequence::Handle runningNow_{};
   bool killRunning_ = false;
   UiButton* pressedButton_ = nullptr;
