@@ -1,12 +1,304 @@
+// `gloop` without `sim`: the game in a window, or a screenshot of a scene rendered offscreen.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/Commands.h"
+#include "platform/Camera.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "platform/headless/SimScript.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "scenes/Scenes.h"
+#include "services/Vibration.h"
 
 namespace gloop {
 
-int RunGameCommand(int, char**) {
-  std::puts("The windowed game is not built yet. What runs so far: `gloop sim SCRIPT` (see `gloop sim --help`).");
+namespace {
+
+const char* kHelp = R"(usage: gloop [--data-dir DIR] [--font FILE] [--size WxH] [--scene N]
+       gloop --screenshot FILE.png [--scene N] [--frames K] [--store KEY=VALUE ...]
+             [--touch FRAME down X Y | --touch FRAME move X Y | --touch FRAME up ...]
+             [--script FILE] [--seed N] [--size WxH] [--data-dir DIR] [--font FILE]
+
+Without --screenshot: opens the game in a window (540 x 960 by default, resizable; F11
+toggles full screen). The left mouse button is a finger. The player's store lives in
+--data-dir, else GLOOP_DATA_DIR, else the per-user data folder.
+
+With --screenshot: renders K frames (default 60) of scene N (default 2) with no window,
+each 1/60 s long, and writes the last one as a PNG. The store is kept in memory unless
+--data-dir is given; --store sets values before the scene loads. Touches are given in the
+pixels of a 1080 x 1920 portrait screen (origin bottom-left, y up; scaled to the picture),
+or as 'world X Y' for a point of the game's world. --script reads the touches, seed, store
+and first scene of a `gloop sim` script (see `gloop sim --help`); its `run` lines give the
+number of frames when --frames is not set.
+
+The text is set in DejaVu Sans; GLOOP_FONT or --font points to another font file.
+)";
+
+int Usage() {
+  std::fputs(kHelp, stderr);
+  return 2;
+}
+
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (s.empty() || *end != '\0' || errno != 0 || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+  char* end = nullptr;
+  float v = std::strtof(s.c_str(), &end);
+  if (s.empty() || *end != '\0' || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+struct Options {
+  std::string screenshot, dataDir, font, script;
+  int scene = kGameScene;
+  bool sceneSet = false;
+  long long frames = 0;
+  uint32_t seed = 0;
+  bool seedSet = false;
+  int width = 540, height = 960;
+  std::vector<std::pair<std::string, int32_t>> store;
+  std::vector<SimAction> touches;
+};
+
+// Parses the command line; returns 0 to go on, or the exit code.
+int ParseOptions(int argc, char** argv, Options& o) {
+  auto need = [&](int i, int n) { return i + n < argc; };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    long long v = 0;
+    if (a == "--help" || a == "-h") {
+      std::fputs(kHelp, stdout);
+      return -1;
+    } else if (a == "--screenshot" && need(i, 1)) {
+      o.screenshot = argv[++i];
+    } else if (a == "--data-dir" && need(i, 1)) {
+      o.dataDir = argv[++i];
+    } else if (a == "--font" && need(i, 1)) {
+      o.font = argv[++i];
+    } else if (a == "--script" && need(i, 1)) {
+      o.script = argv[++i];
+    } else if (a == "--scene" && need(i, 1) && ParseInt(argv[i + 1], 0, 1000, v)) {
+      o.scene = static_cast<int>(v);
+      o.sceneSet = true;
+      ++i;
+    } else if (a == "--frames" && need(i, 1) && ParseInt(argv[i + 1], 1, 1000000, v)) {
+      o.frames = v;
+      ++i;
+    } else if (a == "--seed" && need(i, 1) && ParseInt(argv[i + 1], 0, 4294967295LL, v)) {
+      o.seed = static_cast<uint32_t>(v);
+      o.seedSet = true;
+      ++i;
+    } else if (a == "--size" && need(i, 1)) {
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(argv[++i], "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+        std::fprintf(stderr, "gloop: --size wants WIDTHxHEIGHT, e.g. 540x960\n");
+        return 2;
+      }
+      o.width = w;
+      o.height = h;
+    } else if (a == "--store" && need(i, 1)) {
+      std::string kv = argv[++i];
+      size_t eq = kv.rfind('=');
+      if (eq == std::string::npos || eq == 0 || !ParseInt(kv.substr(eq + 1), INT32_MIN, INT32_MAX, v)) {
+        std::fprintf(stderr, "gloop: --store wants KEY=VALUE with a whole number, not '%s'\n", kv.c_str());
+        return 2;
+      }
+      o.store.emplace_back(kv.substr(0, eq), static_cast<int32_t>(v));
+    } else if (a == "--touch" && need(i, 2) && ParseInt(argv[i + 1], 1, 1000000, v)) {
+      SimAction t;
+      t.frame = v;
+      std::string kind = argv[i + 2];
+      i += 2;
+      if (kind == "up") {
+        t.kind = SimAction::Kind::Up;
+      } else if ((kind == "down" || kind == "move") && need(i, 2)) {
+        t.kind = kind == "down" ? SimAction::Kind::Down : SimAction::Kind::Move;
+        std::string x = argv[i + 1];
+        if (x == "world" && need(i, 3)) {
+          t.world = true;
+          ++i;
+          x = argv[i + 1];
+        }
+        if (!ParseFloat(x, t.point.x) || !ParseFloat(argv[i + 2], t.point.y)) {
+          std::fprintf(stderr, "gloop: --touch %s wants X Y\n", kind.c_str());
+          return 2;
+        }
+        i += 2;
+      } else {
+        std::fprintf(stderr, "gloop: --touch wants FRAME down X Y, FRAME move X Y or FRAME up\n");
+        return 2;
+      }
+      o.touches.push_back(t);
+    } else {
+      std::fprintf(stderr, "gloop: unknown or incomplete option %s\n", a.c_str());
+      return Usage();
+    }
+  }
   return 0;
+}
+
+// Reads the touches, seed, store and scene of a sim script into the options.
+int ReadScript(Options& o) {
+  std::ifstream in(o.script, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "gloop: cannot open %s\n", o.script.c_str());
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  SimScript script;
+  SimParseError error;
+  if (!ParseSimScript(text.str(), script, error)) {
+    std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), error.line, error.message.c_str());
+    return 2;
+  }
+  if (!o.seedSet) o.seed = script.seed;
+  o.seedSet = true;
+  if (!o.sceneSet && script.scene) o.scene = *script.scene;
+  std::vector<std::pair<std::string, int32_t>> store(script.store.begin(), script.store.end());
+  store.insert(store.end(), o.store.begin(), o.store.end());
+  o.store = std::move(store);
+  if (o.frames == 0) o.frames = script.totalFrames;
+  for (const SimAction& a : script.actions)
+    if (a.kind == SimAction::Kind::Down || a.kind == SimAction::Kind::Move || a.kind == SimAction::Kind::Up)
+      o.touches.push_back(a);
+  return 0;
+}
+
+// Sends a scripted touch through SDL's event queue as the left mouse button, so it takes the
+// same path as a player's.
+void PushTouch(const SimAction& a, World& world, SdlPlatform& platform) {
+  Vec2 view = platform.ScreenSize();
+  Vec2 p{a.point.x * view.x / 1080.0f, a.point.y * view.y / 1920.0f};
+  if (a.world) {
+    if (Camera* cam = world.mainCamera()) p = cam->WorldToScreen({a.point.x, a.point.y, 0}).xy();
+  }
+  SDL_Event e{};
+  const int x = static_cast<int>(p.x), y = static_cast<int>(view.y - p.y);
+  if (a.kind == SimAction::Kind::Up) {
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_RELEASED;
+  } else if (a.kind == SimAction::Kind::Down) {
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+  } else {
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = x;
+    e.motion.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
+int RunScreenshot(Options& o) {
+  if (!o.script.empty())
+    if (int rc = ReadScript(o)) return rc;
+  if (o.frames <= 0) o.frames = 60;
+  SdlOptions so;
+  so.windowed = false;
+  so.audio = false;
+  so.width = o.width;
+  so.height = o.height;
+  so.fontPath = o.font;
+  so.dataDir = o.dataDir;
+  so.memoryStore = o.dataDir.empty();
+  so.fixedFrameSeconds = 1.0f / 60.0f;
+  SdlPlatform platform(so);
+  if (!platform.ok()) {
+    std::fprintf(stderr, "gloop: cannot render offscreen (%s)\n", platform.error().c_str());
+    return 1;
+  }
+  World world(platform, o.seedSet ? o.seed : 1);
+  RegisterGameScenes(world.scenes());
+  Vibration::Bind(&world.services());
+  for (const auto& [k, v] : o.store) world.store().SetInt(k, v);
+  if (!world.LoadSceneNow(o.scene)) {
+    std::fprintf(stderr, "gloop: there is no scene %d\n", o.scene);
+    Vibration::Bind(nullptr);
+    return 2;
+  }
+  std::stable_sort(o.touches.begin(), o.touches.end(),
+                   [](const SimAction& a, const SimAction& b) { return a.frame < b.frame; });
+  size_t next = 0;
+  for (long long f = 1; f <= o.frames; ++f) {
+    for (; next < o.touches.size() && o.touches[next].frame == f; ++next) PushTouch(o.touches[next], world, platform);
+    if (f == o.frames) platform.CaptureNextFrame();
+    world.Frame();
+  }
+  Vibration::Bind(nullptr);
+  const PixelImage& img = platform.lastFrame();
+  if (img.rgba.empty()) {
+    std::fprintf(stderr, "gloop: the frame could not be read back\n");
+    return 1;
+  }
+  if (!PngWriter::Write(o.screenshot, img.width, img.height, img.rgba.data(), img.width * 4)) {
+    std::fprintf(stderr, "gloop: cannot write %s\n", o.screenshot.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int RunWindow(const Options& o) {
+  SdlOptions so;
+  so.width = o.width;
+  so.height = o.height;
+  so.fontPath = o.font;
+  so.dataDir = o.dataDir;
+  SdlPlatform platform(so);
+  if (!platform.ok()) {
+    std::fprintf(stderr,
+                 "gloop: no window can open here (%s).\n"
+                 "The game runs headlessly with: gloop sim SCRIPT   (see: gloop sim --help)\n",
+                 platform.error().c_str());
+    return 1;
+  }
+  World world(platform, o.seedSet ? o.seed : std::random_device{}());
+  RegisterGameScenes(world.scenes());
+  Vibration::Bind(&world.services());
+  if (!world.LoadSceneNow(o.scene)) platform.Log("gloop: there is no scene " + std::to_string(o.scene) + " yet");
+  while (!platform.quitRequested()) world.Frame();
+  Vibration::Bind(nullptr);
+  return 0;
+}
+
+}  // namespace
+
+int RunGameCommand(int argc, char** argv) {
+  Options o;
+  int rc = ParseOptions(argc, argv, o);
+  if (rc == -1) return 0;
+  if (rc != 0) return rc;
+  if (o.screenshot.empty() && (!o.script.empty() || !o.touches.empty() || o.frames != 0 || !o.store.empty())) {
+    std::fprintf(stderr, "gloop: --script, --touch, --frames and --store go with --screenshot\n");
+    return 2;
+  }
+  return o.screenshot.empty() ? RunWindow(o) : RunScreenshot(o);
 }
 
 }  // namespace gloop

@@ -1,0 +1,69 @@
+#include "platform/sdl/PictureCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gloop {
+
+namespace {
+constexpr int64_t kKeepFrames = 180;
+
+int RoundUp(float v, int step, int lo, int hi) {
+  int n = static_cast<int>(std::ceil(std::max(0.0f, v) / static_cast<float>(step))) * step;
+  return std::clamp(n, lo, hi);
+}
+}  // namespace
+
+PictureCache::~PictureCache() {
+  for (auto& [key, e] : entries_) {
+    if (e.t.tinted) SDL_DestroyTexture(e.t.tinted);
+    if (e.t.overlay) SDL_DestroyTexture(e.t.overlay);
+  }
+}
+
+SDL_Texture* PictureCache::Upload(const PixelImage& img) {
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+  if (!tex) return nullptr;
+  SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  return tex;
+}
+
+PictureCache::Textures PictureCache::Get(const std::string& name, float w, float h) {
+  int pw, ph;
+  if (ShapeRasterizer::KeepsShape(name)) {
+    pw = RoundUp(w, 2, 2, 2048);
+    ph = RoundUp(h, 2, 2, 2048);
+  } else {
+    // Round pictures scale well: one square copy serves a range of sizes.
+    pw = ph = RoundUp(std::max(w, h), 16, 16, 512);
+  }
+  auto key = std::make_tuple(name, pw, ph);
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    Entry e;
+    e.t.tinted = Upload(ShapeRasterizer::Rasterize(name, pw, ph, ShapeRasterizer::Layer::Tinted));
+    if (ShapeRasterizer::HasOverlay(name))
+      e.t.overlay = Upload(ShapeRasterizer::Rasterize(name, pw, ph, ShapeRasterizer::Layer::Overlay));
+    it = entries_.emplace(key, e).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.t;
+}
+
+void PictureCache::EndFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      if (it->second.t.tinted) SDL_DestroyTexture(it->second.t.tinted);
+      if (it->second.t.overlay) SDL_DestroyTexture(it->second.t.overlay);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace gloop

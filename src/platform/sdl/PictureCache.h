@@ -1,0 +1,43 @@
+#pragma once
+// The pictures as SDL textures, rasterised on first use at the size they are drawn and kept
+// while they are in use, so a window resize simply brings sharper copies.
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/sdl/ShapeRasterizer.h"
+
+namespace gloop {
+
+class PictureCache {
+ public:
+  explicit PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~PictureCache();
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
+  struct Textures {
+    SDL_Texture* tinted = nullptr;
+    SDL_Texture* overlay = nullptr;  // may be null
+  };
+  /// Textures for `name` drawn `w` x `h` pixels (rounded into a few sizes).
+  Textures Get(const std::string& name, float w, float h);
+  /// Called once a frame: drops textures not drawn for a while.
+  void EndFrame();
+  size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    Textures t;
+    int64_t lastUsed = 0;
+  };
+  SDL_Texture* Upload(const PixelImage& img);
+  SDL_Renderer* renderer_;
+  std::map<std::tuple<std::string, int, int>, Entry> entries_;
+  int64_t frame_ = 0;
+};
+
+}  // namespace gloop

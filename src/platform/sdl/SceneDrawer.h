@@ -1,0 +1,58 @@
+#pragma once
+// Draws a world with SDL's renderer: the camera's background, sprites, particles and world
+// text in sorting order, the glow of over-bright colours when the camera's bloom is on, then
+// the interface layer on top.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/sdl/PictureCache.h"
+#include "platform/sdl/TextCache.h"
+
+namespace gloop {
+
+class World;
+enum class TextAlign;
+
+class SceneDrawer {
+ public:
+  /// The background where no camera draws, and the colour of the side borders.
+  static constexpr Color kDefaultBackground{0.06f, 0.06f, 0.09f, 1};
+  static constexpr Color kBorderColor{0.02f, 0.02f, 0.03f, 1};
+
+  SceneDrawer(SDL_Renderer* renderer, const std::string& fontPath);
+  ~SceneDrawer();
+  SceneDrawer(const SceneDrawer&) = delete;
+  SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+  /// Draws `world` into the game view `view` (renderer output pixels); the rest of the output
+  /// is the letterbox's dark border.
+  void Draw(World& world, SDL_Rect view);
+  const std::string& fontPath() const { return text_.fontPath(); }
+
+ private:
+  struct Glow {
+    std::string picture;
+    SDL_FRect dst;
+    double angle;
+    SDL_RendererFlip flip;
+    Color color;
+  };
+  void DrawPicture(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color c);
+  void DrawText(const std::string& text, float pixels, float x, float y, TextAlign align, Color c);
+  // Keeps the over-bright part of a colour for the bloom pass.
+  void NoteGlow(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color c);
+  void DrawBloom(SDL_Rect view, float intensity);
+
+  SDL_Renderer* renderer_;
+  PictureCache pictures_;
+  TextCache text_;
+  SDL_Texture* bloomTarget_ = nullptr;
+  int bloomW_ = 0, bloomH_ = 0;
+  bool bloomOn_ = false;
+  std::vector<Glow> glows_;
+};
+
+}  // namespace gloop

@@ -1,0 +1,138 @@
+#pragma once
+// The SDL2 backend: a portrait window (or an offscreen canvas for screenshots and tests) with
+// the game's view letterboxed into it, touches and the mouse, the mixer on an audio device,
+// haptic rumble, the per-user data folder, and the app's comings and goings.
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Platform.h"
+#include "platform/Services.h"
+#include "platform/Store.h"
+#include "platform/sdl/Mixer.h"
+#include "platform/sdl/ShapeRasterizer.h"
+
+namespace gloop {
+
+class SceneDrawer;
+
+struct SdlOptions {
+  /// A real window; otherwise an offscreen canvas drawn by SDL's software renderer.
+  bool windowed = true;
+  /// The window's (or canvas's) size in pixels.
+  int width = 540, height = 960;
+  /// Open an audio device for the mixer.
+  bool audio = true;
+  /// Font file; empty: GLOOP_FONT, then DejaVu Sans.
+  std::string fontPath;
+  /// `--data-dir`; empty: GLOOP_DATA_DIR, then SDL's preference folder.
+  std::string dataDir;
+  /// Keep the store in memory (screenshots without a data folder).
+  bool memoryStore = false;
+  /// When above 0, every frame lasts exactly this long (repeatable screenshots).
+  float fixedFrameSeconds = 0;
+};
+
+class SdlPlatform : public Platform, public Services {
+ public:
+  /// The game's view is portrait, 9 wide by 16 high.
+  static constexpr float kViewAspect = 9.0f / 16.0f;
+  /// Where the view sits in a window: left, top, width, height in pixels.
+  struct ViewRect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  /// The largest 9:16 rectangle centred in a window of that size.
+  static ViewRect FitView(int windowW, int windowH);
+
+  explicit SdlPlatform(SdlOptions options = {});
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  /// False when SDL could not give a window or a renderer; `error()` says why.
+  bool ok() const { return renderer_ != nullptr; }
+  const std::string& error() const { return error_; }
+  /// The window was closed (or the app was asked to quit).
+  bool quitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+
+  // Platform
+  void Attach(World& world) override;
+  Vec2 ScreenSize() const override { return {static_cast<float>(view_.w), static_cast<float>(view_.h)}; }
+  float BeginFrame() override;
+  void PollInput(Input& input) override;
+  void Present(World& world) override;
+  AudioOut& audio() override { return mixer_; }
+  Services& services() override { return *this; }
+  Store& store() override { return *store_; }
+
+  // Services
+  void Vibrate(long milliseconds) override;
+  void CancelVibration() override;
+  void MoveToBackground() override;
+  void OpenUrl(const std::string& url) override;
+  void InitializeAds(const std::string& gameId) override;
+  bool IsAdReady(const std::string& placement) override;
+  void ShowAd(const std::string& placement, std::function<void(AdResult)> done) override;
+  void Log(const std::string& line) override;
+
+  /// Handles one event as the frame's poll does (touches, mouse, keys, quit).
+  void HandleEvent(const SDL_Event& e);
+  /// Keeps the pixels of the next presented frame (read them with `lastFrame()`).
+  void CaptureNextFrame() { capture_ = true; }
+  /// The last captured frame of the game view, RGBA, top row first.
+  const PixelImage& lastFrame() const { return lastFrame_; }
+  /// A window pixel (renderer output pixels, y down) to a view point (origin bottom-left, y up).
+  Vec2 WindowToView(float x, float y) const;
+  Mixer& mixer() { return mixer_; }
+  void ToggleFullscreen();
+  /// The font the text is set in (empty when none was found).
+  const std::string& fontPath() const;
+
+ private:
+  struct Contact {
+    SDL_FingerID finger;  // the mouse is kMouseFinger
+    int id;               // the engine's finger id
+    Vec2 position;
+    bool reported = false;  // seen by at least one frame
+    bool lifted = false;
+  };
+  static constexpr SDL_FingerID kMouseFinger = -1;
+  static int EventWatch(void* self, SDL_Event* e);
+  void Press(SDL_FingerID finger, Vec2 view);
+  void Move(SDL_FingerID finger, Vec2 view);
+  void Lift(SDL_FingerID finger);
+  void UpdateView();
+  void Foreground(bool leaving);
+  Vec2 MouseToView(int x, int y) const;
+
+  SdlOptions options_;
+  std::string error_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* canvas_ = nullptr;
+  std::unique_ptr<SceneDrawer> drawer_;
+  Mixer mixer_;
+  SDL_AudioDeviceID audioDevice_ = 0;
+  SDL_Haptic* haptic_ = nullptr;
+  bool hapticRumble_ = false;
+  std::unique_ptr<Store> store_;
+  Uint32 initialised_ = 0;
+  ViewRect view_;
+  std::vector<Contact> contacts_;
+  bool quit_ = false;
+  bool inForeground_ = true;
+  bool watching_ = false;
+  bool capture_ = false;
+  PixelImage lastFrame_;
+  Uint64 lastCounter_ = 0;
+  bool vsync_ = false;
+  std::vector<std::function<void(AdResult)>> pendingAds_;
+};
+
+}  // namespace gloop
