@@ -304,6 +304,8 @@ void World::RunSequences() {
   for (size_t i = 0; i < n; ++i) {
     Running r = sequences_[i];
     if (!r.handle) continue;
+    // A doomed object's sequences wait for its end, which tears them down unresumed.
+    if (r.owner->destroyPending_ || r.owner->gameObject().destroyed()) continue;
     if (time_.frameCount < r.resumeFrame || time_.time + kTimeEpsilon < r.resumeAt) continue;
     runningNow_ = r.handle;
     killRunning_ = false;
