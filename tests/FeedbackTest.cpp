@@ -82,8 +82,8 @@ TEST(SoundCues, EatingPitchFallsWithSizeToAFloor) {
     float pitch;
   };
   const Case cases[] = {
-      {0.5f, 2.535f}, {1, 2.21f}, {2, 1.56f}, {3, 0.91f}, {4, 0.26f},
-      {4.1f, 0.2f},   {5, 0.2f},  {20, 0.2f},  // never zero or negative
+      {0.5f, 2.535f}, {1, 2.21f},   {2, 1.56f}, {3, 0.91f},
+      {4, 0.26f},     {4.1f, 0.2f}, {5, 0.2f},  {20, 0.2f},  // never zero or negative
   };
   GameSounds s;
   for (const Case& c : cases) {

@@ -38,11 +38,11 @@ TEST(FollowCamera, FollowsANinthSidewaysAndAThirdUpWithAFloor) {
     Vec2 offset;
   };
   const Case cases[] = {
-      {{0, -4}, {0, -1.0f / 3}},       // hanging on the row line
-      {{2.7f, -4}, {0.3f, -1.0f / 3}}, // swung to the right
-      {{-1.8f, 2}, {-0.2f, 5.0f / 3}}, // high up and left
-      {{0, -6}, {0, -1}},              // the floor is reached here
-      {{0, -40}, {0, -1}},             // far below the screen: no further
+      {{0, -4}, {0, -1.0f / 3}},        // hanging on the row line
+      {{2.7f, -4}, {0.3f, -1.0f / 3}},  // swung to the right
+      {{-1.8f, 2}, {-0.2f, 5.0f / 3}},  // high up and left
+      {{0, -6}, {0, -1}},               // the floor is reached here
+      {{0, -40}, {0, -1}},              // far below the screen: no further
   };
   for (const Case& c : cases) {
     CameraRig rig({c.slime.x, c.slime.y, 0});

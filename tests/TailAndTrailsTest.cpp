@@ -160,9 +160,9 @@ TEST(TrailEmitter, MovesEverySeventhFrameToJustInsideTheBack) {
     Vec2 offset;
   };
   const Case cases[] = {
-      {{3, 4}, 1, {-0.24f, -0.32f}},    // 0.4 behind the centre
-      {{0, -10}, 2, {0, 0.9f}},         // a big slime falling: 0.9 above
-      {{1, 0}, 1, {0, 0}},              // exactly 1 unit per second: the centre
+      {{3, 4}, 1, {-0.24f, -0.32f}},  // 0.4 behind the centre
+      {{0, -10}, 2, {0, 0.9f}},       // a big slime falling: 0.9 above
+      {{1, 0}, 1, {0, 0}},            // exactly 1 unit per second: the centre
       {{0.3f, -0.4f}, 1, {0, 0}},
   };
   for (const Case& c : cases) {

@@ -36,7 +36,10 @@ void AudioController::playSound(int clip) {
   AudioPlayer* player = nullptr;
   const ClipRef* sound = nullptr;
   switch (clip) {
-    case 0: player = wallBounceSource; sound = &wallBounceSound; break;
+    case 0:
+      player = wallBounceSource;
+      sound = &wallBounceSound;
+      break;
     case 1:
       // A bigger slime eats with a lower voice, never below the floor.
       if (pelletEatSource && slimeScale)
@@ -44,14 +47,36 @@ void AudioController::playSound(int clip) {
       player = pelletEatSource;
       sound = &pelletEatSound;
       break;
-    case 2: player = deathShakeSource; sound = &deathShakeSound; break;
-    case 3: player = fallDeathSource; sound = &fallDeathSound; break;
-    case 4: player = mileStoneSource; sound = &mileStoneSound; break;
-    case 5: player = gemCollectSource; sound = &gemCollecteSound; break;
-    case 6: player = mileStoneSource; sound = &congratsSound; break;
-    case 7: player = mileStoneSource; sound = &launchSound; break;
-    case 8: player = mileStoneSource; sound = &attachSound; break;
-    default: return;
+    case 2:
+      player = deathShakeSource;
+      sound = &deathShakeSound;
+      break;
+    case 3:
+      player = fallDeathSource;
+      sound = &fallDeathSound;
+      break;
+    case 4:
+      player = mileStoneSource;
+      sound = &mileStoneSound;
+      break;
+    case 5:
+      player = gemCollectSource;
+      sound = &gemCollecteSound;
+      break;
+    case 6:
+      player = mileStoneSource;
+      sound = &congratsSound;
+      break;
+    case 7:
+      player = mileStoneSource;
+      sound = &launchSound;
+      break;
+    case 8:
+      player = mileStoneSource;
+      sound = &attachSound;
+      break;
+    default:
+      return;
   }
   if (!player) return;
   player->PlayOneShot(*sound);

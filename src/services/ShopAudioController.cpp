@@ -30,11 +30,24 @@ void ShopAudioController::playSound(int clip) {
   AudioPlayer* player = nullptr;
   const ClipRef* sound = nullptr;
   switch (clip) {
-    case 0: player = colorSelectSource; sound = &colorSelectSound; break;
-    case 1: player = itemUnlockSource; sound = &itemUnlockSound; break;
-    case 2: player = gemPopSource; sound = &gemPopSound; break;
-    case 3: player = backButtonSource; sound = &backButtonSound; break;
-    default: return;
+    case 0:
+      player = colorSelectSource;
+      sound = &colorSelectSound;
+      break;
+    case 1:
+      player = itemUnlockSource;
+      sound = &itemUnlockSound;
+      break;
+    case 2:
+      player = gemPopSource;
+      sound = &gemPopSound;
+      break;
+    case 3:
+      player = backButtonSource;
+      sound = &backButtonSound;
+      break;
+    default:
+      return;
   }
   if (!player) return;
   player->PlayOneShot(*sound);
