@@ -1,5 +1,3 @@
-#include "game/slime/SlimeControl.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "game/rewards/BarCounterIncrementer.h"
 #include "game/score/ScoreTracker.h"
 #include "game/score/TextMaker.h"
+#include "game/slime/SlimeControl.h"
 #include "game/slime/SlimeScaling.h"
 #include "game/slime/TailControl.h"
 #include "platform/GameObject.h"
@@ -35,10 +34,22 @@ TEST(SlimeControlMath, RoundGoesHalfAwayFromZero) {
     int32_t expect;
   };
   const Case cases[] = {
-      {0.5f, 1},   {-0.5f, -1},   {1.5f, 2},   {-1.5f, -2}, {0.49f, 0}, {-0.49f, 0}, {2.4999f, 2},
-      {0.0f, 0},   {-0.0f, 0},    {3.0f, 3},   {-7.5f, -8}, {0.25f, 0}, {-0.75f, -1},
+      {0.5f, 1},
+      {-0.5f, -1},
+      {1.5f, 2},
+      {-1.5f, -2},
+      {0.49f, 0},
+      {-0.49f, 0},
+      {2.4999f, 2},
+      {0.0f, 0},
+      {-0.0f, 0},
+      {3.0f, 3},
+      {-7.5f, -8},
+      {0.25f, 0},
+      {-0.75f, -1},
       // Beyond the integers the answer saturates instead of overflowing the conversion.
-      {3e9f, std::numeric_limits<int32_t>::max()}, {-3e9f, std::numeric_limits<int32_t>::min()},
+      {3e9f, std::numeric_limits<int32_t>::max()},
+      {-3e9f, std::numeric_limits<int32_t>::min()},
       {std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::max()},
       {std::numeric_limits<float>::quiet_NaN(), 0},
   };
@@ -194,7 +205,6 @@ TEST(SlimeControlDrag, ClimbThreeRowsFallBackOne) {
   EXPECT_EQ(rig.slime->getBarsPassed(), 2);
   EXPECT_FLOAT_EQ(rig.field->position().y, -8);
 }
-
 
 // ---------------------------------------------------------------- the slime in the game scene
 
@@ -427,8 +437,8 @@ TEST(SlimeSceneFlight, TheCatchingFingerMustLiftBeforeTheNextPull) {
 TEST(SlimeSceneFlight, CatchOrMissByRowAndBar) {
   struct Case {
     const char* what;
-    float gap;   // of the row level with the slime: 0 solid
-    float x;     // relative to the left bar's inner end for gap rows, absolute for solid ones
+    float gap;  // of the row level with the slime: 0 solid
+    float x;    // relative to the left bar's inner end for gap rows, absolute for solid ones
     float y, fieldY, size;
     bool catches;
     float hangX;  // relative like x
@@ -534,8 +544,7 @@ TEST(SlimeSceneFlight, WallsBounceOnlyASlimeHeadingOut) {
     bool bounces;
   };
   // At size 1 the wall is at 3.377 - 0.4 = 2.977.
-  const Case cases[] = {{2.99f, 3, true}, {-2.99f, -3, true}, {3.2f, -3, false}, {-3.2f, 3, false},
-                        {2.9f, 1, false}};
+  const Case cases[] = {{2.99f, 3, true}, {-2.99f, -3, true}, {3.2f, -3, false}, {-3.2f, 3, false}, {2.9f, 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("x " + std::to_string(c.x) + " vx " + std::to_string(c.vx));
     SlimeScene g;
@@ -560,8 +569,10 @@ TEST(SlimeSceneFlight, RisingRunsOnTheFlyScaleAndLongFramesAreClamped) {
     float step;  // the time step the flight should have used
   };
   const float fly = SlimeScene().slime().flyScale;
-  const Case cases[] = {{1.0f / 60, 4, fly / 60}, {1.0f / 60, -1, 1.0f / 60},
-                        {0.1f, 4, fly * SlimeControl::deltaLimit}, {0.5f, -1, SlimeControl::deltaLimit}};
+  const Case cases[] = {{1.0f / 60, 4, fly / 60},
+                        {1.0f / 60, -1, 1.0f / 60},
+                        {0.1f, 4, fly * SlimeControl::deltaLimit},
+                        {0.5f, -1, SlimeControl::deltaLimit}};
   for (const Case& c : cases) {
     SCOPED_TRACE("frame " + std::to_string(c.frame) + " vy " + std::to_string(c.vy));
     SlimeScene g(c.frame);

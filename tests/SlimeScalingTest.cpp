@@ -1,11 +1,10 @@
-#include "game/slime/SlimeScaling.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "game/slime/SlimeScaling.h"
 #include "platform/GameObject.h"
 #include "platform/State.h"
 #include "platform/World.h"
@@ -16,7 +15,8 @@ namespace {
 
 // A slime object with its size springs and a visual child, started with one frame.
 struct SizeRig {
-  explicit SizeRig(float frameSeconds = 1.0f / 60.0f, float startSize = 1.0f) : platform(frameSeconds), world(platform) {
+  explicit SizeRig(float frameSeconds = 1.0f / 60.0f, float startSize = 1.0f)
+      : platform(frameSeconds), world(platform) {
     world.BeginBuild();
     auto& slimeObj = world.Create("Slime");
     body = &world.Create("Body", &slimeObj);
@@ -103,10 +103,10 @@ TEST(SlimeScaling, GrowingFromAPellet) {
     bool grows;  // pulses and kicks the spring
   };
   const Case cases[] = {
-      {1.0f, 1.4f, 1.8f, true},  // a pellet passes scale + 0.4: size 1 gains 0.8
-      {2.0f, 2.4f, 2.4f, true},  // size 2 gains 0.4
-      {4.0f, 4.4f, 4.2f, true},  // size 4 gains 0.2
-      {1.5f, 1.5f, 1.5f, true},  // no change of size, yet a pulse and a kick
+      {1.0f, 1.4f, 1.8f, true},   // a pellet passes scale + 0.4: size 1 gains 0.8
+      {2.0f, 2.4f, 2.4f, true},   // size 2 gains 0.4
+      {4.0f, 4.4f, 4.2f, true},   // size 4 gains 0.2
+      {1.5f, 1.5f, 1.5f, true},   // no change of size, yet a pulse and a kick
       {1.0f, 0.5f, 1.0f, false},  // would give exactly 0
       {1.0f, 0.2f, 1.0f, false},  // would give less than 0
       {0.0f, 0.4f, 0.0f, false},  // a slime of no size would grow without end
@@ -130,8 +130,11 @@ TEST(SlimeScaling, SquishValueIsCappedTallButNotFlat) {
   struct Case {
     float value, expect;  // at size 2
   };
-  const Case cases[] = {{1.0f, 0.42f * 2 * 0.8f}, {0.42f, 0.42f * 2 * 0.8f}, {0.1f, 0.1f * 2 * 0.8f},
-                        {-0.2f, -0.2f * 2 * 0.8f}, {-5.0f, -5.0f * 2 * 0.8f}};
+  const Case cases[] = {{1.0f, 0.42f * 2 * 0.8f},
+                        {0.42f, 0.42f * 2 * 0.8f},
+                        {0.1f, 0.1f * 2 * 0.8f},
+                        {-0.2f, -0.2f * 2 * 0.8f},
+                        {-5.0f, -5.0f * 2 * 0.8f}};
   SizeRig rig;
   rig.size->scale = 2.0f;
   for (const Case& c : cases) {
@@ -151,8 +154,8 @@ TEST(SlimeScaling, PulseSwellsTheDrawnSlimeAndTheSpringBringsItBack) {
 }
 
 TEST(SlimeScaling, ClampIsAnUpperLimitOnly) {
-  const float cases[][3] = {{0.01f, 1.0f / 30, 0.01f}, {0.1f, 1.0f / 30, 1.0f / 30}, {1.0f / 30, 1.0f / 30, 1.0f / 30},
-                            {-3.0f, 1.0f, -3.0f}};
+  const float cases[][3] = {
+      {0.01f, 1.0f / 30, 0.01f}, {0.1f, 1.0f / 30, 1.0f / 30}, {1.0f / 30, 1.0f / 30, 1.0f / 30}, {-3.0f, 1.0f, -3.0f}};
   for (const auto& c : cases) EXPECT_EQ(SlimeScaling::Clamp(c[0], c[1]), c[2]) << c[0] << " limit " << c[1];
   EXPECT_FLOAT_EQ(SlimeScaling::deltaLimit, 0.033333335f);
 }

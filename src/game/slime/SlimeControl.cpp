@@ -221,7 +221,7 @@ void SlimeControl::HangingStep(float h) {
 
 void SlimeControl::FlightStep(float h) {
   // A tap catches only once the slime has risen past its row and the tail has let go.
-  if (!death && touchDown() && !tail->isOn) {
+  if (!death && touchDown() && !(tail && tail->isOn)) {
     Attach();
     return;
   }
@@ -325,7 +325,7 @@ bool SlimeControl::canAttach() const {
 Sequence SlimeControl::PauseForHalf() {
   AudioController::PlaySound(2);
   if (camerAnim) camerAnim->SetTrigger("Shake");
-  tail->StopTrail();
+  if (tail) tail->StopTrail();
   slimeScale->squishValue = slimeScale->scale * 0.8f * -0.2f;
   pause = true;
   // From the freeze on the slime eats nothing and passes no ring, for the rest of the run.
@@ -334,7 +334,7 @@ Sequence SlimeControl::PauseForHalf() {
   co_await WaitSeconds{0.4f};
 
   TextMaker::CreateDeathText(gameObject().position());
-  tail->ResumeTrail();
+  if (tail) tail->ResumeTrail();
   pause = false;
   Kill();
 }
