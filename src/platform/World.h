@@ -99,6 +99,9 @@ class World {
   /// Resets the sweep of every collider under `root`: its next trigger test starts from where
   /// it stands, so a jump (a row shift, a re-parenting) passes through nothing.
   void WarpColliders(GameObject& root);
+  /// Runs the trigger test now, outside the fixed steps: call it just before a jump, so the real
+  /// motion since the last fixed step is swept before `WarpColliders` forgets it.
+  void TestTriggersNow() { TriggerTest(); }
   /// Number of sequences still running (for tests: none may leak).
   size_t runningSequences() const { return sequences_.size(); }
   void ComponentAttached(Component& c);

@@ -123,6 +123,9 @@ void BarControl::LateUpdate() {
     else
       needCentre = false;
   }
+  // The course scrolled this frame before it jumps back up: sweep that scroll first, or a pellet
+  // the slime climbed into during this frame would be forgotten with the jump.
+  if (FieldHeight() <= -kRowSpacing) world().TestTriggersNow();
   while (FieldHeight() <= -kRowSpacing) {
     if (scores) scores->UpdateCycle();
     if (pellet) pellet->UpdateCycle(FieldHeight());
