@@ -133,7 +133,7 @@ void Capsule(Canvas& c, float roundness, float bottomShade) {
   const float hw = c.halfW() - 0.5f, hh = c.halfH() - 0.5f;
   const float rr = roundness * std::min(hw, hh);
   c.Fill([=](P p) { return RoundBox(p, hw, hh, rr); },
-         [=](P p) { return Grey(1 - bottomShade * Smooth(hh * 0.2f, -hh, p.y)); });
+         [=](P p) { return Grey(1 - bottomShade * Smooth(-0.3f * hh, -hh, p.y)); });
 }
 
 // The bar's shine: a thin light stripe along its upper half.

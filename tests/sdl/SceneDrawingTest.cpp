@@ -1,0 +1,246 @@
+// Real pixels of frames drawn by the SDL backend on its offscreen canvas, from small scenes
+// built by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/Particles.h"
+#include "platform/Render.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/sdl/SdlPlatform.h"
+
+namespace gloop {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb Expect8(Color c) {
+  auto k = [](float v) { return static_cast<int>(std::lround(Clamp01(v) * 255)); };
+  return {k(c.r), k(c.g), k(c.b)};
+}
+
+constexpr Color kBackground{0.1f, 0.2f, 0.3f, 1};
+constexpr Color kSlime{0.9f, 0.3f, 0.2f, 1};
+constexpr Color kBars{0.2f, 0.8f, 0.4f, 1};
+
+class SceneDrawingTest : public ::testing::Test {
+ protected:
+  SceneDrawingTest() : platform(Options()), world(platform) {}
+
+  static SdlOptions Options() {
+    SdlOptions o;
+    o.windowed = false;
+    o.audio = false;
+    o.memoryStore = true;
+    o.fixedFrameSeconds = 1.0f / 60;
+    return o;
+  }
+
+  // A camera 8 units high each side of the origin.
+  Camera& MakeCamera() {
+    auto& o = world.Create("Camera");
+    o.localPosition = {0, 0, -10};
+    auto& cam = o.Add<Camera>();
+    cam.orthographicSize = 8;
+    cam.clearColor = kBackground;
+    return cam;
+  }
+
+  SpriteRenderer& Sprite(const char* name, const char* picture, Vec3 at, Vec2 size, Color color, int order = 0) {
+    auto& o = world.Create(name);
+    o.localPosition = at;
+    auto& s = o.Add<SpriteRenderer>();
+    s.picture = {picture};
+    s.size = size;
+    s.color = color;
+    s.sortingOrder = order;
+    return s;
+  }
+
+  const PixelImage& Render() {
+    platform.CaptureNextFrame();
+    world.Frame();
+    return platform.lastFrame();
+  }
+
+  // The frame's pixel under a world point.
+  Rgb At(const PixelImage& img, Vec2 worldPoint) {
+    Vec3 s = world.mainCamera()->WorldToScreen({worldPoint.x, worldPoint.y, 0});
+    return AtPixel(img, static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+  }
+  static Rgb AtPixel(const PixelImage& img, int x, int y) {
+    uint32_t p = img.At(x, y);
+    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff)};
+  }
+
+  SdlPlatform platform;
+  World world;
+};
+
+#define EXPECT_RGB_NEAR(actual, expected, tol)                                                   \
+  do {                                                                                           \
+    Rgb a_ = (actual), e_ = (expected);                                                          \
+    EXPECT_LE(std::abs(a_.r - e_.r), tol) << "red " << a_.r << " want " << e_.r;                 \
+    EXPECT_LE(std::abs(a_.g - e_.g), tol) << "green " << a_.g << " want " << e_.g;               \
+    EXPECT_LE(std::abs(a_.b - e_.b), tol) << "blue " << a_.b << " want " << e_.b;                \
+  } while (0)
+
+TEST_F(SceneDrawingTest, BackgroundSlimeAndBarLandWhereTheyAre) {
+  ASSERT_TRUE(platform.ok()) << platform.error();
+  world.BeginBuild();
+  MakeCamera();
+  Sprite("Slime", "slime", {-2, 3, 0}, {2, 2}, kSlime);
+  auto& bar = Sprite("Bar", "bar", {1.5f, -3, 0}, {3, 0.5f}, {1, 1, 1, 1});
+  bar.material = MakeMaterial("bars", kBars);
+  world.EndBuild();
+
+  const PixelImage& img = Render();
+  ASSERT_EQ(img.width, 540);
+  ASSERT_EQ(img.height, 960);
+  const Rgb bg = Expect8(kBackground);
+  for (auto [x, y] : {std::pair{0, 0}, {539, 0}, {0, 959}, {539, 959}}) EXPECT_RGB_NEAR(AtPixel(img, x, y), bg, 1);
+
+  // The body below the face is the slime's own colour; beyond its radius is background.
+  EXPECT_RGB_NEAR(At(img, {-2, 2.5f}), Expect8(kSlime), 3);
+  EXPECT_RGB_NEAR(At(img, {-2, 1.9f}), bg, 1);
+  EXPECT_RGB_NEAR(At(img, {-0.9f, 3}), bg, 1);
+  // The face is drawn on it: somewhere across the eyes' line the body is much darker.
+  int darkest = 255;
+  for (float x = -2.6f; x <= -1.4f; x += 0.02f) darkest = std::min(darkest, At(img, {x, 3.1f}).r);
+  EXPECT_LT(darkest, 60);
+
+  // The bar wears the shared material's colour and has rounded ends, not square corners.
+  EXPECT_RGB_NEAR(At(img, {1.5f, -3.05f}), Expect8(kBars), 12);
+  EXPECT_RGB_NEAR(At(img, {1.5f, -2.6f}), bg, 1);
+  EXPECT_RGB_NEAR(At(img, {2.98f, -2.76f}), bg, 2);
+}
+
+TEST_F(SceneDrawingTest, SlimeSquashesWithItsObjectScale) {
+  world.BeginBuild();
+  MakeCamera();
+  auto& s = Sprite("Slime", "slime", {0, 0, 0}, {2, 2}, kSlime);
+  s.gameObject().localScale = {1.5f, 0.5f, 1};
+  world.EndBuild();
+  const PixelImage& img = Render();
+  EXPECT_RGB_NEAR(At(img, {1.3f, 0}), Expect8(kSlime), 40);  // wider than its size...
+  EXPECT_RGB_NEAR(At(img, {0, 0.7f}), Expect8(kBackground), 1);  // ...and flatter
+}
+
+TEST_F(SceneDrawingTest, HigherSortingOrderDrawsOnTopWhateverTheBuildOrder) {
+  world.BeginBuild();
+  MakeCamera();
+  Sprite("Top", "square", {0, 0, 0}, {2, 2}, {1, 0, 0, 1}, 5);
+  Sprite("Under", "square", {0.5f, 0, 0}, {2, 2}, {0, 0, 1, 1}, 1);
+  Sprite("LaterSameOrder", "square", {-0.5f, -3, 0}, {2, 2}, {0, 1, 0, 1}, 0);
+  Sprite("EarlierSameOrder", "square", {0.5f, -3, 0}, {2, 2}, {1, 1, 0, 1}, 0);
+  world.EndBuild();
+  const PixelImage& img = Render();
+  EXPECT_RGB_NEAR(At(img, {0.2f, 0}), (Rgb{255, 0, 0}), 1);
+  EXPECT_RGB_NEAR(At(img, {1.2f, 0}), (Rgb{0, 0, 255}), 1);
+  EXPECT_RGB_NEAR(At(img, {0, -3}), (Rgb{255, 255, 0}), 1);  // same order: the one built later
+}
+
+TEST_F(SceneDrawingTest, UnknownPictureIsARoundedSquareInItsColour) {
+  world.BeginBuild();
+  MakeCamera();
+  Sprite("Odd", "noSuchPicture", {0, 0, 0}, {3, 3}, {0.3f, 0.9f, 0.9f, 1});
+  world.EndBuild();
+  const PixelImage& img = Render();
+  EXPECT_RGB_NEAR(At(img, {0, 0.5f}), Expect8({0.3f, 0.9f, 0.9f}), 12);
+  EXPECT_RGB_NEAR(At(img, {1.47f, 1.47f}), Expect8(kBackground), 2);  // the corner is cut round
+}
+
+// An over-bright colour draws clamped; only with the camera's bloom on does light spill past
+// its edge.
+TEST_F(SceneDrawingTest, OverBrightColourIsClampedAndFeedsTheBloomOnlyWhenOn) {
+  world.BeginBuild();
+  Camera& cam = MakeCamera();
+  auto& bloom = cam.gameObject().Add<Bloom>();
+  bloom.SetEnabled(false);
+  Sprite("Hot", "square", {0, 0, 0}, {2, 2}, {3, 0.5f, 0.25f, 1});
+  world.EndBuild();
+
+  const PixelImage& off = Render();
+  EXPECT_RGB_NEAR(At(off, {0, 0}), (Rgb{255, 128, 64}), 1);
+  const Rgb outsideOff = At(off, {1.25f, 0});
+  EXPECT_RGB_NEAR(outsideOff, Expect8(kBackground), 1);
+
+  bloom.SetEnabled(true);
+  const PixelImage& on = Render();
+  EXPECT_RGB_NEAR(At(on, {0, 0.5f}), (Rgb{255, 128, 64}), 1);
+  const Rgb outsideOn = At(on, {1.25f, 0});
+  EXPECT_GT(outsideOn.r, outsideOff.r + 30) << "the glow spills beyond the square";
+  EXPECT_LE(std::abs(outsideOn.g - outsideOff.g), 2) << "only the excess (red) glows";
+  EXPECT_RGB_NEAR(At(on, {0, 6}), Expect8(kBackground), 1);  // and not across the screen
+}
+
+TEST_F(SceneDrawingTest, ParticlesAndInterfaceImagesAreDrawn) {
+  world.BeginBuild();
+  MakeCamera();
+  auto& e = world.Create("Burst").Add<ParticleEmitter>();
+  e.burst = 1;
+  e.startSpeed = 0;
+  e.startSize = 1.5f;
+  e.lifetime = 10;
+  e.startColor = {1, 1, 0, 1};
+  e.rate = 0;
+  auto& panel = world.Create("Panel");
+  auto& rect = panel.Add<UiRect>();
+  rect.anchor = {0, 1};
+  rect.pivot = {0, 1};
+  rect.size = {200, 100};
+  panel.Add<UiImage>().picture = {"square"};
+  panel.Get<UiImage>()->color = {0, 0, 1, 1};
+  world.EndBuild();
+  e.Play();
+  const PixelImage& img = Render();
+  EXPECT_RGB_NEAR(At(img, {0, 0}), (Rgb{255, 255, 0}), 3);
+  // 200 x 100 reference pixels at the top-left corner: 100 x 50 pixels of a 540 wide view.
+  EXPECT_RGB_NEAR(AtPixel(img, 50, 25), (Rgb{0, 0, 255}), 1);
+  EXPECT_RGB_NEAR(AtPixel(img, 120, 25), Expect8(kBackground), 1);
+}
+
+TEST_F(SceneDrawingTest, WorldTextIsSetInTheFont) {
+  if (platform.fontPath().empty()) GTEST_SKIP() << "no font installed";
+  world.BeginBuild();
+  MakeCamera();
+  auto& label = world.Create("Label").Add<TextLabel>();
+  label.text = "88";
+  label.fontSize = 2;
+  label.color = {1, 1, 1, 1};
+  world.EndBuild();
+  const PixelImage& img = Render();
+  int lit = 0;
+  for (float x = -1.5f; x <= 1.5f; x += 0.05f)
+    for (float y = -1; y <= 1; y += 0.05f) lit += At(img, {x, y}).r > 200;
+  EXPECT_GT(lit, 20);
+  EXPECT_RGB_NEAR(At(img, {0, 3}), Expect8(kBackground), 1);
+}
+
+TEST(ViewFitTest, PortraitViewIsLetterboxedIntoAnyWindow) {
+  struct Case {
+    int w, h;
+    SdlPlatform::ViewRect want;
+  } cases[] = {
+      {540, 960, {0, 0, 540, 960}},      // the default window
+      {1920, 1080, {656, 0, 608, 1080}}, // landscape: borders left and right
+      {540, 1200, {0, 120, 540, 960}},   // taller: bands above and below
+      {0, 0, {0, 0, 0, 0}},              // minimised
+  };
+  for (const auto& c : cases) {
+    auto v = SdlPlatform::FitView(c.w, c.h);
+    EXPECT_EQ(v.x, c.want.x) << c.w << "x" << c.h;
+    EXPECT_EQ(v.y, c.want.y) << c.w << "x" << c.h;
+    EXPECT_EQ(v.w, c.want.w) << c.w << "x" << c.h;
+    EXPECT_EQ(v.h, c.want.h) << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace
+}  // namespace gloop

@@ -1,0 +1,203 @@
+// The SDL backend's input, the app's comings and goings, and its desktop services, driven by
+// events pushed into SDL's queue on the offscreen canvas.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/World.h"
+#include "platform/sdl/SdlPlatform.h"
+
+namespace gloop {
+namespace {
+
+// Counts how often the scene hears that the app leaves or returns.
+class ForegroundProbe : public Component {
+ public:
+  GLOOP_COMPONENT(ForegroundProbe)
+  void OnLeaveForeground() override { ++left; }
+  void OnReturnForeground() override { ++returned; }
+  int left = 0, returned = 0;
+};
+
+SdlOptions Offscreen() {
+  SdlOptions o;
+  o.windowed = false;
+  o.audio = false;
+  o.memoryStore = true;
+  o.fixedFrameSeconds = 1.0f / 60;
+  return o;
+}
+
+class SdlPlatformTest : public ::testing::Test {
+ protected:
+  SdlPlatformTest() : platform(Offscreen()), world(platform) {
+    world.BeginBuild();
+    probe = &world.Create("Probe").Add<ForegroundProbe>();
+    world.EndBuild();
+    world.Frame();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+
+  static void PushWindow(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  }
+  static void PushMouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.which = which;
+      e.motion.state = SDL_BUTTON_LMASK;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.which = which;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+  static void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 1) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  }
+  int Touches() {
+    world.Frame();
+    return world.input().touchCount();
+  }
+
+  SdlPlatform platform;
+  World world;
+  ForegroundProbe* probe = nullptr;
+};
+
+TEST_F(SdlPlatformTest, LeavingTheForegroundReachesTheSceneBeforeTheEventReturns) {
+  PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(probe->left, 1) << "the scene must have stored before SDL_PushEvent returned";
+  PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(probe->left, 1) << "already away: told once";
+  PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_EQ(probe->returned, 1);
+
+  SDL_Event e{};
+  e.type = SDL_APP_WILLENTERBACKGROUND;
+  SDL_PushEvent(&e);
+  EXPECT_EQ(probe->left, 2);
+  e.type = SDL_APP_DIDENTERFOREGROUND;
+  SDL_PushEvent(&e);
+  EXPECT_EQ(probe->returned, 2);
+
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  EXPECT_EQ(probe->left, 3);
+  EXPECT_TRUE(platform.quitRequested());
+}
+
+TEST_F(SdlPlatformTest, QuittingStoresEvenWhenTheFocusWasAlreadyLost) {
+  PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  EXPECT_EQ(probe->left, 2);
+}
+
+TEST_F(SdlPlatformTest, MouseIsTouchZeroInViewPixelsWithYUp) {
+  PushMouse(SDL_MOUSEBUTTONDOWN, 100, 900);
+  ASSERT_EQ(Touches(), 1);
+  const Touch& t = world.input().GetTouch(0);
+  EXPECT_EQ(t.fingerId, 0);
+  EXPECT_NEAR(t.position.x, 100.5f, 0.01f);
+  EXPECT_NEAR(t.position.y, 960 - 900.5f, 0.01f);
+  PushMouse(SDL_MOUSEMOTION, 300, 200);
+  ASSERT_EQ(Touches(), 1);
+  EXPECT_NEAR(world.input().GetTouch(0).position.y, 759.5f, 0.01f);
+  EXPECT_EQ(Touches(), 1) << "a held button stays down";
+  PushMouse(SDL_MOUSEBUTTONUP, 300, 200);
+  EXPECT_EQ(Touches(), 0);
+}
+
+TEST_F(SdlPlatformTest, ATapWithinOneFrameIsSeenInThatFrameOnly) {
+  PushMouse(SDL_MOUSEBUTTONDOWN, 270, 480);
+  PushMouse(SDL_MOUSEBUTTONUP, 270, 480);
+  EXPECT_EQ(Touches(), 1);
+  EXPECT_EQ(Touches(), 0);
+
+  PushFinger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+  PushFinger(SDL_FINGERUP, 5, 0.5f, 0.5f);
+  EXPECT_EQ(Touches(), 1);
+  EXPECT_EQ(Touches(), 0);
+}
+
+TEST_F(SdlPlatformTest, FingersAreCountedOnceAndInTheOrderTheyWentDown) {
+  PushFinger(SDL_FINGERDOWN, 11, 0.25f, 0.75f);
+  // What SDL would echo of a finger as the mouse, and of the mouse as a finger.
+  PushMouse(SDL_MOUSEBUTTONDOWN, 135, 720, SDL_TOUCH_MOUSEID);
+  PushFinger(SDL_FINGERDOWN, 1, 0.9f, 0.1f, SDL_MOUSE_TOUCHID);
+  ASSERT_EQ(Touches(), 1);
+  EXPECT_NEAR(world.input().GetTouch(0).position.x, 135, 0.01f);
+  EXPECT_NEAR(world.input().GetTouch(0).position.y, 240, 0.01f);
+
+  PushFinger(SDL_FINGERDOWN, 12, 0.5f, 0.5f);
+  ASSERT_EQ(Touches(), 2);
+  EXPECT_EQ(world.input().GetTouch(0).fingerId, 0);
+  EXPECT_EQ(world.input().GetTouch(1).fingerId, 1);
+  PushFinger(SDL_FINGERUP, 11, 0.25f, 0.75f);
+  ASSERT_EQ(Touches(), 1);
+  EXPECT_EQ(world.input().GetTouch(0).fingerId, 1) << "the second finger keeps its id";
+  EXPECT_NEAR(world.input().GetTouch(0).position.y, 480, 0.01f);
+}
+
+TEST_F(SdlPlatformTest, LosingTheFocusLiftsTheHeldButton) {
+  PushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+  ASSERT_EQ(Touches(), 1);
+  PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(Touches(), 0);
+}
+
+TEST_F(SdlPlatformTest, NoAdvertsOnTheDesktopAndTheRefusalComesOnce) {
+  EXPECT_FALSE(platform.IsAdReady("rewardedVideo"));
+  std::vector<AdResult> results;
+  platform.ShowAd("rewardedVideo", [&](AdResult r) { results.push_back(r); });
+  EXPECT_TRUE(results.empty()) << "answered later, as a real video would be";
+  world.Frame();
+  world.Frame();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0], AdResult::Failed);
+}
+
+TEST(SdlStoreTest, DataDirWinsAndTheStoreWritesThrough) {
+  auto dir = std::filesystem::temp_directory_path() / ("gloop-sdl-store-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  {
+    SdlOptions o = Offscreen();
+    o.memoryStore = false;
+    o.dataDir = dir.string();
+    SdlPlatform p(o);
+    p.store().SetInt("HS", 12);
+  }
+  SdlOptions o = Offscreen();
+  o.memoryStore = false;
+  o.dataDir = dir.string();
+  SdlPlatform again(o);
+  EXPECT_EQ(again.store().GetInt("HS"), 12);
+  EXPECT_TRUE(std::filesystem::exists(dir / "store.txt"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace gloop
