@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "GameFixture.h"
 #include "game/rewards/DeathMenu.h"
 #include "game/rewards/EffectTrigger.h"
 #include "game/score/TextMaker.h"
@@ -102,13 +103,12 @@ TEST(FallDeath, ThresholdSitsHalfTheSlimesWidthBelowMinusEight) {
   };
   const Case cases[] = {
       {false, 1, -30, false},  // hanging or dragged: never, however low
-      {true, 1, -8.49f, false}, {true, 1, -8.51f, true},
-      {true, 3, -9.49f, false}, {true, 3, -9.51f, true},
-      {true, 0.5f, -8.24f, false}, {true, 0.5f, -8.26f, true},
-      {true, 1, -20, true},    // parked far below before the test saw it
+      {true, 1, -8.49f, false},    {true, 1, -8.51f, true},    {true, 3, -9.49f, false}, {true, 3, -9.51f, true},
+      {true, 0.5f, -8.24f, false}, {true, 0.5f, -8.26f, true}, {true, 1, -20, true},  // parked far below before the
+                                                                                      // test saw it
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "launch " << c.launch << ", scale " << c.scaleX << ", y " << c.y);
+    SCOPED_TRACE(::testing::Message() << "launch " << c.launch << ", scale " << c.scaleX << ", y " << c.y);
     FallScene s;
     s.Fly({0.3f, c.y, 0}, {0, -10}, false, c.scaleX);
     s.slime->launch = c.launch;
@@ -187,6 +187,32 @@ TEST(FallDeath, DeathMenuReloadsTheGameSceneForTheNextRun) {
   s.world.Frame();
   EXPECT_TRUE(s.death->isDead);
   EXPECT_EQ(s.platform.EventsOf("vibrate").size(), 2u);
+}
+
+TEST(FallDeathInGame, MissedFlightEndsTheRunAndTheNextOneHangsReady) {
+  // The scene binds the vibrator to this test's platform, which dies with the test.
+  struct Unbind {
+    ~Unbind() { Vibration::Bind(nullptr); }
+  } unbind;
+  testing::GameFixture game;
+  game.Frames(5);
+  game.DragAndRelease({0, -2});
+  ASSERT_TRUE(game.slime().launch);
+  ASSERT_TRUE(game.RunUntil([&] { return game.Get<DeathReset>().isDead; }, 900));
+  EXPECT_EQ(game.platform.EventsOf("vibrate").back().ms, 40);
+  EXPECT_EQ(game.Clips().back(), "fallDeathSound");
+  EXPECT_TRUE(game.Get<RelativeCamera>().isShake);
+
+  game.platform.ClearEvents();
+  game.Frames(70);
+  auto loads = game.platform.EventsOf("scene");
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].scene, 2);
+  EXPECT_FALSE(game.Get<DeathReset>().isDead);
+  EXPECT_FALSE(game.slime().launch);
+  EXPECT_TRUE(game.slime().isInteractive);
+  EXPECT_FALSE(game.Get<RelativeCamera>().isShake);
+  for (const auto& c : game.Clips()) EXPECT_NE(c, "fallDeathSound");
 }
 
 }  // namespace
