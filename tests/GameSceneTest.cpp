@@ -24,7 +24,8 @@ void Settle(GameFixture& g) { g.Frames(30); }
 TEST(GameSceneTest, FullStretchStraightReleaseClimbsTwoToThreeRowsInAboutASecond) {
   GameFixture g;
   Settle(g);
-  g.DragAndRelease({0, -4});  // far past the stretch limit: the launch is cut to full stretch
+  g.slime().coll->SetEnabled(false);  // the throw alone: no pellet on the way adds to it
+  g.DragAndRelease({0, -4});          // far past the stretch limit: the launch is cut to full stretch
   ASSERT_TRUE(g.slime().launch);
   float top = 0;
   int frames = 0;
@@ -117,6 +118,30 @@ TEST(GameSceneTest, AWholeRunFromTheFirstDragToTheNextRun) {
   EXPECT_FALSE(g.slime().launch);
   EXPECT_FALSE(g.slime().death);
   EXPECT_EQ(g.Get<ScoreTracker>().TotalScore, 0);
+}
+
+TEST(GameSceneTest, LeavingTheForegroundFreezesTheSlimeAndReturningCancelsTheDrag) {
+  GameFixture g;
+  Settle(g);
+  Vec3 start = g.slimePosition();
+  g.TouchWorld(start.x, start.y);
+  g.Frames(2);
+  g.TouchWorld(start.x, start.y - 1.5f);
+  g.Frames(2);
+  ASSERT_TRUE(g.slime().drag);
+  g.world.NotifyForeground(true);
+  EXPECT_FALSE(g.slime().isInteractive);
+  Vec3 frozen = g.slimePosition();
+  g.Release();
+  g.Frames(10);  // the finger lifts while the app is away: no launch, no motion
+  EXPECT_EQ(g.slimePosition(), frozen);
+  EXPECT_FALSE(g.slime().launch);
+  g.world.NotifyForeground(false);
+  EXPECT_TRUE(g.slime().isInteractive);
+  EXPECT_FALSE(g.slime().drag);  // the interrupted pull is dropped, not launched
+  g.Frames(60);
+  EXPECT_FALSE(g.slime().launch);
+  EXPECT_NEAR(g.slimePosition().y, -4.0f, 0.1f);
 }
 
 // Puts every pellet slot at x = 0 as a growth pellet, so a straight flight must eat each one

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/PauseMenu.h"
 #include "game/course/BarControl.h"
 #include "game/course/DistanceCalculator.h"
 #include "game/course/GenerateBarPositions.h"
@@ -275,6 +276,7 @@ void BuildGameScene(World& w) {
   w.Create("Gems").Add<GemCounter>();
   w.Create("Background").Add<BackgroundControl>();
   w.Create("DeathMenu").Add<DeathMenu>();
+  w.Create("PauseMenu").Add<PauseMenu>().slime = &slime;
 
   // ---- the sound service and its players.
   auto& audioObj = w.Create("Audio");
