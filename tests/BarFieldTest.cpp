@@ -1,11 +1,10 @@
-#include "game/course/BarControl.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/course/BarControl.h"
 #include "game/course/DistanceCalculator.h"
 #include "game/course/GenerateBarPositions.h"
 #include "game/course/GeneratePelletPosition.h"
@@ -118,8 +117,8 @@ TEST(BarField, RoundGoesHalvesAwayFromZero) {
   struct Case {
     float in, out;
   };
-  const Case cases[] = {{0, 0},     {0.49f, 0},  {0.5f, 1},   {-0.5f, -1}, {-0.49f, 0},
-                        {1.5f, 2},  {-1.5f, -2}, {2.4999f, 2}, {-2.6f, -3}, {7, 7}};
+  const Case cases[] = {{0, 0},    {0.49f, 0},  {0.5f, 1},    {-0.5f, -1}, {-0.49f, 0},
+                        {1.5f, 2}, {-1.5f, -2}, {2.4999f, 2}, {-2.6f, -3}, {7, 7}};
   for (const Case& c : cases) EXPECT_EQ(BarControl::Round(c.in), c.out) << c.in;
   EXPECT_EQ(BarControl::Abs(-2.5f), 2.5f);
   EXPECT_EQ(BarControl::Abs(3), 3.0f);
@@ -132,8 +131,7 @@ TEST(BarField, ClosestRowAndItsDistanceFollowTheFieldHeight) {
     float distance;
   };
   const Case cases[] = {
-      {0, 3, 0},         {1.99f, 3, -1.99f}, {-1.99f, 3, 1.99f}, {-2, 2, -2},
-      {2, 4, 2},         {-3.5f, 2, -0.5f},  {4, 4, 0},
+      {0, 3, 0}, {1.99f, 3, -1.99f}, {-1.99f, 3, 1.99f}, {-2, 2, -2}, {2, 4, 2}, {-3.5f, 2, -0.5f}, {4, 4, 0},
   };
   Field f;
   for (const Case& c : cases) {
@@ -372,8 +370,8 @@ TEST(BarField, ARowShiftMovesEveryLayoutDownAndNothingOnScreen) {
   std::vector<Seen> before;
   for (int i = 0; i < 6; ++i) {
     const GenerateBarPositions& r = f.row(i);
-    before.push_back({r.gap, r.offset, r.ringSet, r.ringUsable, r.ringPos, r.scoreNumber, r.bar1->position(),
-                      r.bar2->position()});
+    before.push_back(
+        {r.gap, r.offset, r.ringSet, r.ringUsable, r.ringPos, r.scoreNumber, r.bar1->position(), r.bar2->position()});
   }
   const Vec3 ringAt = f.row(1).ring->position();
   const Vec3 pairAt = f.bars->slimeBars->gameObject().position();
@@ -426,9 +424,9 @@ TEST(BarField, ARowShiftDoesNotFeedTheSlimeThePelletsItJumpsPast) {
   f.bars->ForceCentre();
   f.Frames(3);
 
-  f.SetHeight(-4);  // slots at -2 and -6 around the slime
+  f.SetHeight(-4);                 // slots at -2 and -6 around the slime
   f.world.WarpColliders(*f.root);  // this test's own jump must not count either
-  f.Frames(6);      // the shift, then fixed steps that test the sweep
+  f.Frames(6);                     // the shift, then fixed steps that test the sweep
   EXPECT_EQ(f.Height(), 0.0f);
   for (auto* slot : f.pellets->pellets)
     EXPECT_EQ(slot->gameObject().Get<PelletCollision>()->eaten, 0) << slot->gameObject().name();

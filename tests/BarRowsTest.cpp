@@ -1,5 +1,3 @@
-#include "game/course/GenerateBarPositions.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +6,7 @@
 
 #include "GameFixture.h"
 #include "game/course/BarControl.h"
+#include "game/course/GenerateBarPositions.h"
 #include "game/course/RingTrigger.h"
 #include "game/score/ScoresControl.h"
 #include "platform/Animation.h"
@@ -141,10 +140,10 @@ TEST(BarRows, SetPositionPlacesTheBarsByKind) {
     float gap, offset, left, right;
   };
   const Case cases[] = {
-      {0, 3, 0, 0},                             // solid centres both bars whatever the offset
-      {10, 2.5f, -10, 12.5f},                   // gap exactly 10 parks the left bar whatever the offset
-      {2, 1.5f, 1.5f - kBarLength, 3.5f},       // a gap row
-      {4, 1.8f, 1.8f - kBarLength, 5.8f},       // the widest opening at its furthest shift
+      {0, 3, 0, 0},                        // solid centres both bars whatever the offset
+      {10, 2.5f, -10, 12.5f},              // gap exactly 10 parks the left bar whatever the offset
+      {2, 1.5f, 1.5f - kBarLength, 3.5f},  // a gap row
+      {4, 1.8f, 1.8f - kBarLength, 5.8f},  // the widest opening at its furthest shift
   };
   Rows f(1);
   GenerateBarPositions& row = *f.rows[0];

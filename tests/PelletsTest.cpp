@@ -1,5 +1,3 @@
-#include "game/course/PelletControl.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include "GameFixture.h"
 #include "game/course/GeneratePelletPosition.h"
 #include "game/course/PelletCollision.h"
+#include "game/course/PelletControl.h"
 #include "game/rewards/BarCounterIncrementer.h"
 #include "game/rewards/EffectTrigger.h"
 #include "game/slime/SlimeScaling.h"
@@ -84,7 +83,7 @@ TEST(PelletSlots, AShiftHandsEveryContentOneSlotDownAndFillsTheTop) {
     bool gem, active;
     float pos;
   };
-  const Content contents[] = {{false, true, -2}, {true, true, -1}, {false, false, 0.5f},
+  const Content contents[] = {{false, true, -2},  {true, true, -1},    {false, false, 0.5f},
                               {true, true, 1.5f}, {false, true, 2.5f}, {true, true, 2.8f}};
   for (int i = 0; i < 6; ++i) {
     GeneratePelletPosition& s = c.slot(i);

@@ -98,8 +98,7 @@ void BarControl::ScoreUpdate() {
 
 float BarControl::InGap(Vec2 pos, float scale) const {
   float x = pos.x;
-  const GenerateBarPositions& row =
-      Row(static_cast<int>(Round((pos.y + FieldHeight() + 4.0f) * 0.25f)) + kRowOnLine);
+  const GenerateBarPositions& row = Row(static_cast<int>(Round((pos.y + FieldHeight() + 4.0f) * 0.25f)) + kRowOnLine);
   if (row.gap == 0) return x;
   float half = GenerateBarPositions::GetLength() / 2;
   float leftEnd = row.GetleftPos() + half;

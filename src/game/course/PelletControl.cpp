@@ -22,8 +22,13 @@ struct SlotState {
 
 SlotState Read(const GeneratePelletPosition& slot, const SpriteRenderer* renderer) {
   const GameObject& o = slot.gameObject();
-  return {o.localScale.x, o.localScale.y, o.activeSelf(),  renderer ? renderer->color : Color{},
-          renderer ? renderer->picture : Picture{}, slot.isGem, slot.pos};
+  return {o.localScale.x,
+          o.localScale.y,
+          o.activeSelf(),
+          renderer ? renderer->color : Color{},
+          renderer ? renderer->picture : Picture{},
+          slot.isGem,
+          slot.pos};
 }
 
 }  // namespace
