@@ -116,7 +116,7 @@ std::string DumpWorld(World& world, const std::vector<RecordedEvent>& events) {
     for (const auto& c : o->components()) {
       std::string name(c->ClassName());
       int n = ++seen[name];
-      if (n > 1) name += "#" + std::to_string(n);  // two of a kind on one object stay apart
+      if (n > 1) name.append("#").append(std::to_string(n));  // two of a kind on one object stay apart
       w.BeginObject(name);
       c->DumpState(w);
       w.EndObject();

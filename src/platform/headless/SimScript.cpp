@@ -80,7 +80,7 @@ struct Parser {
       if (!Point(w, 3, a)) return false;
     } else if (verb == "up" || verb == "dump") {
       a.kind = verb == "up" ? SimAction::Kind::Up : SimAction::Kind::Dump;
-      if (w.size() != 3) return Fail("'" + std::string(verb) + "' takes nothing after it");
+      if (w.size() != 3) return Fail(std::string("'").append(verb) + "' takes nothing after it");
     } else if (verb == "press") {
       a.kind = SimAction::Kind::Press;
       if (w.size() != 4) return Fail("expected: at FRAME press NAME");
@@ -93,7 +93,7 @@ struct Parser {
   }
 
   bool Setup(std::string_view what) {
-    if (ran) return Fail("'" + std::string(what) + "' must come before the first 'run'");
+    if (ran) return Fail(std::string("'").append(what) + "' must come before the first 'run'");
     return true;
   }
 
