@@ -29,9 +29,8 @@ void BM_FrameWithTrivialComponents(benchmark::State& state) {
   world.LoadSceneNow(0);
   for (auto _ : state) world.Frame();
   // Seconds per component per frame (shown with an SI prefix: "n" is nanoseconds).
-  state.counters["per_component"] =
-      benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+  state.counters["per_component"] = benchmark::Counter(
+      static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithTrivialComponents)->Arg(1000);
 

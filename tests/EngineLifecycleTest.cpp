@@ -153,29 +153,26 @@ TEST_F(LifecycleTest, SceneLoadAndFramesRunEveryPhaseInOrder) {
     doomed = &d;
   });
 
-  EXPECT_EQ(log.InFrame(0),
-            (Calls{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C1.Awake", "C1.OnEnable", "C2.Awake",
-                   "C2.OnEnable", "I.Awake", "D.Awake", "D.OnEnable",  //
-                   "A.Start", "A.Sequence", "B.Start", "C1.Start", "C2.Start", "D.Start"}));
+  EXPECT_EQ(log.InFrame(0), (Calls{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C1.Awake", "C1.OnEnable",
+                                   "C2.Awake", "C2.OnEnable", "I.Awake", "D.Awake", "D.OnEnable",  //
+                                   "A.Start", "A.Sequence", "B.Start", "C1.Start", "C2.Start", "D.Start"}));
 
   platform.TouchDown({540, 960});
   world.Frame();
   // 1/60 s has not reached the first fixed step yet.
-  EXPECT_EQ(log.InFrame(1),
-            (Calls{"A.Update", "S.Awake", "S.OnEnable", "B.Update", "C1.Update", "C2.Update", "D.Update",
-                   "A.Sequence", "Animator", "A.LateUpdate", "B.LateUpdate", "C1.LateUpdate", "C2.LateUpdate",
-                   "D.LateUpdate", "Present"}));
+  EXPECT_EQ(log.InFrame(1), (Calls{"A.Update", "S.Awake", "S.OnEnable", "B.Update", "C1.Update", "C2.Update",
+                                   "D.Update", "A.Sequence", "Animator", "A.LateUpdate", "B.LateUpdate",
+                                   "C1.LateUpdate", "C2.LateUpdate", "D.LateUpdate", "Present"}));
 
   platform.TouchUp();
   world.Frame();
-  EXPECT_EQ(log.InFrame(2),
-            (Calls{"A.FixedUpdate", "B.FixedUpdate", "C1.FixedUpdate", "C2.FixedUpdate", "D.FixedUpdate",
-                   "A.Enter(B)", "B.Enter(A)",  //
-                   "S.Start", "Press",          //
-                   "A.Update", "B.Update", "C1.Update", "C2.Update", "S.Update",
-                   "A.Sequence", "Animator",  //
-                   "A.LateUpdate", "B.LateUpdate", "C1.LateUpdate", "C2.LateUpdate", "S.LateUpdate",
-                   "Present", "D.OnDisable", "D.OnDestroy"}));
+  EXPECT_EQ(log.InFrame(2), (Calls{"A.FixedUpdate", "B.FixedUpdate", "C1.FixedUpdate", "C2.FixedUpdate",
+                                   "D.FixedUpdate", "A.Enter(B)",    "B.Enter(A)",  //
+                                   "S.Start",       "Press",                        //
+                                   "A.Update",      "B.Update",      "C1.Update",      "C2.Update",
+                                   "S.Update",      "A.Sequence",    "Animator",  //
+                                   "A.LateUpdate",  "B.LateUpdate",  "C1.LateUpdate",  "C2.LateUpdate",
+                                   "S.LateUpdate",  "Present",       "D.OnDisable",    "D.OnDestroy"}));
   EXPECT_EQ(world.Find("D"), nullptr);
 }
 
@@ -200,7 +197,7 @@ TEST_F(LifecycleTest, ParticlesAdvanceBetweenLateStepsAndDrawing) {
   emitter->Play();
   world.Frame();
   world.Frame();
-  EXPECT_FLOAT_EQ(ageAtLateStep, 1.0f / 60);            // one frame's advance seen by frame 2's late step
+  EXPECT_FLOAT_EQ(ageAtLateStep, 1.0f / 60);                // one frame's advance seen by frame 2's late step
   EXPECT_FLOAT_EQ(emitter->particles()[0].age, 2.0f / 60);  // and the second before drawing
 }
 
@@ -268,8 +265,8 @@ TEST_F(LifecycleTest, DestructionDisablesThenDestroysTheWholeHierarchyAtTheEndOf
   log.calls.clear();
   world.Frame();
   // Once asked for, the doomed hierarchy takes no more steps, even in the frame it was asked.
-  EXPECT_EQ(log.InFrame(1), (Calls{"X.Update", "X.LateUpdate", "Present", "R.OnDisable", "M.OnDisable",
-                                   "G.OnDisable", "R.OnDestroy", "M.OnDestroy", "G.OnDestroy"}));
+  EXPECT_EQ(log.InFrame(1), (Calls{"X.Update", "X.LateUpdate", "Present", "R.OnDisable", "M.OnDisable", "G.OnDisable",
+                                   "R.OnDestroy", "M.OnDestroy", "G.OnDestroy"}));
   EXPECT_EQ(world.objects().size(), 1u);
 }
 

@@ -168,11 +168,21 @@ TEST_F(SequenceTest, SequencesEndWithTheirObject) {
     ASSERT_TRUE(holding);
     ASSERT_EQ(w.runningSequences(), 1u);
     switch (c.end) {
-      case End::Destroy: w.Destroy(waiter->gameObject()); break;
-      case End::DestroyParent: w.Destroy(*parent); break;
-      case End::RemoveComponent: w.Destroy(*waiter); break;
-      case End::DelayedDestroy: w.Destroy(waiter->gameObject(), 0.01f); break;
-      case End::SceneLoad: w.LoadScene(1); break;
+      case End::Destroy:
+        w.Destroy(waiter->gameObject());
+        break;
+      case End::DestroyParent:
+        w.Destroy(*parent);
+        break;
+      case End::RemoveComponent:
+        w.Destroy(*waiter);
+        break;
+      case End::DelayedDestroy:
+        w.Destroy(waiter->gameObject(), 0.01f);
+        break;
+      case End::SceneLoad:
+        w.LoadScene(1);
+        break;
     }
     w.Frame();
     EXPECT_FALSE(holding) << c.name << ": the sequence's locals are torn down";

@@ -105,8 +105,8 @@ TEST_F(TransformTest, FindFollowsPathsOfNames) {
     GameObject* want;
   };
   const Case cases[] = {
-      {"Canvas/Gems/Icon", &icon}, {"Canvas/Gems", &gems}, {"Canvas/Icon", nullptr},
-      {"Gems", nullptr},  // not at the root
+      {"Canvas/Gems/Icon", &icon},        {"Canvas/Gems", &gems},
+      {"Canvas/Icon", nullptr},           {"Gems", nullptr},  // not at the root
       {"Canvas/Gems/Icon/More", nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(world.Find(c.path), c.want) << c.path;

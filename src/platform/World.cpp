@@ -335,9 +335,8 @@ void Toggle(std::vector<T*>& list, T* item, bool on) {
   auto it = std::find(list.begin(), list.end(), item);
   if (on && it == list.end()) {
     // Keep build order so animations and particles advance in the same order every run.
-    auto pos = std::upper_bound(list.begin(), list.end(), item, [](T* a, T* b) {
-      return a->gameObject().order() < b->gameObject().order();
-    });
+    auto pos = std::upper_bound(list.begin(), list.end(), item,
+                                [](T* a, T* b) { return a->gameObject().order() < b->gameObject().order(); });
     list.insert(pos, item);
   } else if (!on && it != list.end()) {
     list.erase(it);
@@ -350,15 +349,14 @@ void World::RegisterCollider(Collider2D* c) {
   c->hasLast = false;
 }
 
-
 void World::RegisterTicker(Animator* a, bool on) { Toggle(animators_, a, on); }
 void World::RegisterTicker(ParticleEmitter* p, bool on) { Toggle(emitters_, p, on); }
 
 void World::UnregisterCollider(Collider2D* c) {
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
-  contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
-                                 [c](const Contact& k) { return k.a == c || k.b == c; }),
-                  contacts_.end());
+  contacts_.erase(
+      std::remove_if(contacts_.begin(), contacts_.end(), [c](const Contact& k) { return k.a == c || k.b == c; }),
+      contacts_.end());
 }
 
 void World::WarpColliders(GameObject& root) {
@@ -391,8 +389,8 @@ void World::TriggerTest() {
       Vec2 b0 = b->hasLast ? b->lastCentre : now[j];
       bool touched = SweptOverlap(*a, a0, now[i], *b, b0, now[j]);
       bool overlapsNow = SweptOverlap(*a, now[i], now[i], *b, now[j], now[j]);
-      auto it = std::find_if(contacts_.begin(), contacts_.end(),
-                             [a, b](const Contact& k) { return k.a == a && k.b == b; });
+      auto it =
+          std::find_if(contacts_.begin(), contacts_.end(), [a, b](const Contact& k) { return k.a == a && k.b == b; });
       bool known = it != contacts_.end();
       if (touched && !known) {
         entries.push_back({a, b});
@@ -516,9 +514,9 @@ void World::Forget(const std::unordered_set<Component*>& comps, const std::unord
                              componentsToDestroy_.end());
   colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [&](Collider2D* c) { return gone(c); }),
                    colliders_.end());
-  contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
-                                 [&](const Contact& k) { return gone(k.a) || gone(k.b); }),
-                  contacts_.end());
+  contacts_.erase(
+      std::remove_if(contacts_.begin(), contacts_.end(), [&](const Contact& k) { return gone(k.a) || gone(k.b); }),
+      contacts_.end());
   animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [&](Animator* a) { return gone(a); }),
                    animators_.end());
   emitters_.erase(std::remove_if(emitters_.begin(), emitters_.end(), [&](ParticleEmitter* p) { return gone(p); }),
@@ -527,8 +525,9 @@ void World::Forget(const std::unordered_set<Component*>& comps, const std::unord
   if (objs.empty()) return;
   order_.erase(std::remove_if(order_.begin(), order_.end(), [&](GameObject* o) { return objs.count(o) > 0; }),
                order_.end());
-  toDestroy_.erase(std::remove_if(toDestroy_.begin(), toDestroy_.end(), [&](GameObject* o) { return objs.count(o) > 0; }),
-                   toDestroy_.end());
+  toDestroy_.erase(
+      std::remove_if(toDestroy_.begin(), toDestroy_.end(), [&](GameObject* o) { return objs.count(o) > 0; }),
+      toDestroy_.end());
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                 [&](const DelayedDestroy& d) { return objs.count(d.object) > 0; }),
                  delayed_.end());
