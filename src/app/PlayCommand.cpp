@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -33,7 +34,7 @@ const char* kHelp = R"(usage: gloop [--data-dir DIR] [--font FILE] [--size WxH] 
              [--script FILE] [--seed N] [--size WxH] [--data-dir DIR] [--font FILE]
 
 Without --screenshot: opens the game in a window (540 x 960 by default, resizable; F11
-toggles full screen). The left mouse button is a finger. The player's store lives in
+toggles full screen). The left mouse button is a finger. --frames K closes it after K frames. The player's store lives in
 --data-dir, else GLOOP_DATA_DIR, else the per-user data folder.
 
 With --screenshot: renders K frames (default 60) of scene N (default 2) with no window,
@@ -264,6 +265,17 @@ int RunScreenshot(Options& o) {
   return 0;
 }
 
+// With GLOOP_T0_NS set to the launch time (ns of the realtime clock, e.g. `date +%s%N`), says
+// how long the first frame took to reach the screen.
+void ReportFirstFrame() {
+  const char* t0 = std::getenv("GLOOP_T0_NS");
+  if (!t0 || !*t0) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  double ms = (static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec) - std::strtod(t0, nullptr)) / 1e6;
+  std::fprintf(stderr, "first frame presented after %.1f ms\n", ms);
+}
+
 int RunWindow(const Options& o) {
   SdlOptions so;
   so.width = o.width;
@@ -282,7 +294,11 @@ int RunWindow(const Options& o) {
   RegisterGameScenes(world.scenes());
   Vibration::Bind(&world.services());
   if (!world.LoadSceneNow(o.scene)) platform.Log("gloop: there is no scene " + std::to_string(o.scene) + " yet");
-  while (!platform.quitRequested()) world.Frame();
+  // --frames K closes the window after K frames (start-up measurements, smoke runs).
+  for (long long f = 1; !platform.quitRequested() && (o.frames == 0 || f <= o.frames); ++f) {
+    world.Frame();
+    if (f == 1) ReportFirstFrame();
+  }
   Vibration::Bind(nullptr);
   return 0;
 }
@@ -294,8 +310,8 @@ int RunGameCommand(int argc, char** argv) {
   int rc = ParseOptions(argc, argv, o);
   if (rc == -1) return 0;
   if (rc != 0) return rc;
-  if (o.screenshot.empty() && (!o.script.empty() || !o.touches.empty() || o.frames != 0 || !o.store.empty())) {
-    std::fprintf(stderr, "gloop: --script, --touch, --frames and --store go with --screenshot\n");
+  if (o.screenshot.empty() && (!o.script.empty() || !o.touches.empty() || !o.store.empty())) {
+    std::fprintf(stderr, "gloop: --script, --touch and --store go with --screenshot\n");
     return 2;
   }
   return o.screenshot.empty() ? RunWindow(o) : RunScreenshot(o);

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Start-up side by side: time to the first presented frame and peak memory (max RSS) of
+# `gloop` and of the bare SDL2 window in bench/bare_window.c, on the same display and driver.
+# usage: bench/bare_window_compare.sh [BUILD_DIR] [RUNS]   (needs a display: e.g. Xvfb's)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+runs="${2:-9}"
+gloop="$build/gloop"
+bare="$build/bare_window"
+cc -O2 "$root/bench/bare_window.c" $(pkg-config --cflags --libs sdl2) -o "$bare"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+
+measure() {  # prints "ms kB" for one launch
+  local out
+  out="$(GLOOP_T0_NS=$(date +%s%N) /usr/bin/time -v "$@" 2>&1 >/dev/null)"
+  echo "$(sed -n 's/^first frame presented after \([0-9.]*\) ms$/\1/p' <<<"$out")" \
+       "$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$out")"
+}
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+
+: >"$data/bare" ; : >"$data/gloop"
+for _ in $(seq "$runs"); do  # interleaved, so a busy moment hits both alike
+  measure "$bare" 1 >>"$data/bare"
+  measure "$gloop" --frames 1 --data-dir "$data/store" >>"$data/gloop"
+done
+for who in bare gloop; do
+  printf '%-6s first frame %7.1f ms (median of %s)   max RSS %7d kB (median)\n' "$who" \
+    "$(cut -d' ' -f1 "$data/$who" | median)" "$runs" "$(cut -d' ' -f2 "$data/$who" | median)"
+done
