@@ -272,7 +272,8 @@ void ReportFirstFrame() {
   if (!t0 || !*t0) return;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  double ms = (static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec) - std::strtod(t0, nullptr)) / 1e6;
+  double ms =
+      (static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec) - std::strtod(t0, nullptr)) / 1e6;
   std::fprintf(stderr, "first frame presented after %.1f ms\n", ms);
 }
 

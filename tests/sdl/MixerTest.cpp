@@ -39,14 +39,16 @@ TEST(MixerTest, VolumeAndPitchResampleTheClip) {
 
   m.PlayOneShot({"attachSound"}, "p", 1, 0.5f);
   auto half = MixAll(m, n + 100);
-  for (int i = 0; i < n; i += 97) ASSERT_NEAR(half[static_cast<size_t>(i)], 0.5f * clip[static_cast<size_t>(i)], 1e-6f) << i;
+  for (int i = 0; i < n; i += 97)
+    ASSERT_NEAR(half[static_cast<size_t>(i)], 0.5f * clip[static_cast<size_t>(i)], 1e-6f) << i;
   EXPECT_EQ(half[static_cast<size_t>(n + 50)], 0.0f);
   EXPECT_EQ(m.voiceCount(), 0u);
 
   // Twice the pitch reads every other sample and ends in half the time.
   m.PlayOneShot({"attachSound"}, "p", 2, 1);
   auto fast = MixAll(m, n);
-  for (int i = 0; 2 * i < n; i += 53) ASSERT_NEAR(fast[static_cast<size_t>(i)], clip[static_cast<size_t>(2 * i)], 1e-6f) << i;
+  for (int i = 0; 2 * i < n; i += 53)
+    ASSERT_NEAR(fast[static_cast<size_t>(i)], clip[static_cast<size_t>(2 * i)], 1e-6f) << i;
   EXPECT_EQ(fast[static_cast<size_t>(n / 2 + 2)], 0.0f);
 
   // Half the pitch lasts twice as long, halfway samples between their neighbours.
@@ -54,7 +56,8 @@ TEST(MixerTest, VolumeAndPitchResampleTheClip) {
   auto slow = MixAll(m, 2 * n + 10);
   for (int i = 0; i + 1 < n; i += 61) {
     ASSERT_NEAR(slow[static_cast<size_t>(2 * i)], clip[static_cast<size_t>(i)], 1e-6f);
-    ASSERT_NEAR(slow[static_cast<size_t>(2 * i + 1)], 0.5f * (clip[static_cast<size_t>(i)] + clip[static_cast<size_t>(i + 1)]), 1e-6f);
+    ASSERT_NEAR(slow[static_cast<size_t>(2 * i + 1)],
+                0.5f * (clip[static_cast<size_t>(i)] + clip[static_cast<size_t>(i + 1)]), 1e-6f);
   }
   EXPECT_NE(slow[static_cast<size_t>(2 * n - 40)], 0.0f);
 }

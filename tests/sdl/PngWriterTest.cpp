@@ -30,7 +30,8 @@ std::vector<uint8_t> Decode(const std::vector<uint8_t>& png, uint32_t& w, uint32
       EXPECT_EQ(png[at + 16], 8);  // bit depth
       EXPECT_EQ(png[at + 17], 6);  // RGBA
     }
-    if (type == "IDAT") z.insert(z.end(), png.begin() + static_cast<long>(at + 8), png.begin() + static_cast<long>(at + 8 + len));
+    if (type == "IDAT")
+      z.insert(z.end(), png.begin() + static_cast<long>(at + 8), png.begin() + static_cast<long>(at + 8 + len));
     last = type;
     at += 12 + len;
   }

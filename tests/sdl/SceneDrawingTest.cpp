@@ -83,12 +83,12 @@ class SceneDrawingTest : public ::testing::Test {
   World world;
 };
 
-#define EXPECT_RGB_NEAR(actual, expected, tol)                                                   \
-  do {                                                                                           \
-    Rgb a_ = (actual), e_ = (expected);                                                          \
-    EXPECT_LE(std::abs(a_.r - e_.r), tol) << "red " << a_.r << " want " << e_.r;                 \
-    EXPECT_LE(std::abs(a_.g - e_.g), tol) << "green " << a_.g << " want " << e_.g;               \
-    EXPECT_LE(std::abs(a_.b - e_.b), tol) << "blue " << a_.b << " want " << e_.b;                \
+#define EXPECT_RGB_NEAR(actual, expected, tol)                                     \
+  do {                                                                             \
+    Rgb a_ = (actual), e_ = (expected);                                            \
+    EXPECT_LE(std::abs(a_.r - e_.r), tol) << "red " << a_.r << " want " << e_.r;   \
+    EXPECT_LE(std::abs(a_.g - e_.g), tol) << "green " << a_.g << " want " << e_.g; \
+    EXPECT_LE(std::abs(a_.b - e_.b), tol) << "blue " << a_.b << " want " << e_.b;  \
   } while (0)
 
 TEST_F(SceneDrawingTest, BackgroundSlimeAndBarLandWhereTheyAre) {
@@ -128,7 +128,7 @@ TEST_F(SceneDrawingTest, SlimeSquashesWithItsObjectScale) {
   s.gameObject().localScale = {1.5f, 0.5f, 1};
   world.EndBuild();
   const PixelImage& img = Render();
-  EXPECT_RGB_NEAR(At(img, {1.3f, 0}), Expect8(kSlime), 40);  // wider than its size...
+  EXPECT_RGB_NEAR(At(img, {1.3f, 0}), Expect8(kSlime), 40);      // wider than its size...
   EXPECT_RGB_NEAR(At(img, {0, 0.7f}), Expect8(kBackground), 1);  // ...and flatter
 }
 
@@ -228,10 +228,10 @@ TEST(ViewFitTest, PortraitViewIsLetterboxedIntoAnyWindow) {
     int w, h;
     SdlPlatform::ViewRect want;
   } cases[] = {
-      {540, 960, {0, 0, 540, 960}},      // the default window
-      {1920, 1080, {656, 0, 608, 1080}}, // landscape: borders left and right
-      {540, 1200, {0, 120, 540, 960}},   // taller: bands above and below
-      {0, 0, {0, 0, 0, 0}},              // minimised
+      {540, 960, {0, 0, 540, 960}},       // the default window
+      {1920, 1080, {656, 0, 608, 1080}},  // landscape: borders left and right
+      {540, 1200, {0, 120, 540, 960}},    // taller: bands above and below
+      {0, 0, {0, 0, 0, 0}},               // minimised
   };
   for (const auto& c : cases) {
     auto v = SdlPlatform::FitView(c.w, c.h);

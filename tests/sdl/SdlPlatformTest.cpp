@@ -1,9 +1,7 @@
 // The SDL backend's input, the app's comings and goings, and its desktop services, driven by
 // events pushed into SDL's queue on the offscreen canvas.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>

@@ -22,7 +22,8 @@ PictureCache::~PictureCache() {
 }
 
 SDL_Texture* PictureCache::Upload(const PixelImage& img) {
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
   if (!tex) return nullptr;
   SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

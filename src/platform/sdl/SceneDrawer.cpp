@@ -64,8 +64,9 @@ void SceneDrawer::DrawText(const std::string& text, float pixels, float x, float
   int w = 0, h = 0;
   SDL_Texture* tex = text_.Get(text, pixels, w, h);
   if (!tex) return;
-  float left = align == TextAlign::Left ? x : align == TextAlign::Right ? x - static_cast<float>(w)
-                                                                         : x - static_cast<float>(w) * 0.5f;
+  float left = align == TextAlign::Left    ? x
+               : align == TextAlign::Right ? x - static_cast<float>(w)
+                                           : x - static_cast<float>(w) * 0.5f;
   SDL_FRect dst{left, y - static_cast<float>(h) * 0.5f, static_cast<float>(w), static_cast<float>(h)};
   SDL_SetTextureColorMod(tex, To8(c.r), To8(c.g), To8(c.b));
   SDL_SetTextureAlphaMod(tex, To8(c.a));
@@ -105,9 +106,14 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
   // Spread it: the soft copy added over the scene at a few offsets.
   SDL_SetTextureBlendMode(bloomTarget_, SDL_BLENDMODE_ADD);
   const float spread = static_cast<float>(view.h) / 160.0f;
-  const float offsets[][3] = {{0, 0, 0.5f},         {spread, 0, 0.3f},  {-spread, 0, 0.3f},
-                              {0, spread, 0.3f},    {0, -spread, 0.3f}, {2 * spread, 2 * spread, 0.15f},
-                              {-2 * spread, -2 * spread, 0.15f}, {2 * spread, -2 * spread, 0.15f},
+  const float offsets[][3] = {{0, 0, 0.5f},
+                              {spread, 0, 0.3f},
+                              {-spread, 0, 0.3f},
+                              {0, spread, 0.3f},
+                              {0, -spread, 0.3f},
+                              {2 * spread, 2 * spread, 0.15f},
+                              {-2 * spread, -2 * spread, 0.15f},
+                              {2 * spread, -2 * spread, 0.15f},
                               {-2 * spread, 2 * spread, 0.15f}};
   for (const auto& o : offsets) {
     SDL_FRect dst{o[0], o[1], static_cast<float>(view.w), static_cast<float>(view.h)};
@@ -149,8 +155,8 @@ void SceneDrawer::Draw(World& world, SDL_Rect view) {
       } else if (dynamic_cast<const UiImage*>(c) || dynamic_cast<const UiLabel*>(c)) {
         const UiRect* rect = o->Get<UiRect>();
         if (!rect || !c->enabled()) continue;
-        ui.push_back({dynamic_cast<const UiImage*>(c) ? Item::Kind::UiImage : Item::Kind::UiLabel,
-                      rect->sortingOrder, seq, c, rect});
+        ui.push_back({dynamic_cast<const UiImage*>(c) ? Item::Kind::UiImage : Item::Kind::UiLabel, rect->sortingOrder,
+                      seq, c, rect});
       }
     }
   }
@@ -218,7 +224,9 @@ void SceneDrawer::Draw(World& world, SDL_Rect view) {
       DrawPicture(img->picture.name, dst, 0, SDL_FLIP_NONE, img->color);
     } else {
       auto* l = static_cast<const UiLabel*>(it.c);
-      float x = l->align == TextAlign::Left ? dst.x : l->align == TextAlign::Right ? dst.x + dst.w : dst.x + dst.w * 0.5f;
+      float x = l->align == TextAlign::Left    ? dst.x
+                : l->align == TextAlign::Right ? dst.x + dst.w
+                                               : dst.x + dst.w * 0.5f;
       DrawText(l->text, l->fontSize * k, x, dst.y + dst.h * 0.5f, l->align, l->color);
     }
   }

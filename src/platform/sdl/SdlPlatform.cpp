@@ -157,8 +157,12 @@ void SdlPlatform::Attach(World& world) {
 int SdlPlatform::EventWatch(void* self, SDL_Event* e) {
   auto* p = static_cast<SdlPlatform*>(self);
   switch (e->type) {
-    case SDL_APP_WILLENTERBACKGROUND: p->Foreground(true); break;
-    case SDL_APP_DIDENTERFOREGROUND: p->Foreground(false); break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      p->Foreground(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      p->Foreground(false);
+      break;
     case SDL_WINDOWEVENT:
       if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST) p->Foreground(true);
       if (e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) p->Foreground(false);
@@ -169,7 +173,8 @@ int SdlPlatform::EventWatch(void* self, SDL_Event* e) {
       p->inForeground_ = false;
       if (p->world_) p->world_->NotifyForeground(true);
       break;
-    default: break;
+    default:
+      break;
   }
   return 0;
 }
@@ -240,7 +245,9 @@ void SdlPlatform::Lift(SDL_FingerID finger) {
 
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
+    case SDL_QUIT:
+      quit_ = true;
+      break;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
       break;
@@ -281,7 +288,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         Lift(id);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

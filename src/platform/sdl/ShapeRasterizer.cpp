@@ -98,8 +98,11 @@ Rgba Grey(float v, float a = 1) { return {v, v, v, a}; }
 
 // A body that is the sprite's own colour inside, with a darker rim so it reads as round.
 void RoundBody(Canvas& c, float r) {
-  c.Fill([r](P p) { return Circle(p, {0, 0}, r); },
-         [r](P p) { return Grey(1 - 0.28f * Smooth(0.86f * r, r, Len(p))); });
+  c.Fill(
+      [r](P p) {
+        return Circle(p, {0, 0}, r);
+      },
+      [r](P p) { return Grey(1 - 0.28f * Smooth(0.86f * r, r, Len(p))); });
 }
 
 void Gloss(Canvas& c, float r, float alpha) {
@@ -139,8 +142,7 @@ void Capsule(Canvas& c, float roundness, float bottomShade) {
 // The bar's shine: a thin light stripe along its upper half.
 void CapsuleGloss(Canvas& c) {
   const float hw = c.halfW() - 0.5f, hh = c.halfH() - 0.5f, gh = hh * 0.2f;
-  c.Fill([=](P p) { return RoundBox({p.x, p.y - hh * 0.42f}, std::max(gh, hw - hh * 0.8f), gh, gh); },
-         Grey(1, 0.32f));
+  c.Fill([=](P p) { return RoundBox({p.x, p.y - hh * 0.42f}, std::max(gh, hw - hh * 0.8f), gh, gh); }, Grey(1, 0.32f));
 }
 
 void Gem(Canvas& c, Layer layer) {
@@ -161,16 +163,23 @@ void Ring(Canvas& c) {
   const float r = c.radius() - 1;
   const float t = std::max(1.5f, 0.08f * r);
   c.Fill([=](P p) { return Circle(p, {0, 0}, r - t); }, Grey(1, 0.1f));
-  c.Fill([=](P p) { return std::fabs(Circle(p, {0, 0}, r - t)) - t; },
-         [=](P p) { return Grey(0.8f + 0.2f * Smooth(-r, r, p.y)); });
+  c.Fill(
+      [=](P p) {
+        return std::fabs(Circle(p, {0, 0}, r - t)) - t;
+      },
+      [=](P p) { return Grey(0.8f + 0.2f * Smooth(-r, r, p.y)); });
 }
 
 void Dot(Canvas& c) {
   const float r = c.radius();
-  c.Fill([=](P p) { return Circle(p, {0, 0}, r); }, [=](P p) {
-    float k = Len(p) / r;
-    return Grey(1, 1 - Smooth(0.45f, 1.0f, k));
-  });
+  c.Fill(
+      [=](P p) {
+        return Circle(p, {0, 0}, r);
+      },
+      [=](P p) {
+        float k = Len(p) / r;
+        return Grey(1, 1 - Smooth(0.45f, 1.0f, k));
+      });
 }
 
 void Splash(Canvas& c) {
@@ -213,9 +222,9 @@ uint32_t PixelImage::At(int x, int y) const {
 }
 
 bool ShapeRasterizer::KeepsShape(const std::string& name) {
-  return name == "bar" || name == "border" || !(name == "slime" || name == "tailBall" || name == "tailBand" ||
-                                                name == "ring" || name == "pellet" || name == "gem" ||
-                                                name == "dot" || name == "splash" || name == "square");
+  return name == "bar" || name == "border" ||
+         !(name == "slime" || name == "tailBall" || name == "tailBand" || name == "ring" || name == "pellet" ||
+           name == "gem" || name == "dot" || name == "splash" || name == "square");
 }
 
 bool ShapeRasterizer::HasOverlay(const std::string& name) {

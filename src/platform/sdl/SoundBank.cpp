@@ -20,7 +20,7 @@ class Synth {
     double from = 440, to = 440;  // Hz, swept exponentially
     double amp = 0.5;
     double attack = 0.004;
-    double decay = 8;  // exponential decay per second
+    double decay = 8;     // exponential decay per second
     double overtone = 0;  // weight of the second and third harmonics
     double vibrato = 0;   // depth in semitones at 7 Hz
   };
@@ -106,16 +106,26 @@ SoundBank::Samples Make(const std::string& name, int r) {
     Synth s(r, 0.55);
     const double notes[] = {kC5, kE5, kG5, kC6};
     for (int i = 0; i < 4; ++i)
-      s.Add({.start = 0.08 * i, .length = 0.55 - 0.08 * i, .from = notes[i], .to = notes[i], .amp = 0.45,
-             .decay = 7, .overtone = 0.35});
+      s.Add({.start = 0.08 * i,
+             .length = 0.55 - 0.08 * i,
+             .from = notes[i],
+             .to = notes[i],
+             .amp = 0.45,
+             .decay = 7,
+             .overtone = 0.35});
     return s.Finish(0.6f);
   }
   if (name == "congratsSound") {
     Synth s(r, 1.0);
     const double notes[] = {kC5, kE5, kG5, kC6, kE6};
     for (int i = 0; i < 5; ++i)
-      s.Add({.start = 0.07 * i, .length = 1.0 - 0.07 * i, .from = notes[i], .to = notes[i], .amp = 0.35,
-             .decay = 3.5, .overtone = 0.4});
+      s.Add({.start = 0.07 * i,
+             .length = 1.0 - 0.07 * i,
+             .from = notes[i],
+             .to = notes[i],
+             .amp = 0.35,
+             .decay = 3.5,
+             .overtone = 0.4});
     s.Add({.start = 0.35, .length = 0.65, .from = kG6, .to = kG6, .amp = 0.15, .decay = 5});
     return s.Finish(0.65f);
   }
@@ -145,8 +155,13 @@ SoundBank::Samples Make(const std::string& name, int r) {
     Synth s(r, 0.6);
     const double notes[] = {kG5, kC6, kE6};
     for (int i = 0; i < 3; ++i)
-      s.Add({.start = 0.1 * i, .length = 0.6 - 0.1 * i, .from = notes[i], .to = notes[i], .amp = 0.45,
-             .decay = 6, .overtone = 0.3});
+      s.Add({.start = 0.1 * i,
+             .length = 0.6 - 0.1 * i,
+             .from = notes[i],
+             .to = notes[i],
+             .amp = 0.45,
+             .decay = 6,
+             .overtone = 0.3});
     return s.Finish(0.6f);
   }
   if (name == "gemPopSound") {
@@ -168,8 +183,8 @@ SoundBank::Samples Make(const std::string& name, int r) {
 
 const std::vector<std::string>& SoundBank::Names() {
   static const std::vector<std::string> names = {
-      "wallBounceSound", "pelletEatSound",   "deathShakeSound",  "fallDeathSound", "mileStoneSound",
-      "congratsSound",   "gemCollecteSound", "launchSound",      "attachSound",    "colorSelectSound",
+      "wallBounceSound", "pelletEatSound",   "deathShakeSound", "fallDeathSound", "mileStoneSound",
+      "congratsSound",   "gemCollecteSound", "launchSound",     "attachSound",    "colorSelectSound",
       "itemUnlockSound", "gemPopSound",      "backButtonSound"};
   return names;
 }

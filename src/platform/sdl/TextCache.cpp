@@ -55,7 +55,7 @@ SDL_Texture* TextCache::Get(const std::string& text, float pixels, int& w, int& 
     if (!font) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = text.find('\n') != std::string::npos ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0)
-                                                           : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+                                                          : TTF_RenderUTF8_Blended(font, text.c_str(), white);
     Entry e;
     if (s) {
       e.tex = SDL_CreateTextureFromSurface(renderer_, s);
