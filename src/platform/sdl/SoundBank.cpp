@@ -28,14 +28,15 @@ class Synth {
   void Add(const Tone& t) {
     size_t first = static_cast<size_t>(t.start * rate_);
     size_t count = static_cast<size_t>(t.length * rate_);
-    double phase = 0;
-    for (size_t i = 0; i < count && first + i < out_.size(); ++i) {
+    // The sweep and the decay advance by a constant factor a sample: no pow or exp per sample.
+    const double sweep = count > 0 ? std::pow(t.to / t.from, 1.0 / static_cast<double>(count)) : 1.0;
+    const double fade = std::exp(-t.decay / rate_);
+    double f = t.from, decay = 1, phase = 0;
+    for (size_t i = 0; i < count && first + i < out_.size(); ++i, f *= sweep, decay *= fade) {
       double s = static_cast<double>(i) / rate_;
-      double k = t.length > 0 ? s / t.length : 0;
-      double f = t.from * std::pow(t.to / t.from, k);
-      if (t.vibrato > 0) f *= std::pow(2.0, t.vibrato * std::sin(kTau * 7 * s) / 12);
-      phase += kTau * f / rate_;
-      double env = std::min(1.0, s / t.attack) * std::exp(-t.decay * s);
+      double hz = t.vibrato > 0 ? f * std::pow(2.0, t.vibrato * std::sin(kTau * 7 * s) / 12) : f;
+      phase += kTau * hz / rate_;
+      double env = std::min(1.0, s / t.attack) * decay;
       // A short release at the end so no clip stops on a click.
       env *= std::min(1.0, (t.length - s) / 0.006);
       double v = std::sin(phase) + t.overtone * (0.5 * std::sin(2 * phase) + 0.25 * std::sin(3 * phase));
@@ -47,7 +48,8 @@ class Synth {
     size_t first = static_cast<size_t>(start * rate_);
     size_t count = static_cast<size_t>(length * rate_);
     uint32_t x = 0x12345678u;
-    double low = 0;
+    double low = 0, fall = 1;
+    const double fade = std::exp(-decay / rate_);
     for (size_t i = 0; i < count && first + i < out_.size(); ++i) {
       x ^= x << 13;
       x ^= x >> 17;
@@ -55,7 +57,8 @@ class Synth {
       double white = static_cast<double>(x) / 2147483648.0 - 1.0;
       low += (white - low) * 0.25;  // soften it into a breath
       double s = static_cast<double>(i) / rate_;
-      double env = std::min(1.0, s / 0.01) * std::exp(-decay * s) * std::min(1.0, (length - s) / 0.01);
+      double env = std::min(1.0, s / 0.01) * fall * std::min(1.0, (length - s) / 0.01);
+      fall *= fade;
       out_[first + i] += static_cast<float>(amp * env * low);
     }
   }
