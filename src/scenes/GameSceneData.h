@@ -47,9 +47,10 @@ struct StartPellet {
 constexpr StartPellet startPellets[] = {{0, -1.4f}, {1, 1.5f}, {2, -1.3f}};
 
 // ---- the play field and the camera
-// Walls: the slime's centre stays within 3.377 − 0.4 × size, its edge just short of the borders.
-constexpr float borderX = 3.72f;
-constexpr float borderWidth = 0.44f;
+// Walls: the slime's centre stays within 3.377 − 0.4 × size, its edge just short of the borders,
+// which reach from x = ±3.5 well past the screen's edge (the camera drifts sideways a little).
+constexpr float borderX = 4.1f;
+constexpr float borderWidth = 1.2f;
 // Half the visible height: 6.93 × 1080 / 1920 ≈ 3.9 shows the field from wall to wall.
 constexpr float orthographicSize = 6.93f;
 // The camera rig's rest position: the row line sits about a quarter up the screen, and a slime
@@ -84,9 +85,9 @@ constexpr const char* kClipNames[] = {"wallBounceSound", "pelletEatSound", "deat
                                       "fallDeathSound",  "mileStoneSound", "congratsSound",
                                       "gemCollecteSound", "launchSound",   "attachSound"};
 
-// ---- drawing order (higher on top)
+// ---- drawing order (higher on top; the borders cover the bars that reach past the walls)
 namespace order {
-constexpr int border = -5, trail = -2, bar = 0, ring = 1, pellet = 2, tailBand = 3, tailBall = 4, slime = 5;
+constexpr int border = 8, trail = -2, bar = 0, ring = 1, pellet = 2, tailBand = 3, tailBall = 4, slime = 5;
 }
 
 }  // namespace gloop::game_scene
