@@ -35,7 +35,8 @@ void ParticleEmitter::Stop() { playing_ = false; }
 
 void ParticleEmitter::Emit(int count) {
   Vec3 origin = worldSpace ? gameObject().position() : Vec3{};
-  float base = std::atan2(direction.y, direction.x);
+  // Emitters face the way their object is turned.
+  float base = std::atan2(direction.y, direction.x) + gameObject().worldRotationZ() * kDegToRad;
   for (int i = 0; i < count; ++i) {
     float ang = base + (NextRandom() - 0.5f) * spreadDegrees * kDegToRad;
     float rad = shapeRadius * std::sqrt(NextRandom());

@@ -92,6 +92,39 @@ AnimatorControllerRef CameraAnimations() {
   return c;
 }
 
+// The death burst: a splash of the slime's colour that swells and fades where it fell, throwing
+// droplets up along its line of motion.
+GameObject& BuildSlimeBurst(World& w) {
+  auto& burst = w.Create("SlimeBurst");
+  AddSprite(burst, "splash", data::slimeColor, data::order::slime + 1, {data::burstSize, data::burstSize});
+  auto& anim = burst.Add<Animator>();
+  auto c = std::make_shared<AnimatorController>();
+  const float t = data::burstFade;
+  c->defaultState = "Splash";
+  c->states = {{"Splash",
+                t,
+                false,
+                {{"", AnimTrack::Property::Scale, {{0, {0.3f, 0.3f, 1, 0}}, {t * 0.3f, {1.1f, 1.1f, 1, 0}}, {t, {1.3f, 1.3f, 1, 0}}}},
+                 {"", AnimTrack::Property::Alpha, {{0, {1, 0, 0, 0}}, {t * 0.4f, {0.9f, 0, 0, 0}}, {t, {0, 0, 0, 0}}}}},
+                {}}};
+  anim.controller = c;
+  auto& drops = burst.Add<ParticleEmitter>();
+  drops.picture = {"dot"};
+  drops.startColor = data::slimeColor;
+  drops.rate = 0;
+  drops.burst = data::burstDrops;
+  drops.startSpeed = 11;
+  drops.spreadDegrees = 140;
+  drops.gravity = {0, -18};
+  drops.lifetime = 1.3f;
+  drops.startSize = 0.32f;
+  drops.endSizeFactor = 0.4f;
+  drops.shapeRadius = 0.3f;
+  drops.sortingOrder = data::order::slime + 1;
+  drops.playOnAwake = true;
+  return burst;
+}
+
 // One bar row: two bars and an inactive ring with its trigger volume, children of the row.
 GenerateBarPositions& BuildRow(World& w, GameObject& field, const std::string& name, float y,
                                const MaterialRef& barMaterial) {
@@ -271,7 +304,7 @@ void BuildGameScene(World& w) {
   slime.scoreT = &score;
   bars.scoretracker = &score;
   w.Create("TextMaker").Add<TextMaker>();
-  w.Create("Effects").Add<EffectTrigger>();
+  w.Create("Effects").Add<EffectTrigger>().SlimeBurst = BuildSlimeBurst;
   w.Create("BarCounter").Add<BarCounterIncrementer>();
   w.Create("Gems").Add<GemCounter>();
   w.Create("Background").Add<BackgroundControl>();

@@ -79,6 +79,11 @@ constexpr const char* ringCameraTrigger = "Ring";
 constexpr float ringKickLength = 0.5f;
 constexpr float ringKickDepth = 0.45f;
 
+// ---- the death burst: a splash this wide that fades over burstFade seconds, and its droplets
+constexpr float burstSize = 2.2f;
+constexpr float burstFade = 0.6f;
+constexpr int burstDrops = 32;
+
 // ---- sound
 // The clip of each cue, named after the field it fills.
 constexpr const char* kClipNames[] = {"wallBounceSound", "pelletEatSound", "deathShakeSound",

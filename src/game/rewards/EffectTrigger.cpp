@@ -1,10 +1,31 @@
-// Stand-in until the real effects are built: gem flights, spits and bursts are counted with the
-// place (and, for the burst, the velocity) of the last one.
+// Stand-in until the real effects are built: gem flights and spits are counted with the place of
+// the last one. The burst is counted too, and played.
 #include "game/rewards/EffectTrigger.h"
 
+#include <cmath>
+
+#include "platform/GameObject.h"
 #include "platform/State.h"
 
 namespace gloop {
+
+float EffectTrigger::BurstAngle(Vec3 speed) {
+  // A still slime has no line of motion: the splash stands upright.
+  if (speed.x == 0 && speed.y == 0) return 0;
+  // The one-argument arctangent keeps the splash's up axis in the upper half of the screen.
+  float theta = std::atan(speed.y / speed.x) * 57.29578f - 90.0f;
+  if (theta < -90.0f) theta += 180.0f;
+  return theta;
+}
+
+void EffectTrigger::AnimateBurstInstance(Vec3 position, Vec3 speed) {
+  ++burstCalls;
+  lastBurstPosition = position;
+  lastBurstSpeed = speed;
+  if (!SlimeBurst) return;
+  GameObject& burst = world().Spawn(SlimeBurst, position + speed.Normalized(), {0, 0, BurstAngle(speed)});
+  world().Destroy(burst, 2.0f);
+}
 
 void EffectTrigger::DumpState(StateWriter& w) const {
   w.Field("gemCalls", gemCalls);

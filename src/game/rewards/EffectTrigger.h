@@ -1,7 +1,10 @@
 #pragma once
-// Stand-in until the real effects are built: records the gem flights, spits and bursts asked for.
+// Stand-in until the real effects are built: records the gem flights and spits asked for. The
+// death burst is already the real one: a copy of the scene's splash, aligned with the slime's
+// fall, that lives two seconds.
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/World.h"
 
 namespace gloop {
 
@@ -32,11 +35,14 @@ class EffectTrigger : public Component, public SingleInstance<EffectTrigger> {
     ++spitCalls;
     lastSpitPosition = position;
   }
-  void AnimateBurstInstance(Vec3 position, Vec3 speed) {
-    ++burstCalls;
-    lastBurstPosition = position;
-    lastBurstSpeed = speed;
-  }
+  /// Spawns `SlimeBurst` one unit ahead of `position` along `speed`, its up axis along the line
+  /// of motion, and destroys it two seconds later.
+  void AnimateBurstInstance(Vec3 position, Vec3 speed);
+  /// The burst's turn in degrees for a slime moving with `speed`; 0 when it has no direction.
+  static float BurstAngle(Vec3 speed);
+
+  /// The death burst's template (scene data).
+  Template SlimeBurst;
   void DumpState(StateWriter& w) const override;
 
   int gemCalls = 0, spitCalls = 0, burstCalls = 0;
