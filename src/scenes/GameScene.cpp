@@ -219,8 +219,8 @@ void BuildGameScene(World& w) {
   cam.clearColor = data::background;
   auto& camAnim = camObj.Add<Animator>();
   camAnim.controller = CameraAnimations();
-  auto& bloom = camObj.Add<Bloom>();
-  bloom.SetEnabled(false);  // lit by the colours that glow
+  // Gems and rings glow through it; the slime's colours will decide later whether it stays.
+  camObj.Add<Bloom>();
   slime.camerAnim = &camAnim;
   death.Camera = &follow;
 
