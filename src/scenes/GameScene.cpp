@@ -315,10 +315,7 @@ void BuildGameScene(World& w) {
   auto& audioObj = w.Create("Audio");
   auto& audio = audioObj.Add<AudioController>();
   audio.slimeScale = &scaling;
-  ClipRef* clips[] = {&audio.wallBounceSound, &audio.pelletEatSound, &audio.deathShakeSound,
-                      &audio.fallDeathSound,  &audio.mileStoneSound, &audio.congratsSound,
-                      &audio.gemCollecteSound, &audio.launchSound,   &audio.attachSound};
-  for (int i = 0; i < 9; ++i) *clips[i] = MakeClip(data::kClipNames[i]);
+  // Its nine clips are named after their fields; the backend makes each sound from its name.
   struct Player {
     const char* name;
     AudioPlayer** field;

@@ -84,12 +84,6 @@ constexpr float burstSize = 2.2f;
 constexpr float burstFade = 0.6f;
 constexpr int burstDrops = 32;
 
-// ---- sound
-// The clip of each cue, named after the field it fills.
-constexpr const char* kClipNames[] = {"wallBounceSound", "pelletEatSound", "deathShakeSound",
-                                      "fallDeathSound",  "mileStoneSound", "congratsSound",
-                                      "gemCollecteSound", "launchSound",   "attachSound"};
-
 // ---- drawing order (higher on top; the borders cover the bars that reach past the walls)
 namespace order {
 constexpr int border = 8, trail = -2, bar = 0, ring = 1, pellet = 2, tailBand = 3, tailBall = 4, slime = 5;

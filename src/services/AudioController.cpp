@@ -2,30 +2,33 @@
 
 #include "game/slime/SlimeScaling.h"
 #include "platform/State.h"
+#include "services/CueTable.h"
 
 namespace gloop {
 
 namespace {
 
-// A clip the scene left empty still sounds: the backend makes a sound from the field's name.
-void Placeholder(ClipRef& clip, const char* name) {
-  if (!clip) clip = MakeClip(name);
-}
+using C = AudioController;
+// Four cues share the milestone player, so their sounds overlap there.
+constexpr Cue<C> kCues[] = {
+    {&C::wallBounceSound, &C::wallBounceSource, "wallBounceSound"},
+    {&C::pelletEatSound, &C::pelletEatSource, "pelletEatSound"},
+    {&C::deathShakeSound, &C::deathShakeSource, "deathShakeSound"},
+    {&C::fallDeathSound, &C::fallDeathSource, "fallDeathSound"},
+    {&C::mileStoneSound, &C::mileStoneSource, "mileStoneSound"},
+    {&C::gemCollecteSound, &C::gemCollectSource, "gemCollecteSound"},
+    {&C::congratsSound, &C::mileStoneSource, "congratsSound"},
+    {&C::launchSound, &C::mileStoneSource, "launchSound"},
+    {&C::attachSound, &C::mileStoneSource, "attachSound"},
+};
+constexpr int kPelletEatCue = 1;
 
 }  // namespace
 
 void AudioController::Awake() {
   // Registered on waking, so the start routines of the scene can already play cues.
   RegisterInstance();
-  Placeholder(wallBounceSound, "wallBounceSound");
-  Placeholder(pelletEatSound, "pelletEatSound");
-  Placeholder(deathShakeSound, "deathShakeSound");
-  Placeholder(fallDeathSound, "fallDeathSound");
-  Placeholder(mileStoneSound, "mileStoneSound");
-  Placeholder(congratsSound, "congratsSound");
-  Placeholder(gemCollecteSound, "gemCollecteSound");
-  Placeholder(launchSound, "launchSound");
-  Placeholder(attachSound, "attachSound");
+  NameEmptyClips(*this, kCues);
 }
 
 void AudioController::PlaySound(int clip) {
@@ -33,54 +36,10 @@ void AudioController::PlaySound(int clip) {
 }
 
 void AudioController::playSound(int clip) {
-  AudioPlayer* player = nullptr;
-  const ClipRef* sound = nullptr;
-  switch (clip) {
-    case 0:
-      player = wallBounceSource;
-      sound = &wallBounceSound;
-      break;
-    case 1:
-      // A bigger slime eats with a lower voice, never below the floor.
-      if (pelletEatSource && slimeScale)
-        pelletEatSource->pitch = minPass((slimeScale->GetScale() * -0.5f + 2.2f) * 1.3f, 0.2f);
-      player = pelletEatSource;
-      sound = &pelletEatSound;
-      break;
-    case 2:
-      player = deathShakeSource;
-      sound = &deathShakeSound;
-      break;
-    case 3:
-      player = fallDeathSource;
-      sound = &fallDeathSound;
-      break;
-    case 4:
-      player = mileStoneSource;
-      sound = &mileStoneSound;
-      break;
-    case 5:
-      player = gemCollectSource;
-      sound = &gemCollecteSound;
-      break;
-    case 6:
-      player = mileStoneSource;
-      sound = &congratsSound;
-      break;
-    case 7:
-      player = mileStoneSource;
-      sound = &launchSound;
-      break;
-    case 8:
-      player = mileStoneSource;
-      sound = &attachSound;
-      break;
-    default:
-      return;
-  }
-  if (!player) return;
-  player->PlayOneShot(*sound);
-  ++played;
+  // A bigger slime eats with a lower voice, never below the floor.
+  if (clip == kPelletEatCue && pelletEatSource && slimeScale)
+    pelletEatSource->pitch = minPass((slimeScale->GetScale() * -0.5f + 2.2f) * 1.3f, 0.2f);
+  if (PlayCue(*this, kCues, clip)) ++played;
 }
 
 void AudioController::DumpState(StateWriter& w) const { w.Field("played", played); }

@@ -1,0 +1,36 @@
+#pragma once
+// A sound service's cues as a table: cue n plays clip field n on player field n. Both the game's
+// and the shop's services read their cues this way.
+#include <cstddef>
+
+#include "platform/Audio.h"
+
+namespace gloop {
+
+template <class Owner>
+struct Cue {
+  ClipRef Owner::*clip;
+  AudioPlayer* Owner::*player;
+  /// The clip's field name: what an empty clip is made from.
+  const char* name;
+};
+
+/// A clip the scene left empty still sounds: the backend makes a sound from the field's name.
+template <class Owner, size_t N>
+void NameEmptyClips(Owner& owner, const Cue<Owner> (&cues)[N]) {
+  for (const auto& c : cues)
+    if (!(owner.*c.clip)) owner.*c.clip = MakeClip(c.name);
+}
+
+/// Plays cue `cue` once over whatever its player plays; false for a cue outside the table or
+/// a player the scene did not give.
+template <class Owner, size_t N>
+bool PlayCue(Owner& owner, const Cue<Owner> (&cues)[N], int cue) {
+  if (cue < 0 || static_cast<size_t>(cue) >= N) return false;
+  AudioPlayer* player = owner.*cues[cue].player;
+  if (!player) return false;
+  player->PlayOneShot(owner.*cues[cue].clip);
+  return true;
+}
+
+}  // namespace gloop
