@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CourseRow.h"
 #include "game/course/BarControl.h"
 #include "game/course/DistanceCalculator.h"
 #include "game/course/GenerateBarPositions.h"
@@ -22,8 +23,6 @@
 
 namespace gloop {
 namespace {
-
-constexpr float kBarLength = 6.96f;
 
 // A field of six rows numbered 3 down to -2, row i at field height 8 - 4i so that row 3 lies on
 // the row line at height 0, the slime's bar pair over row 3, the emitter, six pellet slots
@@ -75,22 +74,7 @@ struct Field {
     world.Frame();  // starts; the start easing has nothing to do at height 0
   }
 
-  GenerateBarPositions& Row(const std::string& name, float y) {
-    auto& row = world.Create(name, root);
-    row.localPosition = {0, y, 0};
-    auto& gen = row.Add<GenerateBarPositions>();
-    for (int b = 0; b < 2; ++b) {
-      auto& bar = world.Create(b == 0 ? "Bar1" : "Bar2", &row);
-      bar.localScale = {kBarLength, 1, 1};
-      (b == 0 ? gen.bar1 : gen.bar2) = &bar;
-    }
-    auto& ring = world.Create("Ring", &row);
-    ring.Add<CircleCollider2D>().isTrigger = true;
-    ring.Add<RingTrigger>().bar = &gen;
-    ring.SetActive(false);
-    gen.ring = &ring;
-    return gen;
-  }
+  GenerateBarPositions& Row(const std::string& name, float y) { return BuildTestRow(world, *root, name, y); }
 
   void SetHeight(float y) { root->localPosition = {0, y, 0}; }
   float Height() const { return root->position().y; }

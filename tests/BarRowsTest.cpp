@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CourseRow.h"
 #include "GameFixture.h"
 #include "game/course/BarControl.h"
 #include "game/course/GenerateBarPositions.h"
@@ -22,7 +23,6 @@ namespace {
 
 using testing::GameFixture;
 
-constexpr float kBarLength = 6.96f;
 
 // A few bar rows as the scene lays them out: two bars 6.96 long and an inactive ring with its
 // trigger volume under each row object, rows 4 apart under one field object.
@@ -31,19 +31,7 @@ struct Rows {
     world.BeginBuild();
     field = &world.Create("Bars");
     for (int i = 0; i < count; ++i) {
-      auto& row = world.Create("Row" + std::to_string(i), field);
-      row.localPosition = {0, 8.0f - 4.0f * static_cast<float>(i), 0};
-      auto& gen = row.Add<GenerateBarPositions>();
-      for (int b = 0; b < 2; ++b) {
-        auto& bar = world.Create(b == 0 ? "Bar1" : "Bar2", &row);
-        bar.localScale = {kBarLength, 1, 1};
-        (b == 0 ? gen.bar1 : gen.bar2) = &bar;
-      }
-      auto& ring = world.Create("Ring", &row);
-      ring.Add<CircleCollider2D>().isTrigger = true;
-      ring.Add<RingTrigger>().bar = &gen;
-      ring.SetActive(false);
-      gen.ring = &ring;
+      auto& gen = BuildTestRow(world, *field, "Row" + std::to_string(i), 8.0f - 4.0f * static_cast<float>(i));
       rows.push_back(&gen);
     }
     world.EndBuild();
