@@ -13,10 +13,10 @@ TEST(DeathBurst, TurnsItsUpAxisAlongTheLineOfMotion) {
     float degrees;
   };
   const Case cases[] = {
-      {{0, -9, 0}, 0},    {{0, 9, 0}, 0},      // straight down or up: upright
-      {{5, -5, 0}, 45},   {{-5, -5, 0}, -45},  // falling to the right, to the left
-      {{5, 5, 0}, -45},   {{-4, 0, 0}, -90},   // rising to the right; purely sideways
-      {{0, 0, 0}, 0},                          // no motion: upright, never NaN
+      {{0, -9, 0}, 0},  {{0, 9, 0}, 0},      // straight down or up: upright
+      {{5, -5, 0}, 45}, {{-5, -5, 0}, -45},  // falling to the right, to the left
+      {{5, 5, 0}, -45}, {{-4, 0, 0}, -90},   // rising to the right; purely sideways
+      {{0, 0, 0}, 0},                        // no motion: upright, never NaN
   };
   for (const Case& c : cases)
     EXPECT_NEAR(EffectTrigger::BurstAngle(c.speed), c.degrees, 1e-4f) << c.speed.x << ", " << c.speed.y;

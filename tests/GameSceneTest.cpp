@@ -86,11 +86,13 @@ TEST(GameSceneTest, AWholeRunFromTheFirstDragToTheNextRun) {
   // Jump two: a tap the moment the slime is up and away from any row is a miss.
   g.DragAndRelease({0, -4});
   ASSERT_TRUE(g.RunUntil([&] { return !g.slime().tail->isOn; }, 300));
-  ASSERT_TRUE(g.RunUntil([&] {
-    float y = g.fieldHeight() + g.slimePosition().y + 4;
-    float off = y - 4 * std::round(y / 4);
-    return std::fabs(off) > 1.2f;
-  }, 300));
+  ASSERT_TRUE(g.RunUntil(
+      [&] {
+        float y = g.fieldHeight() + g.slimePosition().y + 4;
+        float off = y - 4 * std::round(y / 4);
+        return std::fabs(off) > 1.2f;
+      },
+      300));
   g.platform.ClearEvents();
   g.Tap();
   EXPECT_TRUE(g.slime().pause);  // the freeze before the death
@@ -176,7 +178,7 @@ TEST(GameSceneTest, NoPelletOrRingIsSkippedAtTheFastestBoostedClimb) {
   LinePelletsUp(g);
   LineRingsUp(g);
   g.world.WarpColliders(g.bars().gameObject());  // the set-up itself is no pass
-  SlimeControl::SetSpeed(70);                     // 70 × flyScale: 2.2 units a fixed step
+  SlimeControl::SetSpeed(70);                    // 70 × flyScale: 2.2 units a fixed step
   auto& column = g.Get<PelletControl>();
   int shifts = 0;
   float lastY = g.fieldHeight();
@@ -197,7 +199,7 @@ TEST(GameSceneTest, NoPelletOrRingIsSkippedAtTheFastestBoostedClimb) {
         ADD_FAILURE() << "ring at y " << p.y << " skipped by the slime at y " << sy << " in frame " << f;
     }
   }
-  EXPECT_GE(shifts, 3);  // the climb went through several rows
+  EXPECT_GE(shifts, 3);                                // the climb went through several rows
   EXPECT_GE(g.platform.EventsOf("sound").size(), 6u);  // pellets eaten and rings taken on the way
 }
 

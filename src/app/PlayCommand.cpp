@@ -34,8 +34,9 @@ const char* kHelp = R"(usage: gloop [--data-dir DIR] [--font FILE] [--size WxH] 
              [--script FILE] [--seed N] [--size WxH] [--data-dir DIR] [--font FILE]
 
 Without --screenshot: opens the game in a window (540 x 960 by default, resizable; F11
-toggles full screen). The left mouse button is a finger. --frames K closes it after K frames. The player's store lives in
---data-dir, else GLOOP_DATA_DIR, else the per-user data folder.
+toggles full screen). The left mouse button is a finger. --frames K closes it after K
+frames. The player's store lives in --data-dir, else GLOOP_DATA_DIR, else the per-user
+data folder.
 
 With --screenshot: renders K frames (default 60) of scene N (default 2) with no window,
 each 1/60 s long, and writes the last one as a PNG. The store is kept in memory unless

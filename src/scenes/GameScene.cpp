@@ -78,7 +78,8 @@ AnimatorControllerRef CameraAnimations() {
     shakeTrack.keys.push_back({t * static_cast<float>(i) / 6, {shake[i][0] * a, shake[i][1] * a, 0, 0}});
   AnimState shakeState{"Shake", t, false, {shakeTrack}, {}};
   const float d = data::ringKickDepth, r = data::ringKickLength;
-  AnimTrack kick{"", AnimTrack::Property::Position,
+  AnimTrack kick{"",
+                 AnimTrack::Property::Position,
                  {{0, {0, 0, 0, 0}}, {r * 0.2f, {0, -d, 0, 0}}, {r * 0.6f, {0, d * 0.2f, 0, 0}}, {r, {0, 0, 0, 0}}}};
   AnimState ringState{data::ringCameraTrigger, r, false, {kick}, {}};
   c->states = {idle, shakeState, ringState};
@@ -104,7 +105,9 @@ GameObject& BuildSlimeBurst(World& w) {
   c->states = {{"Splash",
                 t,
                 false,
-                {{"", AnimTrack::Property::Scale, {{0, {0.3f, 0.3f, 1, 0}}, {t * 0.3f, {1.1f, 1.1f, 1, 0}}, {t, {1.3f, 1.3f, 1, 0}}}},
+                {{"",
+                  AnimTrack::Property::Scale,
+                  {{0, {0.3f, 0.3f, 1, 0}}, {t * 0.3f, {1.1f, 1.1f, 1, 0}}, {t, {1.3f, 1.3f, 1, 0}}}},
                  {"", AnimTrack::Property::Alpha, {{0, {1, 0, 0, 0}}, {t * 0.4f, {0.9f, 0, 0, 0}}, {t, {0, 0, 0, 0}}}}},
                 {}}};
   anim.controller = c;
@@ -320,9 +323,10 @@ void BuildGameScene(World& w) {
     const char* name;
     AudioPlayer** field;
   };
-  const Player players[] = {{"pelletEatSource", &audio.pelletEatSource},   {"wallBounceSource", &audio.wallBounceSource},
-                            {"deathShakeSource", &audio.deathShakeSource}, {"fallDeathSource", &audio.fallDeathSource},
-                            {"mileStoneSource", &audio.mileStoneSource},   {"gemCollectSource", &audio.gemCollectSource}};
+  const Player players[] = {
+      {"pelletEatSource", &audio.pelletEatSource},   {"wallBounceSource", &audio.wallBounceSource},
+      {"deathShakeSource", &audio.deathShakeSource}, {"fallDeathSource", &audio.fallDeathSource},
+      {"mileStoneSource", &audio.mileStoneSource},   {"gemCollectSource", &audio.gemCollectSource}};
   for (const auto& p : players) *p.field = &w.Create(p.name, &audioObj).Add<AudioPlayer>();
 }
 
