@@ -23,7 +23,6 @@ namespace {
 
 using testing::GameFixture;
 
-
 // A few bar rows as the scene lays them out: two bars 6.96 long and an inactive ring with its
 // trigger volume under each row object, rows 4 apart under one field object.
 struct Rows {

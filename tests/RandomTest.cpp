@@ -1,11 +1,11 @@
-#include "platform/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <map>
 #include <vector>
+
+#include "platform/Random.h"
 
 namespace gloop {
 namespace {
@@ -75,8 +75,8 @@ TEST(RandomTest, IntegerRangesHitEveryValueAndNothingElse) {
   };
   Random r(99);
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.inclusive ? "inclusive " : "exclusive ") + std::to_string(c.min) +
-                 ".." + std::to_string(c.max));
+    SCOPED_TRACE(std::string(c.inclusive ? "inclusive " : "exclusive ") + std::to_string(c.min) + ".." +
+                 std::to_string(c.max));
     std::map<int32_t, int> seen;
     for (int i = 0; i < 2000; ++i) {
       ++seen[c.inclusive ? r.RangeInclusive(c.min, c.max) : r.RangeExclusive(c.min, c.max)];

@@ -1,8 +1,7 @@
 // The headless script runner: the script reader's errors, fuzzed input, dumps and replay.
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <random>
@@ -140,9 +139,15 @@ TEST(SimScript, ReaderSurvivesFuzzedInput) {
     for (int k = 0; k < edits; ++k) {
       size_t pos = rng() % (t.size() + 1);
       switch (rng() % 3) {
-        case 0: t.insert(pos, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
-        case 1: if (pos < t.size()) t.erase(pos, 1); break;
-        default: if (pos < t.size()) t[pos] = static_cast<char>(rng() & 0xff); break;
+        case 0:
+          t.insert(pos, 1, alphabet[rng() % (sizeof alphabet - 1)]);
+          break;
+        case 1:
+          if (pos < t.size()) t.erase(pos, 1);
+          break;
+        default:
+          if (pos < t.size()) t[pos] = static_cast<char>(rng() & 0xff);
+          break;
       }
     }
     SimScript s;

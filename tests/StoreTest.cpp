@@ -1,5 +1,3 @@
-#include "platform/Store.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/Store.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -73,9 +73,9 @@ TEST(MemoryStoreTest, HoldsValuesUnderKeys) {
 
 TEST_F(FileStoreTest, AwkwardKeysAndExtremeValuesSurviveReopening) {
   const std::map<std::string, int32_t> want = {
-      {"", 1},          {"a=b", -1},       {"x\ny", INT32_MIN}, {"cr\rhere", INT32_MAX},
-      {"\\", 0},        {"end\\", 7},      {"\\=", -7},         {"=", 100},
-      {"nul\0in"s, 42}, {"\\n", 3},        {"best", 2147483647}, {"coins", -2147483647},
+      {"", 1},          {"a=b", -1},  {"x\ny", INT32_MIN},  {"cr\rhere", INT32_MAX},
+      {"\\", 0},        {"end\\", 7}, {"\\=", -7},          {"=", 100},
+      {"nul\0in"s, 42}, {"\\n", 3},   {"best", 2147483647}, {"coins", -2147483647},
   };
   {
     FileStore s = Open();
@@ -278,11 +278,8 @@ TEST(ResolveDataDirTest, CommandLineThenEnvironmentThenFallback) {
     const char* want;
   };
   const Case cases[] = {
-      {"/cmd", "/env", "/cmd"},
-      {"", "/env", "/env"},
-      {"", "", "/fallback"},
-      {"", nullptr, "/fallback"},
-      {"/cmd", nullptr, "/cmd"},
+      {"/cmd", "/env", "/cmd"},   {"", "/env", "/env"},      {"", "", "/fallback"},
+      {"", nullptr, "/fallback"}, {"/cmd", nullptr, "/cmd"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.cmd) + " | " + (c.env ? c.env : "(unset)"));

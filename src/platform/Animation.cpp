@@ -44,12 +44,24 @@ bool Animator::Conditions(const AnimTransition& t) const {
         if (it == triggers_.end() || !it->second) return false;
         break;
       }
-      case AnimCondition::Mode::IsTrue: if (!GetBool(c.parameter)) return false; break;
-      case AnimCondition::Mode::IsFalse: if (GetBool(c.parameter)) return false; break;
-      case AnimCondition::Mode::Equals: if (GetInteger(c.parameter) != c.value) return false; break;
-      case AnimCondition::Mode::NotEquals: if (GetInteger(c.parameter) == c.value) return false; break;
-      case AnimCondition::Mode::Greater: if (GetInteger(c.parameter) <= c.value) return false; break;
-      case AnimCondition::Mode::Less: if (GetInteger(c.parameter) >= c.value) return false; break;
+      case AnimCondition::Mode::IsTrue:
+        if (!GetBool(c.parameter)) return false;
+        break;
+      case AnimCondition::Mode::IsFalse:
+        if (GetBool(c.parameter)) return false;
+        break;
+      case AnimCondition::Mode::Equals:
+        if (GetInteger(c.parameter) != c.value) return false;
+        break;
+      case AnimCondition::Mode::NotEquals:
+        if (GetInteger(c.parameter) == c.value) return false;
+        break;
+      case AnimCondition::Mode::Greater:
+        if (GetInteger(c.parameter) <= c.value) return false;
+        break;
+      case AnimCondition::Mode::Less:
+        if (GetInteger(c.parameter) >= c.value) return false;
+        break;
     }
   }
   return true;
@@ -112,21 +124,32 @@ void Animator::ApplyTracks(const AnimState& s, float t) {
     const AnimKey* k1 = k0;
     for (size_t i = 0; i < tr.keys.size(); ++i) {
       if (tr.keys[i].time <= t) k0 = k1 = &tr.keys[i];
-      if (tr.keys[i].time > t) { k1 = &tr.keys[i]; break; }
+      if (tr.keys[i].time > t) {
+        k1 = &tr.keys[i];
+        break;
+      }
     }
     float span = k1->time - k0->time;
     float u = span > 0 ? Clamp01((t - k0->time) / span) : 0;
     for (int i = 0; i < 4; ++i) v[i] = Lerp(k0->v[i], k1->v[i], u);
     switch (tr.property) {
-      case AnimTrack::Property::Position: target->localPosition = {v[0], v[1], v[2]}; break;
-      case AnimTrack::Property::Scale: target->localScale = {v[0], v[1], v[2]}; break;
-      case AnimTrack::Property::Rotation: target->localEulerAngles = {v[0], v[1], v[2]}; break;
+      case AnimTrack::Property::Position:
+        target->localPosition = {v[0], v[1], v[2]};
+        break;
+      case AnimTrack::Property::Scale:
+        target->localScale = {v[0], v[1], v[2]};
+        break;
+      case AnimTrack::Property::Rotation:
+        target->localEulerAngles = {v[0], v[1], v[2]};
+        break;
       case AnimTrack::Property::Color:
       case AnimTrack::Property::Alpha: {
         bool alphaOnly = tr.property == AnimTrack::Property::Alpha;
         auto apply = [&](Color& c) {
-          if (alphaOnly) c.a = v[0];
-          else c = {v[0], v[1], v[2], v[3]};
+          if (alphaOnly)
+            c.a = v[0];
+          else
+            c = {v[0], v[1], v[2], v[3]};
         };
         if (auto* r = target->Get<SpriteRenderer>()) apply(r->color);
         if (auto* r = target->Get<UiImage>()) apply(r->color);

@@ -77,7 +77,10 @@ GameObject* GameObject::Find(std::string_view path) const {
     std::string_view head = path.substr(0, slash);
     const GameObject* next = nullptr;
     for (GameObject* c : cur->children_)
-      if (!c->destroyed_ && c->name_ == head) { next = c; break; }
+      if (!c->destroyed_ && c->name_ == head) {
+        next = c;
+        break;
+      }
     if (!next) return nullptr;
     cur = next;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);

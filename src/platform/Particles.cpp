@@ -58,8 +58,9 @@ void ParticleEmitter::Simulate(float dt) {
     p.velocity += Vec3{gravity.x, gravity.y, 0} * dt;
     p.position += p.velocity * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
   if (playing_ && isActiveAndEnabled()) {
     playedFor_ += dt;
     accumulator_ += rate * dt;

@@ -21,7 +21,9 @@ struct Material {
   Color color{1, 1, 1, 1};
 };
 using MaterialRef = std::shared_ptr<Material>;
-inline MaterialRef MakeMaterial(std::string name, Color c) { return std::make_shared<Material>(Material{std::move(name), c}); }
+inline MaterialRef MakeMaterial(std::string name, Color c) {
+  return std::make_shared<Material>(Material{std::move(name), c});
+}
 
 /// Draws a picture centred on its object, `size` world units at scale 1.
 class SpriteRenderer : public Component {

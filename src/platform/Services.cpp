@@ -8,9 +8,12 @@ namespace gloop {
 
 const char* AdResultName(AdResult r) {
   switch (r) {
-    case AdResult::Finished: return "finished";
-    case AdResult::Skipped: return "skipped";
-    case AdResult::Failed: return "failed";
+    case AdResult::Finished:
+      return "finished";
+    case AdResult::Skipped:
+      return "skipped";
+    case AdResult::Failed:
+      return "failed";
   }
   return "failed";
 }

@@ -10,11 +10,21 @@ std::string StateWriter::Quote(std::string_view s) {
   std::string o = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': o += "\\\""; break;
-      case '\\': o += "\\\\"; break;
-      case '\n': o += "\\n"; break;
-      case '\r': o += "\\r"; break;
-      case '\t': o += "\\t"; break;
+      case '"':
+        o += "\\\"";
+        break;
+      case '\\':
+        o += "\\\\";
+        break;
+      case '\n':
+        o += "\\n";
+        break;
+      case '\r':
+        o += "\\r";
+        break;
+      case '\t':
+        o += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -55,11 +65,26 @@ void StateWriter::Key(std::string_view key) {
   out_ += ':';
 }
 
-void StateWriter::Field(std::string_view key, bool v) { Key(key); out_ += v ? "true" : "false"; }
-void StateWriter::IntField(std::string_view key, long long v) { Key(key); out_ += std::to_string(v); }
-void StateWriter::Field(std::string_view key, float v) { Key(key); out_ += Number(v); }
-void StateWriter::Field(std::string_view key, double v) { Key(key); out_ += Number(v); }
-void StateWriter::Field(std::string_view key, std::string_view v) { Key(key); out_ += Quote(v); }
+void StateWriter::Field(std::string_view key, bool v) {
+  Key(key);
+  out_ += v ? "true" : "false";
+}
+void StateWriter::IntField(std::string_view key, long long v) {
+  Key(key);
+  out_ += std::to_string(v);
+}
+void StateWriter::Field(std::string_view key, float v) {
+  Key(key);
+  out_ += Number(v);
+}
+void StateWriter::Field(std::string_view key, double v) {
+  Key(key);
+  out_ += Number(v);
+}
+void StateWriter::Field(std::string_view key, std::string_view v) {
+  Key(key);
+  out_ += Quote(v);
+}
 void StateWriter::Field(std::string_view key, Vec2 v) {
   Key(key);
   out_ += '[' + Number(v.x) + ',' + Number(v.y) + ']';
@@ -74,21 +99,48 @@ void StateWriter::Field(std::string_view key, Color v) {
 }
 
 void StateWriter::BeginObject(std::string_view key) {
-  if (key.empty()) Sep(); else Key(key);
+  if (key.empty())
+    Sep();
+  else
+    Key(key);
   out_ += '{';
   first_ = true;
 }
-void StateWriter::EndObject() { out_ += '}'; first_ = false; }
+void StateWriter::EndObject() {
+  out_ += '}';
+  first_ = false;
+}
 void StateWriter::BeginArray(std::string_view key) {
-  if (key.empty()) Sep(); else Key(key);
+  if (key.empty())
+    Sep();
+  else
+    Key(key);
   out_ += '[';
   first_ = true;
 }
-void StateWriter::EndArray() { out_ += ']'; first_ = false; }
-void StateWriter::Value(bool v) { Sep(); out_ += v ? "true" : "false"; }
-void StateWriter::Value(long long v) { Sep(); out_ += std::to_string(v); }
-void StateWriter::Value(float v) { Sep(); out_ += Number(v); }
-void StateWriter::Value(std::string_view v) { Sep(); out_ += Quote(v); }
-void StateWriter::RawField(std::string_view key, std::string_view json) { Key(key); out_ += json; }
+void StateWriter::EndArray() {
+  out_ += ']';
+  first_ = false;
+}
+void StateWriter::Value(bool v) {
+  Sep();
+  out_ += v ? "true" : "false";
+}
+void StateWriter::Value(long long v) {
+  Sep();
+  out_ += std::to_string(v);
+}
+void StateWriter::Value(float v) {
+  Sep();
+  out_ += Number(v);
+}
+void StateWriter::Value(std::string_view v) {
+  Sep();
+  out_ += Quote(v);
+}
+void StateWriter::RawField(std::string_view key, std::string_view json) {
+  Key(key);
+  out_ += json;
+}
 
 }  // namespace gloop

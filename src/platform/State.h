@@ -39,7 +39,10 @@ class StateWriter {
   void RawField(std::string_view key, std::string_view json);
 
   const std::string& str() const { return out_; }
-  void Clear() { out_.clear(); first_ = true; }
+  void Clear() {
+    out_.clear();
+    first_ = true;
+  }
 
   static std::string Quote(std::string_view s);
   static std::string Number(float v);

@@ -30,12 +30,23 @@ std::string EscapeKey(const std::string& key) {
   out.reserve(key.size());
   for (char c : key) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '=': out += "\\="; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\0': out += "\\0"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '=':
+        out += "\\=";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -72,12 +83,23 @@ std::optional<std::string> ParseLine(const std::string& line, std::string& key, 
     }
     if (++i == line.size()) return "backslash at end of key";
     switch (line[i]) {
-      case '\\': key += '\\'; break;
-      case '=': key += '='; break;
-      case 'n': key += '\n'; break;
-      case 'r': key += '\r'; break;
-      case '0': key += '\0'; break;
-      default: return "unknown escape in key";
+      case '\\':
+        key += '\\';
+        break;
+      case '=':
+        key += '=';
+        break;
+      case 'n':
+        key += '\n';
+        break;
+      case 'r':
+        key += '\r';
+        break;
+      case '0':
+        key += '\0';
+        break;
+      default:
+        return "unknown escape in key";
     }
   }
   if (!sawEquals) return "no '='";
@@ -177,8 +199,7 @@ void MemoryStore::SetInt(const std::string& key, int32_t value) { values_[key] =
 
 bool MemoryStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-FileStore::FileStore(std::string folder, LogFn log)
-    : folder_(std::move(folder)), log_(std::move(log)) {
+FileStore::FileStore(std::string folder, LogFn log) : folder_(std::move(folder)), log_(std::move(log)) {
   path_ = (std::filesystem::path(folder_) / kFileName).string();
   if (!folder_.empty()) {
     std::error_code ec;
@@ -196,7 +217,8 @@ void FileStore::Load() {
   try {
     std::string text, reason;
     switch (ReadWholeFile(path_, text, reason)) {
-      case ReadResult::kMissing: return;  // first launch
+      case ReadResult::kMissing:
+        return;  // first launch
       case ReadResult::kOk: {
         std::map<std::string, int32_t> parsed;
         auto why = Parse(text, parsed);
@@ -207,7 +229,8 @@ void FileStore::Load() {
         reason = *why;
         break;
       }
-      case ReadResult::kBad: break;
+      case ReadResult::kBad:
+        break;
     }
 
     // Keep the player's old file for a human to look at; never write over it.
@@ -224,8 +247,8 @@ void FileStore::Load() {
       return;
     }
     readOnly_ = true;
-    std::string moveWhy = err == EEXIST ? "no free .bad-<N> name up to " + std::to_string(kMaxBadCopies)
-                                        : ErrnoText(err);
+    std::string moveWhy =
+        err == EEXIST ? "no free .bad-<N> name up to " + std::to_string(kMaxBadCopies) : ErrnoText(err);
     if (log_) {
       log_(head + "could not move it aside (" + moveWhy +
            "); starting from defaults, read-only: nothing will be saved over it");

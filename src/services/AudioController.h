@@ -13,8 +13,8 @@ class AudioController : public Component, public SingleInstance<AudioController>
 
   SlimeScaling* slimeScale = nullptr;  // the eating sound's pitch follows the slime's size
 
-  ClipRef wallBounceSound, pelletEatSound, deathShakeSound, fallDeathSound, mileStoneSound,
-      congratsSound, gemCollecteSound, launchSound, attachSound;
+  ClipRef wallBounceSound, pelletEatSound, deathShakeSound, fallDeathSound, mileStoneSound, congratsSound,
+      gemCollecteSound, launchSound, attachSound;
 
   AudioPlayer* pelletEatSource = nullptr;
   AudioPlayer* wallBounceSource = nullptr;

@@ -13,7 +13,7 @@ class RingTrigger : public Component {
  public:
   GLOOP_COMPONENT(RingTrigger)
 
-  Animator* camAnim = nullptr;         // the camera's animation controller
+  Animator* camAnim = nullptr;          // the camera's animation controller
   GenerateBarPositions* bar = nullptr;  // the row that owns this ring
   std::string camTrigger = "Ring";      // the camera trigger a boost sets
   bool isUsed = false;

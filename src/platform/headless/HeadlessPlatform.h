@@ -20,12 +20,12 @@ struct RecordedEvent {
   int64_t frame = 0;
   /// sound, vibrate, cancel, log, url, ad, volume, scene
   std::string kind;
-  std::string clip, player;  // sound
+  std::string clip, player;     // sound
   float pitch = 1, volume = 1;  // sound; volume also for kind "volume"
-  long ms = 0;        // vibrate
-  std::string text;   // log line, url, ad call ("init", "ready", "show", "result")
-  std::string detail; // ad: game id, placement or result
-  int scene = -1;     // scene
+  long ms = 0;                  // vibrate
+  std::string text;             // log line, url, ad call ("init", "ready", "show", "result")
+  std::string detail;           // ad: game id, placement or result
+  int scene = -1;               // scene
 };
 
 class HeadlessPlatform : public Platform, public AudioOut, public Services {

@@ -150,21 +150,32 @@ void RunSimScript(const SimScript& script, const SceneRegistration& registerScen
     }
     switch (a.kind) {
       case SimAction::Kind::Down:
-      case SimAction::Kind::Move: platform.TouchDown(p); break;
-      case SimAction::Kind::Up: platform.TouchUp(); break;
+      case SimAction::Kind::Move:
+        platform.TouchDown(p);
+        break;
+      case SimAction::Kind::Up:
+        platform.TouchUp();
+        break;
       case SimAction::Kind::Press:
         if (UiButton* b = FindControl(world, a.control); !b || !b->Press())
           remarks << "line " << a.line << ": frame " << a.frame << ": control '" << a.control
                   << "' is not on screen or not interactable\n";
         break;
-      case SimAction::Kind::Dump: break;
+      case SimAction::Kind::Dump:
+        break;
     }
   };
   for (const SimStep& step : script.steps) {
     switch (step.kind) {
-      case SimStep::Kind::FrameDuration: platform.SetFrameDuration(step.seconds); break;
-      case SimStep::Kind::AdsReady: platform.SetAdReady(step.ready); break;
-      case SimStep::Kind::AdsResult: platform.SetAdResult(step.result); break;
+      case SimStep::Kind::FrameDuration:
+        platform.SetFrameDuration(step.seconds);
+        break;
+      case SimStep::Kind::AdsReady:
+        platform.SetAdReady(step.ready);
+        break;
+      case SimStep::Kind::AdsResult:
+        platform.SetAdResult(step.result);
+        break;
       case SimStep::Kind::Run:
         for (int64_t k = 0; k < step.frames; ++k) {
           const int64_t frame = world.time().frameCount + 1;

@@ -70,7 +70,8 @@ struct Parser {
   bool At(const std::vector<std::string_view>& w) {
     int64_t frame = 0;
     if (w.size() < 3) return Fail("expected: at FRAME down|move|up|press|dump ...");
-    if (!ParseInt(w[1], 1, kMaxFrames, frame)) return Fail("FRAME must be a whole number from 1 to " + std::to_string(kMaxFrames));
+    if (!ParseInt(w[1], 1, kMaxFrames, frame))
+      return Fail("FRAME must be a whole number from 1 to " + std::to_string(kMaxFrames));
     SimAction a;
     a.frame = frame;
     a.line = line;
@@ -150,7 +151,8 @@ struct Parser {
     } else if (cmd == "run") {
       int64_t v = 0;
       if (w.size() != 2 || !ParseInt(w[1], 0, kMaxFrames, v)) return Fail("expected: run FRAMES");
-      if (script.totalFrames + v > kMaxFrames) return Fail("the script runs more than " + std::to_string(kMaxFrames) + " frames");
+      if (script.totalFrames + v > kMaxFrames)
+        return Fail("the script runs more than " + std::to_string(kMaxFrames) + " frames");
       script.totalFrames += v;
       SimStep s;
       s.kind = SimStep::Kind::Run;

@@ -27,9 +27,9 @@ struct SimAction {
 struct SimStep {
   enum class Kind { Run, FrameDuration, AdsReady, AdsResult };
   Kind kind = Kind::Run;
-  int64_t frames = 0;    // Run
-  float seconds = 0;     // FrameDuration
-  bool ready = true;     // AdsReady
+  int64_t frames = 0;  // Run
+  float seconds = 0;   // FrameDuration
+  bool ready = true;   // AdsReady
   AdResult result = AdResult::Finished;
   int line = 0;
 };
