@@ -130,14 +130,15 @@ GameObject& BuildSlimeBurst(World& w) {
 
 // One bar row: two bars and an inactive ring with its trigger volume, children of the row.
 GenerateBarPositions& BuildRow(World& w, GameObject& field, const std::string& name, float y,
-                               const MaterialRef& barMaterial) {
+                               const MaterialRef& barMaterial, Color tint = {1, 1, 1, 1},
+                               int order = data::order::bar) {
   auto& row = w.Create(name, &field);
   row.localPosition = {0, y, 0};
   auto& gen = row.Add<GenerateBarPositions>();
   for (int i = 0; i < 2; ++i) {
     auto& bar = w.Create(i == 0 ? "Bar1" : "Bar2", &row);
     bar.localScale = {data::length, 1, 1};
-    AddSprite(bar, "bar", {1, 1, 1, 1}, data::order::bar, {1, data::barThickness}).material = barMaterial;
+    AddSprite(bar, "bar", tint, order, {1, data::barThickness}).material = barMaterial;
     (i == 0 ? gen.bar1 : gen.bar2) = &bar;
   }
   auto& ring = w.Create("Ring", &row);
@@ -248,8 +249,11 @@ void BuildGameScene(World& w) {
     row.ring->Get<RingTrigger>()->camAnim = &camAnim;
     bars.bars.push_back(&row);
   }
-  auto& slimeBars = BuildRow(w, field, "SlimeBars",
-                             data::topRowY - data::rowSpacing * static_cast<float>(data::startRowNumber), barMaterial);
+  // The bar pair the slime hangs from lies over the caught row, tinted by the slime, so a
+  // sideways pull visibly squeezes it.
+  auto& slimeBars =
+      BuildRow(w, field, "SlimeBars", data::topRowY - data::rowSpacing * static_cast<float>(data::startRowNumber),
+               barMaterial, data::slimeBarsTint, data::order::slimeBars);
   slimeBars.ring->Get<RingTrigger>()->camAnim = &camAnim;
   bars.slimeBars = &slimeBars;
   tail.slimeBars = &slimeBars.gameObject();

@@ -62,6 +62,8 @@ constexpr float cameraDepth = -10.0f;
 constexpr Color background{0.075f, 0.082f, 0.13f, 1};
 constexpr Color slimeColor{0.45f, 0.95f, 0.42f, 1};
 constexpr Color barColor{0.86f, 0.88f, 0.96f, 1};
+// Times the bar colour: the slime's own bar pair takes on a little of its green.
+constexpr Color slimeBarsTint{0.82f, 1.08f, 0.8f, 1};
 constexpr Color borderColor{0.16f, 0.18f, 0.27f, 1};
 // Above 1: gems and rings glow where the bloom is on.
 constexpr Color gemColor{0.35f, 1.4f, 1.6f, 1};
@@ -86,7 +88,8 @@ constexpr int burstDrops = 32;
 
 // ---- drawing order (higher on top; the borders cover the bars that reach past the walls)
 namespace order {
-constexpr int border = 8, trail = -2, bar = 0, ring = 1, pellet = 2, tailBand = 3, tailBall = 4, slime = 5;
+constexpr int border = 9, trail = -2, bar = 0, slimeBars = 1, ring = 2, pellet = 3, tailBand = 4, tailBall = 5,
+              slime = 6;
 }
 
 }  // namespace gloop::game_scene
