@@ -50,14 +50,14 @@ SpriteRenderer& AddSprite(GameObject& o, const char* picture, Color color, int o
   return r;
 }
 
-ParticleEmitter& AddTrail(GameObject& o, Color color, float rate, float size) {
+ParticleEmitter& AddTrail(GameObject& o, Color color, const data::TrailLook& look) {
   auto& p = o.Add<ParticleEmitter>();
   p.picture = {"dot"};
   p.startColor = color;
-  p.rate = rate;
-  p.lifetime = 0.45f;
+  p.rate = look.rate;
+  p.lifetime = look.lifetime;
   p.startSpeed = 0.15f;
-  p.startSize = size;
+  p.startSize = look.size;
   p.endSizeFactor = 0.1f;
   p.shapeRadius = 0.12f;
   p.worldSpace = true;
@@ -116,11 +116,11 @@ GameObject& BuildSlimeBurst(World& w) {
   drops.startColor = data::slimeColor;
   drops.rate = 0;
   drops.burst = data::burstDrops;
-  drops.startSpeed = 11;
-  drops.spreadDegrees = 140;
-  drops.gravity = {0, -18};
-  drops.lifetime = 1.3f;
-  drops.startSize = 0.32f;
+  drops.startSpeed = data::burstDropSpeed;
+  drops.spreadDegrees = data::burstDropSpread;
+  drops.gravity = {0, data::burstDropGravity};
+  drops.lifetime = data::burstDropLife;
+  drops.startSize = data::burstDropSize;
   drops.endSizeFactor = 0.4f;
   drops.shapeRadius = 0.3f;
   drops.sortingOrder = data::order::slime + 1;
@@ -182,12 +182,12 @@ void BuildGameScene(World& w) {
   slime.coll = &coll;
 
   auto& trailObj = w.Create("Trail", &slimeObj);
-  auto& trail = AddTrail(trailObj, data::trailColor, 45, 0.42f);
+  auto& trail = AddTrail(trailObj, data::trailColor, data::trail);
   trailObj.Add<TrailPosControl>().slime = &slime;
 
   auto& boostObj = w.Create("BoostTrail", &slimeObj);
   auto& boost = boostObj.Add<BoostTrail>();
-  boost.particles = &AddTrail(boostObj, data::boostTrailColor, 60, 0.55f);
+  boost.particles = &AddTrail(boostObj, data::boostTrailColor, data::boostTrail);
 
   // ---- the tail: laid out in the late steps, before the camera places itself.
   auto& tailObj = w.Create("Tail");
@@ -263,8 +263,8 @@ void BuildGameScene(World& w) {
   auto& sparkleEmitter = sparkles.Add<ParticleEmitter>();
   sparkleEmitter.startColor = data::sparkleColor;
   sparkleEmitter.rate = 0;
-  sparkleEmitter.burst = 24;
-  sparkleEmitter.startSpeed = 2.5f;
+  sparkleEmitter.burst = data::sparkleBurst;
+  sparkleEmitter.startSpeed = data::sparkleSpeed;
   sparkleEmitter.worldSpace = false;
   calc.particles = &sparkleEmitter;
   bars.calc = &calc;
@@ -277,7 +277,7 @@ void BuildGameScene(World& w) {
   for (int i = 0; i < data::rowCount; ++i) {
     auto& slot = w.Create("Pellet" + std::to_string(i), &column);
     slot.localPosition = {0, data::topPelletY - data::rowSpacing * static_cast<float>(i), 0};
-    slot.localScale = {0.4f, 0.4f, 0};
+    slot.localScale = {data::pelletScale, data::pelletScale, 0};
     auto& sprite = AddSprite(slot, "pellet", bodySprite.color, data::order::pellet);
     auto& gen = slot.Add<GeneratePelletPosition>();
     gen.pellet = &slot;

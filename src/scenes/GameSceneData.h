@@ -37,6 +37,8 @@ constexpr float ringRadius = 0.75f;
 // Pellet slots hang halfway between the rows, slot i at field height 10 − 4i.
 constexpr float topPelletY = 10.0f;
 constexpr int GemPercentChance = 15;
+// A slot's growth pellet is drawn at this scale (a gem at 0.5).
+constexpr float pelletScale = 0.4f;
 constexpr float bigSlimeScale = 3.7f;
 constexpr float pelletRadius = 0.5f;  // at the slot's local scale (0.4 pellet, 0.5 gem)
 // What the slots hold before the first row shift: a few pellets to the sides of the first climb.
@@ -81,10 +83,23 @@ constexpr const char* ringCameraTrigger = "Ring";
 constexpr float ringKickLength = 0.5f;
 constexpr float ringKickDepth = 0.45f;
 
-// ---- the death burst: a splash this wide that fades over burstFade seconds, and its droplets
+// ---- particles
+// The slime's trail in flight, and the brighter one a ring lights.
+struct TrailLook {
+  float rate, size, lifetime;
+};
+constexpr TrailLook trail{45, 0.42f, 0.45f};
+constexpr TrailLook boostTrail{60, 0.55f, 0.45f};
+// The emitter that rides with the course across row shifts.
+constexpr int sparkleBurst = 24;
+constexpr float sparkleSpeed = 2.5f;
+// The death burst: a splash this wide that fades over burstFade seconds, and droplets thrown up
+// along the fall into view.
 constexpr float burstSize = 2.2f;
 constexpr float burstFade = 0.6f;
 constexpr int burstDrops = 32;
+constexpr float burstDropSpeed = 11, burstDropSpread = 140, burstDropGravity = -18, burstDropLife = 1.3f,
+                burstDropSize = 0.32f;
 
 // ---- drawing order (higher on top; the borders cover the bars that reach past the walls)
 namespace order {
