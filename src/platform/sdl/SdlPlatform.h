@@ -2,8 +2,7 @@
 // The SDL2 backend: a portrait window (or an offscreen canvas for screenshots and tests) with
 // the game's view letterboxed into it, touches and the mouse, the mixer on an audio device,
 // haptic rumble, the per-user data folder, and the app's comings and goings.
-#include <SDL.h>
-
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +15,14 @@
 #include "platform/Store.h"
 #include "platform/sdl/Mixer.h"
 #include "platform/sdl/ShapeRasterizer.h"
+
+// SDL stays private to this backend: its header only names SDL's types, so what includes it
+// (the app) is not handed SDL.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct _SDL_Haptic;
+union SDL_Event;
 
 namespace gloop {
 
@@ -96,17 +103,17 @@ class SdlPlatform : public Platform, public Services {
 
  private:
   struct Contact {
-    SDL_FingerID finger;  // the mouse is kMouseFinger
-    int id;               // the engine's finger id
+    int64_t finger;  // an SDL finger id; the mouse is kMouseFinger
+    int id;          // the engine's finger id
     Vec2 position;
     bool reported = false;  // seen by at least one frame
     bool lifted = false;
   };
-  static constexpr SDL_FingerID kMouseFinger = -1;
+  static constexpr int64_t kMouseFinger = -1;
   static int EventWatch(void* self, SDL_Event* e);
-  void Press(SDL_FingerID finger, Vec2 view);
-  void Move(SDL_FingerID finger, Vec2 view);
-  void Lift(SDL_FingerID finger);
+  void Press(int64_t finger, Vec2 view);
+  void Move(int64_t finger, Vec2 view);
+  void Lift(int64_t finger);
   void UpdateView();
   void Foreground(bool leaving);
   Vec2 MouseToView(int x, int y) const;
@@ -118,11 +125,11 @@ class SdlPlatform : public Platform, public Services {
   SDL_Surface* canvas_ = nullptr;
   std::unique_ptr<SceneDrawer> drawer_;
   Mixer mixer_;
-  SDL_AudioDeviceID audioDevice_ = 0;
-  SDL_Haptic* haptic_ = nullptr;
+  uint32_t audioDevice_ = 0;
+  _SDL_Haptic* haptic_ = nullptr;
   bool hapticRumble_ = false;
   std::unique_ptr<Store> store_;
-  Uint32 initialised_ = 0;
+  uint32_t initialised_ = 0;
   ViewRect view_;
   std::vector<Contact> contacts_;
   bool quit_ = false;
@@ -130,7 +137,7 @@ class SdlPlatform : public Platform, public Services {
   bool watching_ = false;
   bool capture_ = false;
   PixelImage lastFrame_;
-  Uint64 lastCounter_ = 0;
+  uint64_t lastCounter_ = 0;
   bool vsync_ = false;
   std::vector<std::function<void(AdResult)>> pendingAds_;
 };

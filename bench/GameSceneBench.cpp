@@ -1,0 +1,97 @@
+// The real game scene, as the scene registration builds it, played through the scripted run
+// of docs/screenshots/ring.sim: twelve pulls, launches and catches, rows scrolling, pellets,
+// rings and texts. What is measured is a frame of that run; the world and the scene build of
+// each pass are left out.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "game/score/ScoreTracker.h"
+#include "platform/Camera.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/SimScript.h"
+#include "scenes/Scenes.h"
+
+namespace gloop {
+namespace {
+
+bool LoadScript(const std::string& path, SimScript& script, std::string& why) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = "cannot open " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  SimParseError error;
+  if (!ParseSimScript(text.str(), script, error)) {
+    why = path + ":" + std::to_string(error.line) + ": " + error.message;
+    return false;
+  }
+  return true;
+}
+
+// One pass of the script: a fresh headless world with the game's scenes, its first scene
+// loaded, and the touches replayed in their frames as `gloop sim` replays them.
+class ScriptedRun {
+ public:
+  explicit ScriptedRun(const SimScript& script) : script_(script), world_(platform_, script.seed) {
+    for (const auto& [k, v] : script.store) platform_.store().SetInt(k, v);
+    RegisterGameScenes(world_.scenes());
+    world_.LoadSceneNow(script.scene ? *script.scene : kGameScene);
+  }
+  bool done() const { return frame_ >= script_.totalFrames; }
+  void Frame() {
+    ++frame_;
+    for (; next_ < script_.actions.size() && script_.actions[next_].frame == frame_; ++next_)
+      Apply(script_.actions[next_]);
+    world_.Frame();
+  }
+
+ private:
+  void Apply(const SimAction& a) {
+    Vec2 p = a.point;
+    if (a.world)
+      if (Camera* cam = world_.mainCamera()) p = cam->WorldToScreen({a.point.x, a.point.y, 0}).xy();
+    if (a.kind == SimAction::Kind::Down || a.kind == SimAction::Kind::Move) platform_.TouchDown(p);
+    if (a.kind == SimAction::Kind::Up) platform_.TouchUp();
+  }
+  const SimScript& script_;
+  HeadlessPlatform platform_;
+  World world_;
+  int64_t frame_ = 0;
+  size_t next_ = 0;
+};
+
+void BM_GameSceneScriptedRun(benchmark::State& state) {
+  SimScript script;
+  std::string why;
+  if (!LoadScript(GLOOP_SOURCE_DIR "/docs/screenshots/ring.sim", script, why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  auto run = std::make_unique<ScriptedRun>(script);
+  int passes = 0, catches = 0;
+  for (auto _ : state) {
+    if (run->done()) {
+      state.PauseTiming();
+      if (ScoreTracker::instance) catches += ScoreTracker::instance->setCalls;
+      ++passes;
+      run.reset();  // the old world goes before the new one binds the scene's services
+      run = std::make_unique<ScriptedRun>(script);
+      state.ResumeTiming();
+    }
+    run->Frame();
+  }
+  // Catches per finished pass: the script is in step with the game while this stays at twelve.
+  if (passes > 0) state.counters["catches_per_pass"] = static_cast<double>(catches) / passes;
+  state.counters["frames_per_pass"] = static_cast<double>(script.totalFrames);
+}
+BENCHMARK(BM_GameSceneScriptedRun);
+
+}  // namespace
+}  // namespace gloop
