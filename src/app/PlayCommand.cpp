@@ -39,10 +39,12 @@ frames. The player's store lives in --data-dir, else GLOOP_DATA_DIR, else the pe
 data folder.
 
 With --screenshot: renders K frames (default 60) of scene N (default 2) with no window,
-each 1/60 s long, and writes the last one as a PNG. The store is kept in memory unless
+each 1/60 s long, and writes the last one as a PNG of --size (540 x 960 by default; the
+view fills any shape from 9:21 to 3:4, and a taller or wider picture gets dark bands). The store is kept in memory unless
 --data-dir is given; --store sets values before the scene loads. Touches are given in the
-pixels of a 1080 x 1920 portrait screen (origin bottom-left, y up; scaled to the picture),
-or as 'world X Y' for a point of the game's world. --script reads the touches, seed, store
+pixels of a 1080 x 1920 portrait screen (origin bottom-left, y up; scaled by the picture's
+width over 1080, so they touch the same world points on a taller or wider picture), or as
+'world X Y' for a point of the game's world. --script reads the touches, seed, store
 and first scene of a `gloop sim` script (see `gloop sim --help`); its `run` lines give the
 number of frames when --frames is not set.
 
@@ -192,13 +194,16 @@ int ReadScript(Options& o) {
 // Sends a scripted touch through SDL's event queue as the left mouse button, so it takes the
 // same path as a player's.
 void PushTouch(const SimAction& a, World& world, SdlPlatform& platform) {
-  Vec2 view = platform.ScreenSize();
-  Vec2 p{a.point.x * view.x / 1080.0f, a.point.y * view.y / 1920.0f};
+  // The view is as wide as the headless screen's and its bottom edge is the same, so a uniform
+  // scale from the bottom-left corner lands on the world point the touch has in `gloop sim`.
+  const float k = platform.ScreenSize().x / 1080.0f;
+  Vec2 p{a.point.x * k, a.point.y * k};
   if (a.world) {
     if (Camera* cam = world.mainCamera()) p = cam->WorldToScreen({a.point.x, a.point.y, 0}).xy();
   }
   SDL_Event e{};
-  const int x = static_cast<int>(p.x), y = static_cast<int>(view.y - p.y);
+  const Vec2 at = platform.ViewToWindow(p);
+  const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
   if (a.kind == SimAction::Kind::Up) {
     e.type = SDL_MOUSEBUTTONUP;
     e.button.button = SDL_BUTTON_LEFT;

@@ -11,6 +11,7 @@
 #include "platform/Render.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/sdl/SceneDrawer.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace gloop {
@@ -23,6 +24,11 @@ struct Rgb {
 Rgb Expect8(Color c) {
   auto k = [](float v) { return static_cast<int>(std::lround(Clamp01(v) * 255)); };
   return {k(c.r), k(c.g), k(c.b)};
+}
+
+Rgb PixelAt(const PixelImage& img, int x, int y) {
+  uint32_t p = img.At(x, y);
+  return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff)};
 }
 
 constexpr Color kBackground{0.1f, 0.2f, 0.3f, 1};
@@ -74,10 +80,7 @@ class SceneDrawingTest : public ::testing::Test {
     Vec3 s = world.mainCamera()->WorldToScreen({worldPoint.x, worldPoint.y, 0});
     return AtPixel(img, static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
   }
-  static Rgb AtPixel(const PixelImage& img, int x, int y) {
-    uint32_t p = img.At(x, y);
-    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff)};
-  }
+  static Rgb AtPixel(const PixelImage& img, int x, int y) { return PixelAt(img, x, y); }
 
   SdlPlatform platform;
   World world;
@@ -223,22 +226,87 @@ TEST_F(SceneDrawingTest, WorldTextIsSetInTheFont) {
   EXPECT_RGB_NEAR(At(img, {0, 3}), Expect8(kBackground), 1);
 }
 
-TEST(ViewFitTest, PortraitViewIsLetterboxedIntoAnyWindow) {
+// A canvas of any shape with a camera 9 units wide and 16 high at 9:16, walls straddling both
+// side edges, a floor straddling the bottom edge, a strip across the top edge the shape should
+// have, and an interface panel anchored to the top-right corner.
+TEST(ViewShapeTest, ViewFillsEveryPortraitShapeAndIsBandedBeyond) {
   struct Case {
     int w, h;
-    SdlPlatform::ViewRect want;
+    float top;         // the world y of the screen's top edge
+    int bandX, bandY;  // the view's offset in the canvas (from the top-left)
   } cases[] = {
-      {540, 960, {0, 0, 540, 960}},       // the default window
-      {1920, 1080, {656, 0, 608, 1080}},  // landscape: borders left and right
-      {540, 1200, {0, 120, 540, 960}},    // taller: bands above and below
-      {0, 0, {0, 0, 0, 0}},               // minimised
+      {540, 960, 8, 0, 0},    // 9:16
+      {360, 840, 13, 0, 0},   // 9:21: more of the course above
+      {480, 640, 4, 0, 0},    // 3:4: less
+      {480, 480, 4, 60, 0},   // wider than 3:4: bands beside a 3:4 view
+      {300, 800, 13, 0, 50},  // taller than 9:21: bands above and below a 9:21 view
   };
-  for (const auto& c : cases) {
-    auto v = SdlPlatform::FitView(c.w, c.h);
-    EXPECT_EQ(v.x, c.want.x) << c.w << "x" << c.h;
-    EXPECT_EQ(v.y, c.want.y) << c.w << "x" << c.h;
-    EXPECT_EQ(v.w, c.want.w) << c.w << "x" << c.h;
-    EXPECT_EQ(v.h, c.want.h) << c.w << "x" << c.h;
+  constexpr Color kWall{0.9f, 0.1f, 0.1f, 1}, kFloor{0.1f, 0.1f, 0.9f, 1}, kTop{0.9f, 0.9f, 0.1f, 1},
+      kPanel{0.1f, 0.9f, 0.1f, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    SdlOptions o;
+    o.windowed = false;
+    o.audio = false;
+    o.memoryStore = true;
+    o.fixedFrameSeconds = 1.0f / 60;
+    o.width = c.w;
+    o.height = c.h;
+    SdlPlatform platform(o);
+    ASSERT_TRUE(platform.ok()) << platform.error();
+    World world(platform);
+    world.BeginBuild();
+    auto& camObj = world.Create("Camera");
+    camObj.localPosition = {0, 0, -10};
+    auto& cam = camObj.Add<Camera>();
+    cam.orthographicSize = 8;
+    cam.clearColor = kBackground;
+    auto strip = [&](const char* name, Vec3 at, Vec2 size, Color color) {
+      auto& so = world.Create(name);
+      so.localPosition = at;
+      auto& sr = so.Add<SpriteRenderer>();
+      sr.picture = {"square"};
+      sr.size = size;
+      sr.color = color;
+    };
+    strip("LeftWall", {-4.5f, 0, 0}, {0.6f, 40}, kWall);
+    strip("RightWall", {4.5f, 0, 0}, {0.6f, 40}, kWall);
+    strip("Floor", {0, -8, 0}, {6, 0.6f}, kFloor);
+    strip("Top", {0, c.top, 0}, {6, 0.6f}, kTop);
+    auto& panel = world.Create("Panel");
+    auto& rect = panel.Add<UiRect>();
+    rect.anchor = {1, 1};
+    rect.pivot = {1, 1};
+    rect.size = {120, 120};
+    panel.Add<UiImage>().picture = {"square"};
+    panel.Get<UiImage>()->color = kPanel;
+    world.EndBuild();
+
+    platform.CaptureNextFrame();
+    world.Frame();
+    const PixelImage& img = platform.lastFrame();
+    ASSERT_EQ(img.width, c.w);  // the whole canvas, at the size asked
+    ASSERT_EQ(img.height, c.h);
+    const int vw = c.w - 2 * c.bandX, vh = c.h - 2 * c.bandY, x0 = c.bandX, y0 = c.bandY;
+    auto at = [&](int x, int y) { return PixelAt(img, x, y); };
+    EXPECT_RGB_NEAR(at(x0 + 1, y0 + vh / 2), Expect8(kWall), 2);
+    EXPECT_RGB_NEAR(at(x0 + vw - 2, y0 + vh / 2), Expect8(kWall), 2);
+    EXPECT_RGB_NEAR(at(x0 + vw / 2, y0 + vh - 2), Expect8(kFloor), 2);
+    EXPECT_RGB_NEAR(at(x0 + vw / 2, y0 + 1), Expect8(kTop), 2);
+    EXPECT_RGB_NEAR(at(x0 + vw / 2, y0 + vh / 2), Expect8(kBackground), 1);
+    // The panel sits in the view's top-right corner, whatever its height.
+    EXPECT_RGB_NEAR(at(x0 + vw - 2, y0 + 1), Expect8(kPanel), 2);
+    EXPECT_RGB_NEAR(at(x0 + vw - 2, y0 + vh * 3 / 10), Expect8(kWall), 2);
+    // Bands only beyond the shapes the view fills.
+    const Rgb band = Expect8(SceneDrawer::kBorderColor);
+    if (c.bandX > 0) {
+      EXPECT_RGB_NEAR(at(c.bandX / 2, c.h / 2), band, 1);
+      EXPECT_RGB_NEAR(at(c.w - 1 - c.bandX / 2, c.h / 2), band, 1);
+    }
+    if (c.bandY > 0) {
+      EXPECT_RGB_NEAR(at(c.w / 2, c.bandY / 2), band, 1);
+      EXPECT_RGB_NEAR(at(c.w / 2, c.h - 1 - c.bandY / 2), band, 1);
+    }
   }
 }
 

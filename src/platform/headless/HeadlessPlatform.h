@@ -42,6 +42,9 @@ class HeadlessPlatform : public Platform, public AudioOut, public Services {
   void SetTouches(std::vector<Touch> t) { touches_ = std::move(t); }
   void SetAdReady(bool ready) { adReady_ = ready; }
   void SetAdResult(AdResult r) { adResult_ = r; }
+  /// The screen is 1080 x 1920 pixels (the game's dumps are made on it) unless a test asks for
+  /// another shape.
+  void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
 
   const std::vector<RecordedEvent>& events() const { return events_; }
   void ClearEvents() { events_.clear(); }
@@ -49,7 +52,7 @@ class HeadlessPlatform : public Platform, public AudioOut, public Services {
   std::vector<RecordedEvent> EventsOf(const std::string& kind) const;
 
   // Platform
-  Vec2 ScreenSize() const override { return {1080, 1920}; }
+  Vec2 ScreenSize() const override { return screen_; }
   float BeginFrame() override;
   void PollInput(Input& input) override { input.SetTouches(touches_); }
   void Present(World&) override {}
@@ -76,6 +79,7 @@ class HeadlessPlatform : public Platform, public AudioOut, public Services {
  private:
   RecordedEvent& Record(const char* kind);
   float frameSeconds_;
+  Vec2 screen_{1080, 1920};
   std::unique_ptr<Store> store_;
   std::vector<Touch> touches_;
   std::vector<RecordedEvent> events_;

@@ -18,7 +18,7 @@ enum class TextAlign;
 
 class SceneDrawer {
  public:
-  /// The background where no camera draws, and the colour of the side borders.
+  /// The background where no camera draws, and the colour of the bands around the view.
   static constexpr Color kDefaultBackground{0.06f, 0.06f, 0.09f, 1};
   static constexpr Color kBorderColor{0.02f, 0.02f, 0.03f, 1};
 
@@ -27,8 +27,8 @@ class SceneDrawer {
   SceneDrawer(const SceneDrawer&) = delete;
   SceneDrawer& operator=(const SceneDrawer&) = delete;
 
-  /// Draws `world` into the game view `view` (renderer output pixels); the rest of the output
-  /// is the letterbox's dark border.
+  /// Draws `world` into the game view `view` (renderer output pixels): the whole output on a
+  /// screen of a shape the camera fills, else the rest of it is a dark band.
   void Draw(World& world, SDL_Rect view);
   const std::string& fontPath() const { return text_.fontPath(); }
 

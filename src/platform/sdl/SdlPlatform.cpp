@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/Camera.h"
 #include "platform/World.h"
 #include "platform/sdl/SceneDrawer.h"
 
@@ -25,21 +26,8 @@ bool IsWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 
 }  // namespace
 
 SdlPlatform::ViewRect SdlPlatform::FitView(int windowW, int windowH) {
-  windowW = std::max(0, windowW);
-  windowH = std::max(0, windowH);
-  ViewRect v;
-  if (static_cast<float>(windowW) > static_cast<float>(windowH) * kViewAspect) {
-    v.h = windowH;
-    v.w = static_cast<int>(std::lround(static_cast<float>(windowH) * kViewAspect));
-  } else {
-    v.w = windowW;
-    v.h = static_cast<int>(std::lround(static_cast<float>(windowW) / kViewAspect));
-  }
-  v.w = std::min(v.w, windowW);
-  v.h = std::min(v.h, windowH);
-  v.x = (windowW - v.w) / 2;
-  v.y = (windowH - v.h) / 2;
-  return v;
+  const Camera::ScreenFit f = Camera::FitScreen(windowW, windowH);
+  return {f.x, std::max(0, windowH) - f.y - f.h, f.w, f.h};
 }
 
 SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)), mixer_(kSampleRate) {
@@ -202,6 +190,10 @@ Vec2 SdlPlatform::WindowToView(float x, float y) const {
   return {x - static_cast<float>(view_.x), static_cast<float>(view_.y + view_.h) - y};
 }
 
+Vec2 SdlPlatform::ViewToWindow(Vec2 v) const {
+  return {v.x + static_cast<float>(view_.x), static_cast<float>(view_.y + view_.h) - v.y};
+}
+
 Vec2 SdlPlatform::MouseToView(int x, int y) const {
   float kx = 1, ky = 1;
   if (window_ && renderer_) {
@@ -343,12 +335,14 @@ void SdlPlatform::Present(World& world) {
   if (!renderer_) return;
   drawer_->Draw(world, SDL_Rect{view_.x, view_.y, view_.w, view_.h});
   if (capture_) {
+    // The whole output, so a screenshot is the size asked for, bands and all.
     capture_ = false;
-    lastFrame_.width = view_.w;
-    lastFrame_.height = view_.h;
-    lastFrame_.rgba.assign(static_cast<size_t>(view_.w) * static_cast<size_t>(view_.h) * 4, 0);
-    SDL_Rect r{view_.x, view_.y, view_.w, view_.h};
-    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, lastFrame_.rgba.data(), view_.w * 4) != 0) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    lastFrame_.width = w;
+    lastFrame_.height = h;
+    lastFrame_.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_.rgba.data(), w * 4) != 0) {
       Log(std::string("could not read the frame back: ") + SDL_GetError());
       lastFrame_ = {};
     }

@@ -1,8 +1,8 @@
 #pragma once
-// The SDL2 backend: a portrait window (or an offscreen canvas for screenshots and tests) with
-// the game's view letterboxed into it, touches and the mouse, the mixer on an audio device,
-// haptic rumble, the per-user data folder, and the app's comings and goings.
-#include <cstdint>
+// The SDL2 backend: a portrait window (or an offscreen canvas for screenshots and tests) that
+// the game's view fills (banded only beyond the shapes the camera fills), touches and the mouse,
+// the mixer on an audio device, haptic rumble, the per-user data folder, and the app's comings
+// and goings.
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,13 +47,11 @@ struct SdlOptions {
 
 class SdlPlatform : public Platform, public Services {
  public:
-  /// The game's view is portrait, 9 wide by 16 high.
-  static constexpr float kViewAspect = 9.0f / 16.0f;
   /// Where the view sits in a window: left, top, width, height in pixels.
   struct ViewRect {
     int x = 0, y = 0, w = 0, h = 0;
   };
-  /// The largest 9:16 rectangle centred in a window of that size.
+  /// The game's screen in a window of that size (`Camera::FitScreen`), measured from the top.
   static ViewRect FitView(int windowW, int windowH);
 
   explicit SdlPlatform(SdlOptions options = {});
@@ -92,10 +90,15 @@ class SdlPlatform : public Platform, public Services {
   void HandleEvent(const SDL_Event& e);
   /// Keeps the pixels of the next presented frame (read them with `lastFrame()`).
   void CaptureNextFrame() { capture_ = true; }
-  /// The last captured frame of the game view, RGBA, top row first.
+  /// The last captured frame of the whole window or canvas (bands included), RGBA, top row
+  /// first; valid until the next capture.
   const PixelImage& lastFrame() const { return lastFrame_; }
   /// A window pixel (renderer output pixels, y down) to a view point (origin bottom-left, y up).
   Vec2 WindowToView(float x, float y) const;
+  /// A view point (origin bottom-left, y up) to a window pixel (renderer output pixels, y down).
+  Vec2 ViewToWindow(Vec2 view) const;
+  /// Where the view sits in the window now.
+  const ViewRect& view() const { return view_; }
   Mixer& mixer() { return mixer_; }
   void ToggleFullscreen();
   /// The font the text is set in (empty when none was found).
