@@ -1,6 +1,4 @@
 // `gloop` without `sim`: the game in a window, or a screenshot of a scene rendered offscreen.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -22,7 +20,6 @@
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scenes/Scenes.h"
-#include "services/Vibration.h"
 
 namespace gloop {
 
@@ -189,33 +186,18 @@ int ReadScript(Options& o) {
   return 0;
 }
 
-// Sends a scripted touch through SDL's event queue as the left mouse button, so it takes the
-// same path as a player's.
+// Hands a scripted touch to the backend, which queues it as a player's touch would be.
 void PushTouch(const SimAction& a, World& world, SdlPlatform& platform) {
   Vec2 view = platform.ScreenSize();
   Vec2 p{a.point.x * view.x / 1080.0f, a.point.y * view.y / 1920.0f};
   if (a.world) {
     if (Camera* cam = world.mainCamera()) p = cam->WorldToScreen({a.point.x, a.point.y, 0}).xy();
   }
-  SDL_Event e{};
-  const int x = static_cast<int>(p.x), y = static_cast<int>(view.y - p.y);
-  if (a.kind == SimAction::Kind::Up) {
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_RELEASED;
-  } else if (a.kind == SimAction::Kind::Down) {
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = x;
-    e.button.y = y;
-  } else {
-    e.type = SDL_MOUSEMOTION;
-    e.motion.state = SDL_BUTTON_LMASK;
-    e.motion.x = x;
-    e.motion.y = y;
-  }
-  SDL_PushEvent(&e);
+  using Phase = SdlPlatform::TouchPhase;
+  const Phase phase = a.kind == SimAction::Kind::Up     ? Phase::Up
+                      : a.kind == SimAction::Kind::Down ? Phase::Down
+                                                        : Phase::Move;
+  platform.InjectTouch(phase, p);
 }
 
 int RunScreenshot(Options& o) {
@@ -238,11 +220,9 @@ int RunScreenshot(Options& o) {
   }
   World world(platform, o.seedSet ? o.seed : 1);
   RegisterGameScenes(world.scenes());
-  Vibration::Bind(&world.services());
   for (const auto& [k, v] : o.store) world.store().SetInt(k, v);
   if (!world.LoadSceneNow(o.scene)) {
     std::fprintf(stderr, "gloop: there is no scene %d\n", o.scene);
-    Vibration::Bind(nullptr);
     return 2;
   }
   std::stable_sort(o.touches.begin(), o.touches.end(),
@@ -253,7 +233,6 @@ int RunScreenshot(Options& o) {
     if (f == o.frames) platform.CaptureNextFrame();
     world.Frame();
   }
-  Vibration::Bind(nullptr);
   const PixelImage& img = platform.lastFrame();
   if (img.rgba.empty()) {
     std::fprintf(stderr, "gloop: the frame could not be read back\n");
@@ -294,14 +273,12 @@ int RunWindow(const Options& o) {
   }
   World world(platform, o.seedSet ? o.seed : std::random_device{}());
   RegisterGameScenes(world.scenes());
-  Vibration::Bind(&world.services());
   if (!world.LoadSceneNow(o.scene)) platform.Log("gloop: there is no scene " + std::to_string(o.scene) + " yet");
   // --frames K closes the window after K frames (start-up measurements, smoke runs).
   for (long long f = 1; !platform.quitRequested() && (o.frames == 0 || f <= o.frames); ++f) {
     world.Frame();
     if (f == 1) ReportFirstFrame();
   }
-  Vibration::Bind(nullptr);
   return 0;
 }
 

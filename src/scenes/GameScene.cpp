@@ -4,6 +4,7 @@
 
 #include "frontend/PauseMenu.h"
 #include "game/course/BarControl.h"
+#include "game/course/CourseRules.h"
 #include "game/course/DistanceCalculator.h"
 #include "game/course/GenerateBarPositions.h"
 #include "game/course/GeneratePelletPosition.h"
@@ -34,7 +35,6 @@
 #include "platform/World.h"
 #include "scenes/GameSceneData.h"
 #include "services/AudioController.h"
-#include "services/Vibration.h"
 
 namespace gloop {
 namespace {
@@ -157,11 +157,9 @@ GenerateBarPositions& BuildRow(World& w, GameObject& field, const std::string& n
 }  // namespace
 
 void BuildGameScene(World& w) {
-  Vibration::Bind(&w.services());
-
   // ---- the slime: controller and size springs first, so they step before everything else.
   auto& slimeObj = w.Create("Slime");
-  slimeObj.localPosition = {0, -4, 0};
+  slimeObj.localPosition = {0, course::kRowLine, 0};
   auto& slime = slimeObj.Add<SlimeControl>();
   auto& scaling = slimeObj.Add<SlimeScaling>();
   slime.maxStretch = data::maxStretch;
