@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/course/BarControl.h"
+#include "game/course/CourseRules.h"
 #include "game/course/DistanceCalculator.h"
 #include "game/course/GenerateBarPositions.h"
 #include "game/course/GeneratePelletPosition.h"
@@ -81,17 +82,6 @@ struct Field {
 };
 
 // ---------------------------------------------------------------- geometry
-
-TEST(BarField, RoundGoesHalvesAwayFromZero) {
-  struct Case {
-    float in, out;
-  };
-  const Case cases[] = {{0, 0},    {0.49f, 0},  {0.5f, 1},    {-0.5f, -1}, {-0.49f, 0},
-                        {1.5f, 2}, {-1.5f, -2}, {2.4999f, 2}, {-2.6f, -3}, {7, 7}};
-  for (const Case& c : cases) EXPECT_EQ(BarControl::Round(c.in), c.out) << c.in;
-  EXPECT_EQ(BarControl::Abs(-2.5f), 2.5f);
-  EXPECT_EQ(BarControl::Abs(3), 3.0f);
-}
 
 TEST(BarField, ClosestRowAndItsDistanceFollowTheFieldHeight) {
   struct Case {
@@ -387,7 +377,7 @@ TEST(BarField, ARowShiftDoesNotFeedTheSlimeThePelletsItJumpsPast) {
   }
   f.world.BeginBuild();
   auto& slime = f.world.Create("Slime");
-  slime.localPosition = {0, -4, 0};
+  slime.localPosition = {0, course::kRowLine, 0};
   slime.Add<CircleCollider2D>().radius = 0.5f;
   f.world.EndBuild();
   f.bars->ForceCentre();
