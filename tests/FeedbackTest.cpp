@@ -88,14 +88,14 @@ TEST(SoundCues, EatingPitchFallsWithSizeToAFloor) {
   GameSounds s;
   for (const Case& c : cases) {
     s.size->scale = c.size;
-    AudioController::PlaySound(1);
+    AudioController::PlaySound(SoundCue::pelletEat);
     SCOPED_TRACE(testing::Message() << "size " << c.size);
     EXPECT_NEAR(s.sounds().back().pitch, c.pitch, 1e-5f);
     // The pitch stays on the player for whatever it plays until the next eating sound.
     EXPECT_NEAR(s.audio->pelletEatSource->pitch, c.pitch, 1e-5f);
   }
   s.size->scale = 1;
-  AudioController::PlaySound(0);
+  AudioController::PlaySound(SoundCue::wallBounce);
   EXPECT_EQ(s.sounds().back().pitch, 1.0f);  // other players keep their own pitch
 }
 
@@ -108,7 +108,7 @@ TEST(SoundCues, SceneClipsAreKept) {
   audio.fallDeathSound = MakeClip("thud");
   audio.fallDeathSource = &world.Create("fall", &obj).Add<AudioPlayer>();
   world.EndBuild();
-  AudioController::PlaySound(3);
+  AudioController::PlaySound(SoundCue::fallDeath);
   ASSERT_EQ(platform.EventsOf("sound").size(), 1u);
   EXPECT_EQ(platform.EventsOf("sound")[0].clip, "thud");
 }
