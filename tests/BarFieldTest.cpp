@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "CourseRow.h"
 #include "game/course/BarControl.h"
+#include "game/course/CourseRules.h"
 #include "game/course/DistanceCalculator.h"
 #include "game/course/GenerateBarPositions.h"
 #include "game/course/GeneratePelletPosition.h"
@@ -20,6 +20,7 @@
 #include "platform/Render.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "scenes/GameScene.h"
 
 namespace gloop {
 namespace {
@@ -33,11 +34,11 @@ struct Field {
     root = &world.Create("Bars");
     bars = &root->Add<BarControl>();
     for (int i = 0; i < 6; ++i) {
-      GenerateBarPositions& row = Row("Row" + std::to_string(i), 8.0f - 4.0f * static_cast<float>(i));
+      GenerateBarPositions& row = Row("Row" + std::to_string(i), RowHeight(i));
       row.scoreNumber = 3 - i;
       bars->bars.push_back(&row);
     }
-    bars->slimeBars = &Row("SlimeBars", -4);
+    bars->slimeBars = &Row("SlimeBars", RowHeight(3));
 
     auto& sparkles = world.Create("Sparkles", root);
     calc = &sparkles.Add<DistanceCalculator>();
@@ -50,22 +51,7 @@ struct Field {
 
     auto& column = world.Create("Pellets", root);
     pellets = &column.Add<PelletControl>();
-    for (int i = 0; i < 6; ++i) {
-      auto& slot = world.Create("Pellet" + std::to_string(i), &column);
-      slot.localPosition = {0, 10.0f - 4.0f * static_cast<float>(i), 0};
-      slot.localScale = {0.4f, 0.4f, 0};
-      auto& sprite = slot.Add<SpriteRenderer>();
-      auto& gen = slot.Add<GeneratePelletPosition>();
-      gen.pellet = &slot;
-      gen.spriterenderer = &sprite;
-      gen.pelletcontroller = pellets;
-      auto& volume = slot.Add<CircleCollider2D>();
-      volume.isTrigger = true;
-      volume.radius = 0.5f;
-      slot.Add<PelletCollision>().pellet = &gen;
-      pellets->pellets.push_back(&gen);
-      pellets->spriteRenderers.push_back(&sprite);
-    }
+    for (int i = 0; i < 6; ++i) BuildPelletSlot(world, column, *pellets, i, {1, 1, 1, 1});
     bars->pellet = pellets;
     bars->scores = &world.Create("ScoreLabels", root).Add<ScoresControl>();
     score = &world.Create("ScoreTracker").Add<ScoreTracker>();
@@ -74,7 +60,7 @@ struct Field {
     world.Frame();  // starts; the start easing has nothing to do at height 0
   }
 
-  GenerateBarPositions& Row(const std::string& name, float y) { return BuildTestRow(world, *root, name, y); }
+  GenerateBarPositions& Row(const std::string& name, float y) { return BuildRow(world, *root, name, y); }
 
   void SetHeight(float y) { root->localPosition = {0, y, 0}; }
   float Height() const { return root->position().y; }
@@ -96,17 +82,6 @@ struct Field {
 };
 
 // ---------------------------------------------------------------- geometry
-
-TEST(BarField, RoundGoesHalvesAwayFromZero) {
-  struct Case {
-    float in, out;
-  };
-  const Case cases[] = {{0, 0},    {0.49f, 0},  {0.5f, 1},    {-0.5f, -1}, {-0.49f, 0},
-                        {1.5f, 2}, {-1.5f, -2}, {2.4999f, 2}, {-2.6f, -3}, {7, 7}};
-  for (const Case& c : cases) EXPECT_EQ(BarControl::Round(c.in), c.out) << c.in;
-  EXPECT_EQ(BarControl::Abs(-2.5f), 2.5f);
-  EXPECT_EQ(BarControl::Abs(3), 3.0f);
-}
 
 TEST(BarField, ClosestRowAndItsDistanceFollowTheFieldHeight) {
   struct Case {
@@ -402,7 +377,7 @@ TEST(BarField, ARowShiftDoesNotFeedTheSlimeThePelletsItJumpsPast) {
   }
   f.world.BeginBuild();
   auto& slime = f.world.Create("Slime");
-  slime.localPosition = {0, -4, 0};
+  slime.localPosition = {0, course::kRowLine, 0};
   slime.Add<CircleCollider2D>().radius = 0.5f;
   f.world.EndBuild();
   f.bars->ForceCentre();

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "CourseRow.h"
 #include "GameFixture.h"
 #include "game/course/BarControl.h"
+#include "game/course/CourseRules.h"
 #include "game/course/GenerateBarPositions.h"
 #include "game/course/RingTrigger.h"
 #include "game/score/ScoresControl.h"
@@ -16,21 +16,23 @@
 #include "platform/Physics.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "scenes/GameScene.h"
 #include "services/Vibration.h"
 
 namespace gloop {
 namespace {
 
+using course::kBarLength;
 using testing::GameFixture;
 
-// A few bar rows as the scene lays them out: two bars 6.96 long and an inactive ring with its
+// A few bar rows as the scene lays them out: two bars of the course's length and an inactive ring with its
 // trigger volume under each row object, rows 4 apart under one field object.
 struct Rows {
   explicit Rows(int count, uint32_t seed = 11) : world(platform, seed) {
     world.BeginBuild();
     field = &world.Create("Bars");
     for (int i = 0; i < count; ++i) {
-      auto& gen = BuildTestRow(world, *field, "Row" + std::to_string(i), 8.0f - 4.0f * static_cast<float>(i));
+      auto& gen = BuildRow(world, *field, "Row" + std::to_string(i), RowHeight(i));
       rows.push_back(&gen);
     }
     world.EndBuild();

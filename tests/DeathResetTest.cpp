@@ -14,7 +14,6 @@
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/AudioController.h"
-#include "services/Vibration.h"
 
 namespace gloop {
 namespace {
@@ -40,7 +39,6 @@ class Probe : public Component {
 // steps are switched off: each test puts it where it needs it.
 struct FallScene {
   explicit FallScene(bool registerGameScene = false) : world(platform) {
-    Vibration::Bind(&platform);
     if (registerGameScene) {
       world.scenes().Register(2, "Game", [this](World& w) { Build(w); });
       EXPECT_TRUE(world.LoadSceneNow(2));
@@ -51,7 +49,6 @@ struct FallScene {
     }
     world.Frame();
   }
-  ~FallScene() { Vibration::Bind(nullptr); }
 
   void Build(World& w) {
     ++builds;
@@ -190,10 +187,6 @@ TEST(FallDeath, DeathMenuReloadsTheGameSceneForTheNextRun) {
 }
 
 TEST(FallDeathInGame, MissedFlightEndsTheRunAndTheNextOneHangsReady) {
-  // The scene binds the vibrator to this test's platform, which dies with the test.
-  struct Unbind {
-    ~Unbind() { Vibration::Bind(nullptr); }
-  } unbind;
   testing::GameFixture game;
   game.Frames(5);
   game.DragAndRelease({0, -2});

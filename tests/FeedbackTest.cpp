@@ -88,14 +88,14 @@ TEST(SoundCues, EatingPitchFallsWithSizeToAFloor) {
   GameSounds s;
   for (const Case& c : cases) {
     s.size->scale = c.size;
-    AudioController::PlaySound(1);
+    AudioController::PlaySound(SoundCue::pelletEat);
     SCOPED_TRACE(testing::Message() << "size " << c.size);
     EXPECT_NEAR(s.sounds().back().pitch, c.pitch, 1e-5f);
     // The pitch stays on the player for whatever it plays until the next eating sound.
     EXPECT_NEAR(s.audio->pelletEatSource->pitch, c.pitch, 1e-5f);
   }
   s.size->scale = 1;
-  AudioController::PlaySound(0);
+  AudioController::PlaySound(SoundCue::wallBounce);
   EXPECT_EQ(s.sounds().back().pitch, 1.0f);  // other players keep their own pitch
 }
 
@@ -108,7 +108,7 @@ TEST(SoundCues, SceneClipsAreKept) {
   audio.fallDeathSound = MakeClip("thud");
   audio.fallDeathSource = &world.Create("fall", &obj).Add<AudioPlayer>();
   world.EndBuild();
-  AudioController::PlaySound(3);
+  AudioController::PlaySound(SoundCue::fallDeath);
   ASSERT_EQ(platform.EventsOf("sound").size(), 1u);
   EXPECT_EQ(platform.EventsOf("sound")[0].clip, "thud");
 }
@@ -143,10 +143,7 @@ TEST(SoundCues, ShopCuesPlayTheirClipsAndIgnoreTheRest) {
 // The vibrator's switch is process-wide: each test leaves it as a fresh launch has it.
 class VibrationSwitch : public ::testing::Test {
  protected:
-  void TearDown() override {
-    Vibration::setEnable(true);
-    Vibration::Bind(nullptr);
-  }
+  void TearDown() override { Vibration::setEnable(true); }
   std::vector<long> pulses() const {
     std::vector<long> out;
     for (const auto& e : platform.EventsOf("vibrate")) out.push_back(e.ms);
@@ -158,38 +155,42 @@ class VibrationSwitch : public ::testing::Test {
 TEST_F(VibrationSwitch, SwitchedOffDropsPulsesButStillCancelsAcrossSceneLoads) {
   World world(platform);
   world.scenes().Register(5, "Empty", [](World& w) { w.Create("Nothing"); });
-  Vibration::Bind(&world.services());
   ASSERT_TRUE(Vibration::vibrateEnabled);  // on from the start of the process
 
-  Vibration::Vibrate(10);
+  Vibration::Vibrate(world, 10);
   Vibration::setEnable(false);
-  for (long ms : {2L, 10L, 20L, 30L, 40L, 170L}) Vibration::Vibrate(ms);
-  Vibration::Vibrate();
-  Vibration::Cancel();
+  for (long ms : {2L, 10L, 20L, 30L, 40L, 170L}) Vibration::Vibrate(world, ms);
+  Vibration::Vibrate(world);
+  Vibration::Cancel(world);
   EXPECT_EQ(pulses(), std::vector<long>{10});
   EXPECT_EQ(platform.EventsOf("cancel").size(), 1u);
 
   // A scene load does not switch it back on.
   ASSERT_TRUE(world.LoadSceneNow(5));
   world.Frame();
-  Vibration::Vibrate(40);
+  Vibration::Vibrate(world, 40);
   EXPECT_FALSE(Vibration::vibrateEnabled);
   EXPECT_EQ(pulses(), std::vector<long>{10});
 
   Vibration::setEnable(true);
   ASSERT_TRUE(world.LoadSceneNow(5));
-  Vibration::Vibrate(30);
+  Vibration::Vibrate(world, 30);
   EXPECT_EQ(pulses(), (std::vector<long>{10, 30}));
 }
 
-TEST_F(VibrationSwitch, UnboundServiceDropsEverything) {
-  Vibration::Bind(nullptr);
-  Vibration::Vibrate(40);
-  Vibration::Cancel();
-  EXPECT_TRUE(platform.events().empty());
-  Vibration::Bind(&platform);
-  Vibration::Vibrate(40);
-  EXPECT_EQ(pulses(), std::vector<long>{40});
+TEST_F(VibrationSwitch, PulsesGoToTheCallersWorld) {
+  // Nothing connects the vibrator first: whichever world asks is the one that shakes, even
+  // with another world alive beside it (a test's scene beside a later one).
+  HeadlessPlatform other;
+  World first(platform), second(other);
+  Vibration::Vibrate(second, 40);
+  Vibration::Vibrate(first, 20);
+  Vibration::Cancel(second);
+  EXPECT_EQ(pulses(), std::vector<long>{20});
+  EXPECT_TRUE(platform.EventsOf("cancel").empty());
+  ASSERT_EQ(other.EventsOf("vibrate").size(), 1u);
+  EXPECT_EQ(other.EventsOf("vibrate")[0].ms, 40);
+  EXPECT_EQ(other.EventsOf("cancel").size(), 1u);
 }
 
 }  // namespace

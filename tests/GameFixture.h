@@ -16,7 +16,6 @@
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "scenes/Scenes.h"
-#include "services/Vibration.h"
 
 namespace gloop::testing {
 
@@ -27,8 +26,6 @@ class GameFixture {
     RegisterGameScenes(world.scenes());
     EXPECT_TRUE(world.LoadSceneNow(kGameScene));
   }
-  // The scene bound the vibrator to this fixture's platform, which dies with it.
-  ~GameFixture() { Vibration::Bind(nullptr); }
   GameFixture(const GameFixture&) = delete;
   GameFixture& operator=(const GameFixture&) = delete;
 

@@ -17,6 +17,7 @@
 #include "platform/Render.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "scenes/GameScene.h"
 
 namespace gloop {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 using testing::GameFixture;
 
 constexpr Color kSlimeTint{0.9f, 0.3f, 0.6f, 1};
-constexpr Color kGemTint{0.35f, 1.4f, 1.6f, 1};
+constexpr Color kGemTint = game_scene::gemColor;
 
 // A column of six slots 4 apart, as in the field, their renderers tinted like the slime, and
 // a slime size to read.
@@ -39,21 +40,7 @@ struct Column {
     control = &root.Add<PelletControl>();
     control->GemPercentChance = gemChance;
     control->slimeScale = size;
-    for (int i = 0; i < 6; ++i) {
-      auto& slot = world.Create("Pellet" + std::to_string(i), &root);
-      slot.localPosition = {0, 10.0f - 4.0f * static_cast<float>(i), 0};
-      slot.localScale = {0.4f, 0.4f, 0};
-      auto& sprite = slot.Add<SpriteRenderer>();
-      sprite.picture = {"pellet"};
-      sprite.color = kSlimeTint;
-      auto& gen = slot.Add<GeneratePelletPosition>();
-      gen.pellet = &slot;
-      gen.spriterenderer = &sprite;
-      gen.pelletcontroller = control;
-      gen.gemColor = kGemTint;
-      control->pellets.push_back(&gen);
-      control->spriteRenderers.push_back(&sprite);
-    }
+    for (int i = 0; i < 6; ++i) BuildPelletSlot(world, root, *control, i, kSlimeTint);
     if (topSlotHidden) control->pellets[0]->gameObject().SetActive(false);
     world.EndBuild();
     world.Frame();

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <string>
 
 #include "GameFixture.h"
 #include "game/course/BarControl.h"
+#include "game/course/CourseRules.h"
 #include "game/course/GenerateBarPositions.h"
 #include "game/rewards/BarCounterIncrementer.h"
 #include "game/score/ScoreTracker.h"
@@ -28,44 +27,10 @@ using testing::GameFixture;
 
 // ---------------------------------------------------------------- small arithmetic
 
-TEST(SlimeControlMath, RoundGoesHalfAwayFromZero) {
-  struct Case {
-    float value;
-    int32_t expect;
-  };
-  const Case cases[] = {
-      {0.5f, 1},
-      {-0.5f, -1},
-      {1.5f, 2},
-      {-1.5f, -2},
-      {0.49f, 0},
-      {-0.49f, 0},
-      {2.4999f, 2},
-      {0.0f, 0},
-      {-0.0f, 0},
-      {3.0f, 3},
-      {-7.5f, -8},
-      {0.25f, 0},
-      {-0.75f, -1},
-      // Beyond the integers the answer saturates instead of overflowing the conversion.
-      {3e9f, std::numeric_limits<int32_t>::max()},
-      {-3e9f, std::numeric_limits<int32_t>::min()},
-      {std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::max()},
-      {std::numeric_limits<float>::quiet_NaN(), 0},
-  };
-  for (const Case& c : cases) EXPECT_EQ(SlimeControl::Round(c.value), c.expect) << "Round(" << c.value << ")";
-}
-
-TEST(SlimeControlMath, ClampAbsAndMatchSigns) {
-  const float clamps[][3] = {{0.01f, SlimeControl::deltaLimit, 0.01f},
-                             {0.1f, SlimeControl::deltaLimit, SlimeControl::deltaLimit},
-                             {SlimeControl::deltaLimit, SlimeControl::deltaLimit, SlimeControl::deltaLimit},
-                             {-2.0f, 1.0f, -2.0f}};  // an upper limit only
-  for (const auto& c : clamps) EXPECT_EQ(SlimeControl::Clamp(c[0], c[1]), c[2]) << c[0] << " limit " << c[1];
+// Rounding, magnitudes and the frame clamp are checked with the game's shared arithmetic
+// (MathTest.cpp).
+TEST(SlimeControlMath, FrameClampAndMatchSigns) {
   EXPECT_FLOAT_EQ(SlimeControl::deltaLimit, 0.033333335f);
-
-  EXPECT_EQ(SlimeControl::Abs(-2.5f), 2.5f);
-  EXPECT_EQ(SlimeControl::Abs(2.5f), 2.5f);
 
   struct Signs {
     float a, b;
@@ -86,7 +51,7 @@ struct DragRig {
     field = &world.Create("Bars");
     bars = &field->Add<BarControl>();
     auto& slimeObj = world.Create("Slime");
-    slimeObj.localPosition = {0, -4, 0};
+    slimeObj.localPosition = {0, course::kRowLine, 0};
     auto& body = world.Create("Body", &slimeObj);
     slime = &slimeObj.Add<SlimeControl>();
     size = &slimeObj.Add<SlimeScaling>();
@@ -221,8 +186,8 @@ struct SlimeScene : GameFixture {
   }
   // The slime's height above the nearest bar row.
   float RowOffset() {
-    float r = fieldHeight() + slimePosition().y + 4;
-    return r - 4 * static_cast<float>(SlimeControl::Round(r * 0.25f));
+    float r = fieldHeight() + slimePosition().y - course::kRowLine;
+    return r - course::kRowSpacing * static_cast<float>(SlimeControl::Round(r * course::kRowsPerUnit));
   }
   // Puts the slime in mid-flight at (x, y) with the field at `fieldY`, the tail already off.
   void Stage(float x, float y, float fieldY, float size = 1, Vec2 speed = {0, 0}) {
@@ -237,7 +202,9 @@ struct SlimeScene : GameFixture {
     slimeObject().SetPosition({x, y, 0});
   }
   // The row level with a slime at the row line when the field is at height `fieldY`.
-  GenerateBarPositions& RowAt(float fieldY) { return bars().Row(SlimeControl::Round(fieldY * 0.25f) + 3); }
+  GenerateBarPositions& RowAt(float fieldY) {
+    return bars().Row(SlimeControl::Round(fieldY * course::kRowsPerUnit) + course::kRowOnLine);
+  }
   // Pulls straight down by `depth` from the hanging point and lets go.
   void Launch(float depth = 6) {
     DragAndRelease({0, -depth});

@@ -153,12 +153,8 @@ TEST(SlimeScaling, PulseSwellsTheDrawnSlimeAndTheSpringBringsItBack) {
   EXPECT_NEAR(rig.size->GetRawScale(), 1.0f, 1e-4f);
 }
 
-TEST(SlimeScaling, ClampIsAnUpperLimitOnly) {
-  const float cases[][3] = {
-      {0.01f, 1.0f / 30, 0.01f}, {0.1f, 1.0f / 30, 1.0f / 30}, {1.0f / 30, 1.0f / 30, 1.0f / 30}, {-3.0f, 1.0f, -3.0f}};
-  for (const auto& c : cases) EXPECT_EQ(SlimeScaling::Clamp(c[0], c[1]), c[2]) << c[0] << " limit " << c[1];
-  EXPECT_FLOAT_EQ(SlimeScaling::deltaLimit, 0.033333335f);
-}
+// Its `Clamp` is checked with the game's shared arithmetic (MathTest.cpp).
+TEST(SlimeScaling, FrameClampIsAThirtiethOfASecond) { EXPECT_FLOAT_EQ(SlimeScaling::deltaLimit, 0.033333335f); }
 
 TEST(SlimeScaling, DumpNamesTheSpringState) {
   SizeRig rig;

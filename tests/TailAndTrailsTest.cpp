@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/course/BarControl.h"
+#include "game/course/CourseRules.h"
 #include "game/slime/BoostTrail.h"
 #include "game/slime/SlimeControl.h"
 #include "game/slime/SlimeScaling.h"
@@ -25,7 +26,7 @@ struct TailScene {
     slimeBars = &world.Create("SlimeBars", &field);
 
     auto& slimeObj = world.Create("Slime");
-    slimeObj.localPosition = {0, -4, 0};
+    slimeObj.localPosition = {0, course::kRowLine, 0};
     slime = &slimeObj.Add<SlimeControl>();
     slime->SetEnabled(false);
     slime->bars = bars;

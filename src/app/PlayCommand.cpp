@@ -1,6 +1,4 @@
 // `gloop` without `sim`: the game in a window, or a screenshot of a scene rendered offscreen.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -22,7 +20,6 @@
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scenes/Scenes.h"
-#include "services/Vibration.h"
 
 namespace gloop {
 
@@ -191,8 +188,7 @@ int ReadScript(Options& o) {
   return 0;
 }
 
-// Sends a scripted touch through SDL's event queue as the left mouse button, so it takes the
-// same path as a player's.
+// Hands a scripted touch to the backend, which queues it as a player's touch would be.
 void PushTouch(const SimAction& a, World& world, SdlPlatform& platform) {
   // The view is as wide as the headless screen's and its bottom edge is the same, so a uniform
   // scale from the bottom-left corner lands on the world point the touch has in `gloop sim`.
@@ -201,26 +197,11 @@ void PushTouch(const SimAction& a, World& world, SdlPlatform& platform) {
   if (a.world) {
     if (Camera* cam = world.mainCamera()) p = cam->WorldToScreen({a.point.x, a.point.y, 0}).xy();
   }
-  SDL_Event e{};
-  const Vec2 at = platform.ViewToWindow(p);
-  const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-  if (a.kind == SimAction::Kind::Up) {
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_RELEASED;
-  } else if (a.kind == SimAction::Kind::Down) {
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = x;
-    e.button.y = y;
-  } else {
-    e.type = SDL_MOUSEMOTION;
-    e.motion.state = SDL_BUTTON_LMASK;
-    e.motion.x = x;
-    e.motion.y = y;
-  }
-  SDL_PushEvent(&e);
+  using Phase = SdlPlatform::TouchPhase;
+  const Phase phase = a.kind == SimAction::Kind::Up     ? Phase::Up
+                      : a.kind == SimAction::Kind::Down ? Phase::Down
+                                                        : Phase::Move;
+  platform.InjectTouch(phase, p);
 }
 
 int RunScreenshot(Options& o) {
@@ -243,11 +224,9 @@ int RunScreenshot(Options& o) {
   }
   World world(platform, o.seedSet ? o.seed : 1);
   RegisterGameScenes(world.scenes());
-  Vibration::Bind(&world.services());
   for (const auto& [k, v] : o.store) world.store().SetInt(k, v);
   if (!world.LoadSceneNow(o.scene)) {
     std::fprintf(stderr, "gloop: there is no scene %d\n", o.scene);
-    Vibration::Bind(nullptr);
     return 2;
   }
   std::stable_sort(o.touches.begin(), o.touches.end(),
@@ -258,7 +237,6 @@ int RunScreenshot(Options& o) {
     if (f == o.frames) platform.CaptureNextFrame();
     world.Frame();
   }
-  Vibration::Bind(nullptr);
   const PixelImage& img = platform.lastFrame();
   if (img.rgba.empty()) {
     std::fprintf(stderr, "gloop: the frame could not be read back\n");
@@ -299,14 +277,12 @@ int RunWindow(const Options& o) {
   }
   World world(platform, o.seedSet ? o.seed : std::random_device{}());
   RegisterGameScenes(world.scenes());
-  Vibration::Bind(&world.services());
   if (!world.LoadSceneNow(o.scene)) platform.Log("gloop: there is no scene " + std::to_string(o.scene) + " yet");
   // --frames K closes the window after K frames (start-up measurements, smoke runs).
   for (long long f = 1; !platform.quitRequested() && (o.frames == 0 || f <= o.frames); ++f) {
     world.Frame();
     if (f == 1) ReportFirstFrame();
   }
-  Vibration::Bind(nullptr);
   return 0;
 }
 

@@ -2,6 +2,8 @@
 // Vectors and colours of 32-bit floats: the game's arithmetic is float throughout so that
 // its figures match to the last bit on every backend.
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace gloop {
 
@@ -96,6 +98,32 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDegToRad = kPi / 180.0f;
 
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// The game's own rounding and limits. Its components expose them under their own names (a
+// slime's `Round`, a camera's `Clamp`); they all call these, so every copy rounds alike.
+
+/// Magnitude; −0 gives +0.
+constexpr float Abs(float v) { return v > 0 ? v : -v; }
+/// `v`, or `max` when `v` is not below it: an upper limit only.
+constexpr float AtMost(float v, float max) { return v < max ? v : max; }
+/// `v`, or `min` when `v` is not above it: a lower limit only.
+constexpr float AtLeast(float v, float min) { return v > min ? v : min; }
+/// Nearest whole number, halves away from zero (2.5 → 3, −2.5 → −3); infinities stay.
+inline float RoundHalfAway(float v) {
+  float t = std::trunc(v);
+  if (Abs(v - t) >= 0.5f) t += v > 0 ? 1.0f : -1.0f;
+  return t;
+}
+/// `RoundHalfAway` as a 32-bit integer: NaN gives 0, values beyond the integers saturate
+/// rather than overflow the conversion.
+inline int32_t RoundToInt32(float v) {
+  if (std::isnan(v)) return 0;
+  float t = RoundHalfAway(v);
+  constexpr float kMax = 2147483520.0f;  // the largest float below 2^31
+  if (t >= kMax) return std::numeric_limits<int32_t>::max();
+  if (t <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(t);
+}
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline Color Lerp(Color a, Color b, float t) { return a + (b - a) * t; }

@@ -4,6 +4,7 @@
 
 #include "frontend/PauseMenu.h"
 #include "game/course/BarControl.h"
+#include "game/course/CourseRules.h"
 #include "game/course/DistanceCalculator.h"
 #include "game/course/GenerateBarPositions.h"
 #include "game/course/GeneratePelletPosition.h"
@@ -34,7 +35,6 @@
 #include "platform/World.h"
 #include "scenes/GameSceneData.h"
 #include "services/AudioController.h"
-#include "services/Vibration.h"
 
 namespace gloop {
 namespace {
@@ -128,17 +128,16 @@ GameObject& BuildSlimeBurst(World& w) {
   return burst;
 }
 
-// One bar row: two bars and an inactive ring with its trigger volume, children of the row.
-GenerateBarPositions& BuildRow(World& w, GameObject& field, const std::string& name, float y,
-                               const MaterialRef& barMaterial, Color tint = {1, 1, 1, 1},
-                               int order = data::order::bar) {
+}  // namespace
+
+GenerateBarPositions& BuildRow(World& w, GameObject& field, const std::string& name, float y, const RowLook& look) {
   auto& row = w.Create(name, &field);
   row.localPosition = {0, y, 0};
   auto& gen = row.Add<GenerateBarPositions>();
   for (int i = 0; i < 2; ++i) {
     auto& bar = w.Create(i == 0 ? "Bar1" : "Bar2", &row);
     bar.localScale = {data::length, 1, 1};
-    AddSprite(bar, "bar", tint, order, {1, data::barThickness}).material = barMaterial;
+    AddSprite(bar, "bar", look.tint, look.order, {1, data::barThickness}).material = look.barMaterial;
     (i == 0 ? gen.bar1 : gen.bar2) = &bar;
   }
   auto& ring = w.Create("Ring", &row);
@@ -154,14 +153,32 @@ GenerateBarPositions& BuildRow(World& w, GameObject& field, const std::string& n
   return gen;
 }
 
-}  // namespace
+GeneratePelletPosition& BuildPelletSlot(World& w, GameObject& column, PelletControl& pellets, int index,
+                                        Color slimeTint) {
+  auto& slot = w.Create("Pellet" + std::to_string(index), &column);
+  slot.localPosition = {0, PelletSlotHeight(index), 0};
+  slot.localScale = {data::pelletScale, data::pelletScale, 0};
+  auto& sprite = AddSprite(slot, "pellet", slimeTint, data::order::pellet);
+  auto& gen = slot.Add<GeneratePelletPosition>();
+  gen.pellet = &slot;
+  gen.spriterenderer = &sprite;
+  gen.pelletcontroller = &pellets;
+  gen.gemColor = data::gemColor;
+  auto& volume = slot.Add<CircleCollider2D>();
+  volume.isTrigger = true;
+  volume.radius = data::pelletRadius;
+  auto& eat = slot.Add<PelletCollision>();
+  eat.slimeScale = pellets.slimeScale;
+  eat.pellet = &gen;
+  pellets.pellets.push_back(&gen);
+  pellets.spriteRenderers.push_back(&sprite);
+  return gen;
+}
 
 void BuildGameScene(World& w) {
-  Vibration::Bind(&w.services());
-
   // ---- the slime: controller and size springs first, so they step before everything else.
   auto& slimeObj = w.Create("Slime");
-  slimeObj.localPosition = {0, -4, 0};
+  slimeObj.localPosition = {0, course::kRowLine, 0};
   auto& slime = slimeObj.Add<SlimeControl>();
   auto& scaling = slimeObj.Add<SlimeScaling>();
   slime.maxStretch = data::maxStretch;
@@ -243,17 +260,15 @@ void BuildGameScene(World& w) {
   slime.bars = &bars;
   auto barMaterial = MakeMaterial("bars", data::barColor);
   for (int i = 0; i < data::rowCount; ++i) {
-    auto& row = BuildRow(w, field, "Row" + std::to_string(i), data::topRowY - data::rowSpacing * static_cast<float>(i),
-                         barMaterial);
+    auto& row = BuildRow(w, field, "Row" + std::to_string(i), RowHeight(i), {barMaterial});
     row.scoreNumber = data::startRowNumber - i;
     row.ring->Get<RingTrigger>()->camAnim = &camAnim;
     bars.bars.push_back(&row);
   }
   // The bar pair the slime hangs from lies over the caught row, tinted by the slime, so a
   // sideways pull visibly squeezes it.
-  auto& slimeBars =
-      BuildRow(w, field, "SlimeBars", data::topRowY - data::rowSpacing * static_cast<float>(data::startRowNumber),
-               barMaterial, data::slimeBarsTint, data::order::slimeBars);
+  auto& slimeBars = BuildRow(w, field, "SlimeBars", RowHeight(data::startRowNumber),
+                             {barMaterial, data::slimeBarsTint, data::order::slimeBars});
   slimeBars.ring->Get<RingTrigger>()->camAnim = &camAnim;
   bars.slimeBars = &slimeBars;
   tail.slimeBars = &slimeBars.gameObject();
@@ -275,21 +290,8 @@ void BuildGameScene(World& w) {
   pellets.bigSlimeScale = data::bigSlimeScale;
   pellets.slimeScale = &scaling;
   for (int i = 0; i < data::rowCount; ++i) {
-    auto& slot = w.Create("Pellet" + std::to_string(i), &column);
-    slot.localPosition = {0, data::topPelletY - data::rowSpacing * static_cast<float>(i), 0};
-    slot.localScale = {data::pelletScale, data::pelletScale, 0};
-    auto& sprite = AddSprite(slot, "pellet", bodySprite.color, data::order::pellet);
-    auto& gen = slot.Add<GeneratePelletPosition>();
-    gen.pellet = &slot;
-    gen.spriterenderer = &sprite;
-    gen.pelletcontroller = &pellets;
-    gen.gemColor = data::gemColor;
-    auto& volume = slot.Add<CircleCollider2D>();
-    volume.isTrigger = true;
-    volume.radius = data::pelletRadius;
-    auto& eat = slot.Add<PelletCollision>();
-    eat.slimeScale = &scaling;
-    eat.pellet = &gen;
+    auto& gen = BuildPelletSlot(w, column, pellets, i, bodySprite.color);
+    GameObject& slot = gen.gameObject();
     bool filled = false;
     for (const auto& start : data::startPellets)
       if (start.slot == i) {
@@ -298,8 +300,6 @@ void BuildGameScene(World& w) {
         filled = true;
       }
     if (!filled) slot.SetActive(false);
-    pellets.pellets.push_back(&gen);
-    pellets.spriteRenderers.push_back(&sprite);
   }
   bars.pellet = &pellets;
 

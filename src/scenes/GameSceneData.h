@@ -1,6 +1,7 @@
 #pragma once
 // Every tuning number, colour and name of the game scene, under the names of the fields they
 // fill. Change the feel of the game here; GameScene.cpp only wires objects together.
+#include "game/course/CourseRules.h"
 #include "platform/Math.h"
 
 namespace gloop::game_scene {
@@ -25,17 +26,18 @@ constexpr float slimeRadius = 0.5f;
 
 // ---- the course
 constexpr int rowCount = 6;
-constexpr float rowSpacing = 4.0f;
+// The rows follow the course's geometry (game/course/CourseRules.h).
+constexpr float rowSpacing = course::kRowSpacing;
 // Row i (top first) hangs at field height 8 − 4i, so row 3 lies on the row line (y = −4) when the
 // field is at height 0 and `ScoreRecalibration(3)` numbers it 0.
-constexpr float topRowY = 8.0f;
-constexpr int startRowNumber = 3;
+constexpr float topRowY = course::kRowLine + rowSpacing * static_cast<float>(course::kRowOnLine);
+constexpr int startRowNumber = course::kRowOnLine;
 // The bar length: with 6.96 a gap row's opening is exactly `gap` wide.
-constexpr float length = 6.96f;
+constexpr float length = course::kBarLength;
 constexpr float barThickness = 0.34f;
 constexpr float ringRadius = 0.75f;
 // Pellet slots hang halfway between the rows, slot i at field height 10 − 4i.
-constexpr float topPelletY = 10.0f;
+constexpr float topPelletY = topRowY + rowSpacing / 2;
 constexpr int GemPercentChance = 15;
 // A slot's growth pellet is drawn at this scale (a gem at 0.5).
 constexpr float pelletScale = 0.4f;
@@ -49,8 +51,9 @@ struct StartPellet {
 constexpr StartPellet startPellets[] = {{0, -1.4f}, {1, 1.5f}, {2, -1.3f}};
 
 // ---- the play field and the camera
-// Walls: the slime's centre stays within 3.377 − 0.4 × size, its edge just short of the borders,
-// which reach from x = ±3.5 well past the screen's edge (the camera drifts sideways a little).
+// Walls: the slime's centre stays within `course::kWallLimit` (3.377) − 0.4 × size, its edge just
+// short of the borders, which reach from x = ±3.5 well past the screen's edge (the camera drifts
+// sideways a little).
 constexpr float borderX = 4.1f;
 constexpr float borderWidth = 1.2f;
 // Half the visible height: 6.93 × 1080 / 1920 ≈ 3.9 shows the field from wall to wall.

@@ -1,5 +1,7 @@
 #include "services/AudioController.h"
 
+#include <string_view>
+
 #include "game/slime/SlimeScaling.h"
 #include "platform/State.h"
 #include "services/CueTable.h"
@@ -21,7 +23,14 @@ constexpr Cue<C> kCues[] = {
     {&C::launchSound, &C::mileStoneSource, "launchSound"},
     {&C::attachSound, &C::mileStoneSource, "attachSound"},
 };
-constexpr int kPelletEatCue = 1;
+// A cue's number picks its row: each name must find its own clip there.
+constexpr bool Plays(int cue, std::string_view clip) { return kCues[cue].name == clip; }
+static_assert(std::size(kCues) == SoundCue::attach + 1);
+static_assert(Plays(SoundCue::wallBounce, "wallBounceSound") && Plays(SoundCue::pelletEat, "pelletEatSound") &&
+              Plays(SoundCue::deathShake, "deathShakeSound") && Plays(SoundCue::fallDeath, "fallDeathSound") &&
+              Plays(SoundCue::mileStone, "mileStoneSound") && Plays(SoundCue::gemCollect, "gemCollecteSound") &&
+              Plays(SoundCue::congrats, "congratsSound") && Plays(SoundCue::launch, "launchSound") &&
+              Plays(SoundCue::attach, "attachSound"));
 
 }  // namespace
 
@@ -37,7 +46,7 @@ void AudioController::PlaySound(int clip) {
 
 void AudioController::playSound(int clip) {
   // A bigger slime eats with a lower voice, never below the floor.
-  if (clip == kPelletEatCue && pelletEatSource && slimeScale)
+  if (clip == SoundCue::pelletEat && pelletEatSource && slimeScale)
     pelletEatSource->pitch = minPass((slimeScale->GetScale() * -0.5f + 2.2f) * 1.3f, 0.2f);
   if (PlayCue(*this, kCues, clip)) ++played;
 }

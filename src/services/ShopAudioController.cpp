@@ -1,5 +1,7 @@
 #include "services/ShopAudioController.h"
 
+#include <string_view>
+
 #include "platform/State.h"
 #include "services/CueTable.h"
 
@@ -14,6 +16,11 @@ constexpr Cue<C> kCues[] = {
     {&C::gemPopSound, &C::gemPopSource, "gemPopSound"},
     {&C::backButtonSound, &C::backButtonSource, "backButtonSound"},
 };
+constexpr bool Plays(int cue, std::string_view clip) { return kCues[cue].name == clip; }
+static_assert(std::size(kCues) == ShopSoundCue::backButton + 1);
+static_assert(Plays(ShopSoundCue::colorSelect, "colorSelectSound") &&
+              Plays(ShopSoundCue::itemUnlock, "itemUnlockSound") && Plays(ShopSoundCue::gemPop, "gemPopSound") &&
+              Plays(ShopSoundCue::backButton, "backButtonSound"));
 
 }  // namespace
 

@@ -5,6 +5,16 @@
 
 namespace gloop {
 
+/// The shop scene's sound cues; the number is the cue's row in the shop service's table.
+struct ShopSoundCue {
+  enum : int {
+    colorSelect = 0,  // the shop opens; another unlocked colour is chosen
+    itemUnlock = 1,   // a bought colour finishes unlocking
+    gemPop = 2,       // a gem of a purchase arrives at the item
+    backButton = 3,   // free for the shop's back control
+  };
+};
+
 class ShopAudioController : public Component, public SingleInstance<ShopAudioController> {
  public:
   GLOOP_COMPONENT(ShopAudioController)
@@ -16,7 +26,7 @@ class ShopAudioController : public Component, public SingleInstance<ShopAudioCon
   AudioPlayer* backButtonSource = nullptr;
 
   void Awake() override;
-  /// Plays shop cue `clip`; unknown cues play nothing.
+  /// Plays shop cue `clip` (a `ShopSoundCue`); unknown cues play nothing.
   static void PlaySound(int clip);
   void playSound(int clip);
   void DumpState(StateWriter& w) const override;

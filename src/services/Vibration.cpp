@@ -1,6 +1,7 @@
 #include "services/Vibration.h"
 
 #include "platform/Services.h"
+#include "platform/World.h"
 
 namespace gloop {
 
@@ -8,19 +9,14 @@ namespace gloop {
 // load turns it back on.
 bool Vibration::vibrateEnabled = true;
 long Vibration::defaultPulse = 400;
-Services* Vibration::services_ = nullptr;
 
-void Vibration::Bind(Services* services) { services_ = services; }
-
-void Vibration::Vibrate(long milliseconds) {
-  if (!vibrateEnabled || !services_) return;
-  services_->Vibrate(milliseconds);
+void Vibration::Vibrate(World& world, long milliseconds) {
+  if (!vibrateEnabled) return;
+  world.services().Vibrate(milliseconds);
 }
 
-void Vibration::Vibrate() { Vibrate(defaultPulse); }
+void Vibration::Vibrate(World& world) { Vibrate(world, defaultPulse); }
 
-void Vibration::Cancel() {
-  if (services_) services_->CancelVibration();
-}
+void Vibration::Cancel(World& world) { world.services().CancelVibration(); }
 
 }  // namespace gloop

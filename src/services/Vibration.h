@@ -1,26 +1,22 @@
 #pragma once
-// The phone's vibrator, shared by every scene. Its switch lives for the whole process, so a
-// scene load does not turn vibration back on.
+// The phone's vibrator, shared by every scene. Pulses go to the vibrator of the caller's world
+// (its platform's services), so nothing has to connect the service first. Its switch lives for
+// the whole process, so a scene load does not turn vibration back on.
 
 namespace gloop {
 
-class Services;
+class World;
 
 class Vibration {
  public:
   Vibration() = delete;
 
-  /// Connects the service to the platform's vibrator; call once when the app starts
-  /// (nullptr disconnects: every request is then dropped).
-  static void Bind(Services* services);
-  static Services* bound() { return services_; }
-
-  /// A pulse of `milliseconds`, unless vibration is switched off.
-  static void Vibrate(long milliseconds);
+  /// A pulse of `milliseconds` on `world`'s vibrator, unless vibration is switched off.
+  static void Vibrate(World& world, long milliseconds);
   /// The vibrator's default pulse (`defaultPulse` milliseconds), unless switched off.
-  static void Vibrate();
-  /// Stops a running vibration, whether or not vibration is switched on.
-  static void Cancel();
+  static void Vibrate(World& world);
+  /// Stops a running vibration of `world`'s vibrator, whether or not vibration is switched on.
+  static void Cancel(World& world);
   static void setEnable(bool value) { vibrateEnabled = value; }
   static bool HasVibrator() { return true; }
   static bool isAndroid() { return true; }
@@ -28,9 +24,6 @@ class Vibration {
   static bool vibrateEnabled;
   /// Length of the default pulse, milliseconds.
   static long defaultPulse;
-
- private:
-  static Services* services_;
 };
 
 }  // namespace gloop

@@ -129,6 +129,21 @@ TEST_F(SdlPlatformTest, MouseIsTouchZeroInViewPixelsWithYUp) {
   EXPECT_EQ(Touches(), 0);
 }
 
+TEST_F(SdlPlatformTest, InjectedTouchesArriveAsAPlayersAtTheirViewPoints) {
+  // View points go in with y up; they come back at the centre of the pixel they fall in.
+  using Phase = SdlPlatform::TouchPhase;
+  platform.InjectTouch(Phase::Down, {100, 60});
+  ASSERT_EQ(Touches(), 1);
+  EXPECT_NEAR(world.input().GetTouch(0).position.x, 100.5f, 0.01f);
+  EXPECT_NEAR(world.input().GetTouch(0).position.y, 59.5f, 0.01f);
+  platform.InjectTouch(Phase::Move, {300, 760});
+  ASSERT_EQ(Touches(), 1);
+  EXPECT_NEAR(world.input().GetTouch(0).position.x, 300.5f, 0.01f);
+  EXPECT_NEAR(world.input().GetTouch(0).position.y, 759.5f, 0.01f);
+  platform.InjectTouch(Phase::Up, {});
+  EXPECT_EQ(Touches(), 0);
+}
+
 TEST_F(SdlPlatformTest, ATapWithinOneFrameIsSeenInThatFrameOnly) {
   PushMouse(SDL_MOUSEBUTTONDOWN, 270, 480);
   PushMouse(SDL_MOUSEBUTTONUP, 270, 480);

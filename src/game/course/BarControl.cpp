@@ -1,13 +1,14 @@
 #include "game/course/BarControl.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "game/course/CourseRules.h"
 #include "game/course/DistanceCalculator.h"
 #include "game/course/GenerateBarPositions.h"
 #include "game/course/PelletControl.h"
 #include "game/score/ScoreTracker.h"
 #include "game/score/ScoresControl.h"
+#include "platform/Math.h"
 #include "platform/State.h"
 #include "platform/World.h"
 
@@ -15,9 +16,10 @@ namespace gloop {
 
 namespace {
 
-constexpr float kRowSpacing = 4.0f;
-// The row that lies on the row line when the field stands at height 0.
-constexpr int kRowOnLine = 3;
+using course::kRowLine;
+using course::kRowOnLine;
+using course::kRowSpacing;
+using course::kRowsPerUnit;
 // The field moves a sixth of the remaining distance each rendered frame.
 constexpr float kEaseShare = 0.16666667f;
 constexpr float kEaseDone = 0.001f;
@@ -34,17 +36,13 @@ void BarControl::Reset() {
   needCentre = true;
 }
 
-float BarControl::Round(float value) {
-  float t = std::trunc(value);
-  if (Abs(value - t) >= 0.5f) t += value > 0 ? 1.0f : -1.0f;
-  return t;
-}
+float BarControl::Round(float value) { return RoundHalfAway(value); }
 
-float BarControl::Abs(float value) { return value > 0 ? value : -value; }
+float BarControl::Abs(float value) { return gloop::Abs(value); }
 
 float BarControl::FieldHeight() const { return gameObject().position().y; }
 
-int BarControl::IndexOfClosestBar() const { return static_cast<int>(Round(FieldHeight() * 0.25f)) + kRowOnLine; }
+int BarControl::IndexOfClosestBar() const { return static_cast<int>(Round(FieldHeight() * kRowsPerUnit)) + kRowOnLine; }
 
 float BarControl::DistanceFromIndex(int index) const {
   return static_cast<float>(index - kRowOnLine) * kRowSpacing - FieldHeight();
@@ -98,7 +96,8 @@ void BarControl::ScoreUpdate() {
 
 float BarControl::InGap(Vec2 pos, float scale) const {
   float x = pos.x;
-  const GenerateBarPositions& row = Row(static_cast<int>(Round((pos.y + FieldHeight() + 4.0f) * 0.25f)) + kRowOnLine);
+  const GenerateBarPositions& row =
+      Row(static_cast<int>(Round((pos.y + FieldHeight() - kRowLine) * kRowsPerUnit)) + kRowOnLine);
   if (row.gap == 0) return x;
   float half = GenerateBarPositions::GetLength() / 2;
   float leftEnd = row.GetleftPos() + half;

@@ -1,5 +1,6 @@
 #include "game/course/GenerateBarPositions.h"
 
+#include "game/course/CourseRules.h"
 #include "platform/State.h"
 #include "platform/World.h"
 
@@ -7,9 +8,9 @@ namespace gloop {
 
 namespace {
 
-// A gap row's left bar sits one bar length left of the opening's start, so with bars 6.96 long
-// the opening is exactly `gap` wide.
-constexpr float kLeftBarShift = 6.96f;
+// A gap row's left bar sits one bar length left of the opening's start, so with bars of the
+// course's length the opening is exactly `gap` wide.
+constexpr float kLeftBarShift = course::kBarLength;
 // An empty row parks its bars out of the slime's reach.
 constexpr float kEmptyGap = 10.0f;
 constexpr float kParkedX = 10.0f;

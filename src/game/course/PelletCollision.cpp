@@ -13,7 +13,6 @@ namespace gloop {
 
 namespace {
 
-constexpr int kEatSound = 1;
 constexpr float kEatPush = 7.0f;
 constexpr float kEatGrowth = 0.4f;
 
@@ -27,7 +26,7 @@ void PelletCollision::OnTriggerEnter2D(Collider2D& /*other*/) {
     BarCounterIncrementer::IncreaseGems();
     EffectTrigger::AnimateGem(where);
   } else {
-    AudioController::PlaySound(kEatSound);
+    AudioController::PlaySound(SoundCue::pelletEat);
     SlimeControl::AddSpeed(kEatPush);
     EffectTrigger::AnimateSpit(where);
     if (slimeScale) slimeScale->SetScale(slimeScale->scale + kEatGrowth);

@@ -18,7 +18,7 @@ class PelletControl : public Component {
   std::vector<GeneratePelletPosition*> pellets;  // top first, in step with the rows
   std::vector<SpriteRenderer*> spriteRenderers;  // the renderer of each slot
   SlimeScaling* slimeScale = nullptr;
-  int GemPercentChance = 10;  // percent chance that a new slot holds a gem
+  int GemPercentChance = 0;  // percent chance that a new slot holds a gem; scene data
   /// From this slime size on, new growth pellets are hidden at once.
   float bigSlimeScale = 3.7f;
 

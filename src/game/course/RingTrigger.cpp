@@ -12,7 +12,6 @@ namespace gloop {
 
 namespace {
 
-constexpr int kRingSound = 7;
 constexpr float kBoostSpeed = 70.0f;
 constexpr long kBoostPulseMs = 170;
 
@@ -24,10 +23,10 @@ void RingTrigger::OnEnable() { isUsed = false; }
 void RingTrigger::OnTriggerEnter2D(Collider2D& /*other*/) {
   // A hanging slime drifting through a ring must not spend it.
   if (isUsed || !SlimeControl::isLaunch() || !bar || !bar->ringUsable) return;
-  AudioController::PlaySound(kRingSound);
+  AudioController::PlaySound(SoundCue::launch);
   BoostTrail::Enable();
   SlimeControl::SetSpeed(kBoostSpeed);
-  Vibration::Vibrate(kBoostPulseMs);
+  Vibration::Vibrate(world(), kBoostPulseMs);
   if (camAnim) camAnim->SetTrigger(camTrigger);
   bar->ringUsable = false;
   isUsed = true;

@@ -29,8 +29,8 @@ void DeathReset::Update() {
   EffectTrigger::AnimateBurst(body.position(), velocity);
   isDead = true;
   slime->Kill();
-  Vibration::Vibrate(40);
-  AudioController::PlaySound(3);
+  Vibration::Vibrate(world(), 40);
+  AudioController::PlaySound(SoundCue::fallDeath);
   StartSequence(PauseReset());
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/Particles.h"
 #include "platform/State.h"
 #include "platform/World.h"
@@ -67,6 +68,6 @@ void RelativeCamera::DisableBloom() {
   if (instance) instance->setBloom(false);
 }
 
-float RelativeCamera::Clamp(float value, float max) { return value < max ? value : max; }
+float RelativeCamera::Clamp(float value, float max) { return AtMost(value, max); }
 
 }  // namespace gloop

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "game/course/BarControl.h"
+#include "game/course/CourseRules.h"
 #include "game/rewards/BarCounterIncrementer.h"
 #include "game/score/ScoreTracker.h"
 #include "game/score/TextMaker.h"
@@ -14,6 +14,7 @@
 #include "platform/Animation.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
 #include "platform/State.h"
@@ -25,13 +26,13 @@ namespace gloop {
 
 namespace {
 
-// The row the slime hangs from once the field has settled, and the height it is held at while
-// it climbs.
-constexpr float kRowLine = -4.0f;
+using course::kRowLine;
+using course::kRowSpacing;
+using course::kRowsPerUnit;
+using course::kWallLimit;
+
 // Touches this high up belong to the buttons, not to the slime.
 constexpr float kTopBand = 2.0f;
-// Half the play field's width, less a share of the slime's size, is as far as its centre goes.
-constexpr float kWallLimit = 3.377f;
 // The camera sits this far in front of the play plane.
 constexpr float kTouchDepth = 10.0f;
 // The bar field's answer for a slime over a row's opening.
@@ -47,7 +48,7 @@ void SlimeControl::Start() {
   drag = false;
   launch = false;
   RegisterInstance();
-  Vibration::Cancel();
+  Vibration::Cancel(world());
   isInteractive = true;
   mainCam = world().mainCamera();
   totalLaunchDistance = 0;
@@ -238,7 +239,7 @@ void SlimeControl::FlightStep(float h) {
   // Only a slime still heading outward bounces; one already on its way back is left alone.
   float w = kWallLimit - 0.4f * s0;
   if (Abs(p.x) > w && matchSigns(p.x, speed.x)) {
-    AudioController::PlaySound(0);
+    AudioController::PlaySound(SoundCue::wallBounce);
     p.x = p.x > 0 ? w : -w;
     slimeScale->squishValue = std::min(Abs(speed.x) * 0.125f * 0.7f, 0.42f) * slimeScale->scale * 0.8f;
     speed.x = -speed.x * wallDampFactor;
@@ -276,9 +277,9 @@ Vec3 SlimeControl::TransferMotion(Vec3 position) {
 }
 
 float SlimeControl::RowOffset(float y) const {
-  float r = barsT->position().y + y + 4.0f;
-  int32_t n = Round(r * 0.25f);
-  return r - 4.0f * static_cast<float>(n);
+  float r = barsT->position().y + y - kRowLine;
+  int32_t n = Round(r * kRowsPerUnit);
+  return r - kRowSpacing * static_cast<float>(n);
 }
 
 void SlimeControl::Attach() {
@@ -293,7 +294,7 @@ void SlimeControl::Attach() {
 
   if (Abs(offset) <= tolerance && pos.y > kRowLine - s && gx != kInOpening && !death) {
     slimeScale->Pulse(1.2f);
-    AudioController::PlaySound(8);
+    AudioController::PlaySound(SoundCue::attach);
     bars->UpdateAttachedBarIndex(bars->IndexOfClosestBar());
     bars->resetRings();
     TurnTailOn();
@@ -308,7 +309,7 @@ void SlimeControl::Attach() {
     BoostTrail::Disable();
     BarCounterIncrementer::Reward();
   } else {
-    Vibration::Vibrate(30);
+    Vibration::Vibrate(world(), 30);
     StartSequence(PauseForHalf());
   }
   BarCounterIncrementer::Restart();
@@ -323,7 +324,7 @@ bool SlimeControl::canAttach() const {
 }
 
 Sequence SlimeControl::PauseForHalf() {
-  AudioController::PlaySound(2);
+  AudioController::PlaySound(SoundCue::deathShake);
   if (camerAnim) camerAnim->SetTrigger("Shake");
   if (tail) tail->StopTrail();
   slimeScale->squishValue = slimeScale->scale * 0.8f * -0.2f;
@@ -339,23 +340,13 @@ Sequence SlimeControl::PauseForHalf() {
   Kill();
 }
 
-int32_t SlimeControl::getBarsPassed() const { return Round(totalLaunchDistance * 0.25f); }
+int32_t SlimeControl::getBarsPassed() const { return Round(totalLaunchDistance * kRowsPerUnit); }
 
-int32_t SlimeControl::Round(float value) {
-  // Halves go away from zero. Values beyond the integers (or not numbers at all) saturate
-  // rather than overflow the conversion.
-  if (std::isnan(value)) return 0;
-  float t = std::trunc(value);
-  if (Abs(value - t) >= 0.5f) t = value > 0 ? t + 1.0f : t - 1.0f;
-  constexpr float kMax = 2147483520.0f;  // the largest float below 2^31
-  if (t >= kMax) return std::numeric_limits<int32_t>::max();
-  if (t <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(t);
-}
+int32_t SlimeControl::Round(float value) { return RoundToInt32(value); }
 
-float SlimeControl::Abs(float value) { return value > 0 ? value : -value; }
+float SlimeControl::Abs(float value) { return gloop::Abs(value); }
 
-float SlimeControl::Clamp(float value, float max) { return value < max ? value : max; }
+float SlimeControl::Clamp(float value, float max) { return AtMost(value, max); }
 
 bool SlimeControl::matchSigns(float val1, float val2) { return (val1 > 0) == (val2 > 0); }
 

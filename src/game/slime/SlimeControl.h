@@ -32,8 +32,8 @@ class SlimeControl : public Component, public SingleInstance<SlimeControl> {
   /// Share of the horizontal speed kept, reversed, when the flying slime hits a side wall.
   float wallDampFactor = 0.9f;
   ScoreTracker* scoreT = nullptr;
-  /// Size lost in flight: a third of it per second of (scaled) flight time.
-  float lossRate = 0.3f;
+  /// Size lost in flight: a third of it per second of (scaled) flight time. Scene data.
+  float lossRate = 0;
   TailControl* tail = nullptr;
   bool drag = false;
   bool launch = false;
@@ -47,12 +47,12 @@ class SlimeControl : public Component, public SingleInstance<SlimeControl> {
   float horizontalAttachment = 0;
   /// Smallest upward stretch that launches on release, world units.
   float minVerticalLaunch = 0.5f;
-  /// The stretch length limit, world units.
-  float maxStretch = 2.0f;
+  /// The stretch length limit, world units. Scene data.
+  float maxStretch = 0;
   /// Gravity; times 62.5 it is the acceleration in world units per second squared.
   float gravity = -0.1f;
-  /// Launch speed per unit of stretch at full stretch, per second.
-  float LaunchSpeed = 9.0f;
+  /// Launch speed per unit of stretch at full stretch, per second. Scene data.
+  float LaunchSpeed = 0;
   Animator* camerAnim = nullptr;
   Collider2D* coll = nullptr;
   bool death = false;
@@ -60,8 +60,8 @@ class SlimeControl : public Component, public SingleInstance<SlimeControl> {
   Camera* mainCam = nullptr;
   bool isInteractive = true;
   SlimeScaling* slimeScale = nullptr;
-  /// Factor on the time step while the slime rises.
-  float flyScale = 1.5f;
+  /// Factor on the time step while the slime rises. Scene data.
+  float flyScale = 0;
   /// The touch's world point is taken relative to this object's world position.
   GameObject* camT = nullptr;
   /// Net height the course has scrolled down during this flight, world units.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/State.h"
 #include "platform/World.h"
 
@@ -52,7 +53,7 @@ void SlimeScaling::SetSquishValue(float value) { squishValue = std::min(value, 0
 
 void SlimeScaling::Pulse(float factor) { slime->localScale = slime->localScale * factor; }
 
-float SlimeScaling::Clamp(float value, float max) { return value < max ? value : max; }
+float SlimeScaling::Clamp(float value, float max) { return AtMost(value, max); }
 
 void SlimeScaling::DumpState(StateWriter& w) const {
   w.Field("scale", scale);

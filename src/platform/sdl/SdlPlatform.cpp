@@ -356,6 +356,29 @@ void SdlPlatform::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void SdlPlatform::InjectTouch(TouchPhase phase, Vec2 view) {
+  SDL_Event e{};
+  const Vec2 at = ViewToWindow(view);
+  const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+  if (phase == TouchPhase::Up) {
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_RELEASED;
+  } else if (phase == TouchPhase::Down) {
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+  } else {
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = x;
+    e.motion.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
 void SdlPlatform::Vibrate(long milliseconds) {
   if (hapticRumble_ && milliseconds > 0) SDL_HapticRumblePlay(haptic_, 0.75f, static_cast<Uint32>(milliseconds));
 }

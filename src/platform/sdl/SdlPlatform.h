@@ -88,6 +88,11 @@ class SdlPlatform : public Platform, public Services {
 
   /// Handles one event as the frame's poll does (touches, mouse, keys, quit).
   void HandleEvent(const SDL_Event& e);
+  /// A scripted finger's step.
+  enum class TouchPhase { Down, Move, Up };
+  /// Queues a scripted touch as the left mouse button at `view` (view pixels, origin bottom-left,
+  /// y up; unused for `Up`), so the next frame's poll reads it as it reads a player's.
+  void InjectTouch(TouchPhase phase, Vec2 view);
   /// Keeps the pixels of the next presented frame (read them with `lastFrame()`).
   void CaptureNextFrame() { capture_ = true; }
   /// The last captured frame of the whole window or canvas (bands included), RGBA, top row
