@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "scenes/GameSounds.h"
 #include "services/AudioController.h"
 #include "services/Vibration.h"
 
@@ -41,6 +42,7 @@ class Probe : public Component {
 struct FallScene {
   explicit FallScene(bool registerGameScene = false) : world(platform) {
     Vibration::Bind(&platform);
+    RegisterGameSounds(world.scenes().sounds());
     if (registerGameScene) {
       world.scenes().Register(2, "Game", [this](World& w) { Build(w); });
       EXPECT_TRUE(world.LoadSceneNow(2));

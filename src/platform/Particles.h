@@ -58,6 +58,7 @@ class ParticleEmitter : public Component {
   /// Advances the particles by `dt` seconds (called by the world).
   void Simulate(float dt);
   void DumpState(StateWriter& w) const override;
+  void ListContent(ContentNames& names) const override { names.pictures.push_back(picture.name); }
 
  private:
   void Emit(int count);

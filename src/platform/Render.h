@@ -39,6 +39,7 @@ class SpriteRenderer : public Component {
   int sortingOrder = 0;
   /// The tint the backend draws with: the colour times the material's colour.
   Color finalColor() const { return material ? color * material->color : color; }
+  void ListContent(ContentNames& names) const override { names.pictures.push_back(picture.name); }
 };
 
 enum class TextAlign { Left, Center, Right };

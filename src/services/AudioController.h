@@ -29,6 +29,7 @@ class AudioController : public Component, public SingleInstance<AudioController>
   void playSound(int clip);
   static float minPass(float value, float minValue) { return value > minValue ? value : minValue; }
   void DumpState(StateWriter& w) const override;
+  void ListContent(ContentNames& names) const override;
 
   int played = 0;  // cues played, for dumps
 };

@@ -22,6 +22,13 @@ void NameEmptyClips(Owner& owner, const Cue<Owner> (&cues)[N]) {
     if (!(owner.*c.clip)) owner.*c.clip = MakeClip(c.name);
 }
 
+/// Names the clips of every cue (the empty ones are named once the owner is awake).
+template <class Owner, size_t N>
+void ListCueClips(const Owner& owner, const Cue<Owner> (&cues)[N], ContentNames& names) {
+  for (const auto& c : cues)
+    if (owner.*c.clip) names.clips.push_back((owner.*c.clip)->name);
+}
+
 /// Plays cue `cue` once over whatever its player plays; false for a cue outside the table or
 /// a player the scene did not give.
 template <class Owner, size_t N>
