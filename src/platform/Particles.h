@@ -20,6 +20,7 @@ class ParticleEmitter : public Component {
     Color color;
   };
   // Settings (scene data).
+  /// Each particle's picture (the game's library must have a recipe for it).
   Picture picture{"dot"};
   /// Colour of newly emitted particles.
   Color startColor{1, 1, 1, 1};

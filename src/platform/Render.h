@@ -9,7 +9,7 @@
 
 namespace gloop {
 
-/// A picture, named by what it shows; backends rasterise it from the name.
+/// A picture, named by what it shows; backends rasterise the recipe of that name.
 struct Picture {
   std::string name;
   bool operator==(const Picture&) const = default;

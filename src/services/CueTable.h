@@ -15,7 +15,8 @@ struct Cue {
   const char* name;
 };
 
-/// A clip the scene left empty still sounds: the backend makes a sound from the field's name.
+/// A clip the scene left empty still sounds: it is named after its field, and the sound recipe
+/// of that name makes it.
 template <class Owner, size_t N>
 void NameEmptyClips(Owner& owner, const Cue<Owner> (&cues)[N]) {
   for (const auto& c : cues)
