@@ -2,7 +2,7 @@
 # are missing, and builds into build/. Sourced, not run.
 
 GLOOP_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core)
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core)
 
 gloop_install_missing() {
   local missing=()

@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "scenes/GameSounds.h"
 #include "services/AudioController.h"
 
 namespace gloop {
@@ -39,6 +40,7 @@ class Probe : public Component {
 // steps are switched off: each test puts it where it needs it.
 struct FallScene {
   explicit FallScene(bool registerGameScene = false) : world(platform) {
+    RegisterGameSounds(world.scenes().sounds());
     if (registerGameScene) {
       world.scenes().Register(2, "Game", [this](World& w) { Build(w); });
       EXPECT_TRUE(world.LoadSceneNow(2));

@@ -95,6 +95,7 @@ class LifecycleTest : public ::testing::Test {
   }
   void LoadScene(std::function<void(World&)> build) {
     world.scenes().Register(0, "Probe", std::move(build));
+    world.scenes().pictures().Add("dot", {});  // an emitter's own picture
     ASSERT_TRUE(world.LoadSceneNow(0));
   }
   Template ProbeTemplate(std::string name) {

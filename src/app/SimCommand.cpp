@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "platform/ContentCheck.h"
 #include "platform/headless/SimRunner.h"
 #include "platform/headless/SimScript.h"
 #include "scenes/Scenes.h"
@@ -45,7 +46,8 @@ dump: sound, vibrate, cancel, log, url, ad, volume, scene, background) and
 objects (path, active, position, scale, components with their state).
 
 Exit codes: 0 done, 1 the script or the dump file cannot be opened,
-2 a malformed script or bad options (the message names the line).
+2 a malformed script or bad options (the message names the line), or a scene
+that names a picture or sound with no recipe (the message names it and its object).
 )";
 
 int Usage() {
@@ -99,7 +101,13 @@ int RunSimCommand(int argc, char** argv) {
       return 1;
     }
   }
-  RunSimScript(script, RegisterGameScenes, dumpPath.empty() ? std::cout : file, std::cerr);
+  try {
+    RunSimScript(script, RegisterGameScenes, dumpPath.empty() ? std::cout : file, std::cerr);
+  } catch (const UnknownContentError& e) {
+    // A scene loaded during the run names a picture or clip without a recipe.
+    std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), e.what());
+    return 2;
+  }
   return 0;
 }
 

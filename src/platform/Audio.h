@@ -8,7 +8,7 @@
 
 namespace gloop {
 
-/// A sound; backends make its samples from the name (nothing is loaded from files).
+/// A sound; backends make its samples from the recipe of that name (nothing is loaded from files).
 struct AudioClip {
   std::string name;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // Components: the behaviour placed on scene objects. The world calls their routines at fixed
 // points of each frame (see ARCHITECTURE.md for the order).
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Sequence.h"
 
@@ -11,6 +13,11 @@ class GameObject;
 class World;
 class Collider2D;
 class StateWriter;
+
+/// The pictures and clips components name, gathered for the check that each has a recipe.
+struct ContentNames {
+  std::vector<std::string> pictures, clips;
+};
 
 class Component {
  public:
@@ -23,6 +30,8 @@ class Component {
   virtual std::string_view ClassName() const = 0;
   /// Writes the component's state fields, under their own names, for `gloop sim` dumps.
   virtual void DumpState(StateWriter&) const {}
+  /// Adds the name of every picture and clip this component may show or play.
+  virtual void ListContent(ContentNames&) const {}
 
   // Routines the world calls; all optional.
   virtual void Awake() {}

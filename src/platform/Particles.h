@@ -20,6 +20,7 @@ class ParticleEmitter : public Component {
     Color color;
   };
   // Settings (scene data).
+  /// Each particle's picture (the game's library must have a recipe for it).
   Picture picture{"dot"};
   /// Colour of newly emitted particles.
   Color startColor{1, 1, 1, 1};
@@ -58,6 +59,7 @@ class ParticleEmitter : public Component {
   /// Advances the particles by `dt` seconds (called by the world).
   void Simulate(float dt);
   void DumpState(StateWriter& w) const override;
+  void ListContent(ContentNames& names) const override { names.pictures.push_back(picture.name); }
 
  private:
   void Emit(int count);

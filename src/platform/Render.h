@@ -9,7 +9,7 @@
 
 namespace gloop {
 
-/// A picture, named by what it shows; backends rasterise it from the name.
+/// A picture, named by what it shows; backends rasterise the recipe of that name.
 struct Picture {
   std::string name;
   bool operator==(const Picture&) const = default;
@@ -39,6 +39,7 @@ class SpriteRenderer : public Component {
   int sortingOrder = 0;
   /// The tint the backend draws with: the colour times the material's colour.
   Color finalColor() const { return material ? color * material->color : color; }
+  void ListContent(ContentNames& names) const override { names.pictures.push_back(picture.name); }
 };
 
 enum class TextAlign { Left, Center, Right };

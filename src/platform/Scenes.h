@@ -1,7 +1,12 @@
 #pragma once
+// What a game gives the engine: its scenes by build index, with the recipes of the pictures and
+// sounds they name.
 #include <functional>
 #include <map>
 #include <string>
+
+#include "platform/Art.h"
+#include "platform/SoundRecipe.h"
 
 namespace gloop {
 
@@ -23,9 +28,17 @@ class SceneRegistry {
     return it == scenes_.end() ? nullptr : &it->second;
   }
   const std::map<int, Entry>& all() const { return scenes_; }
+  /// The recipes of every picture the scenes show; backends draw from them.
+  PictureLibrary& pictures() { return pictures_; }
+  const PictureLibrary& pictures() const { return pictures_; }
+  /// The recipes of every clip the scenes play; backends synthesise from them.
+  SoundLibrary& sounds() { return sounds_; }
+  const SoundLibrary& sounds() const { return sounds_; }
 
  private:
   std::map<int, Entry> scenes_;
+  PictureLibrary pictures_;
+  SoundLibrary sounds_;
 };
 
 }  // namespace gloop

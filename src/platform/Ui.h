@@ -37,6 +37,7 @@ class UiImage : public Component {
   GLOOP_COMPONENT(UiImage)
   Picture picture;
   Color color{1, 1, 1, 1};
+  void ListContent(ContentNames& names) const override { names.pictures.push_back(picture.name); }
 };
 
 /// Text on the interface layer.

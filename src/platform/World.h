@@ -55,7 +55,9 @@ class World {
   const std::vector<GameObject*>& objects() const { return order_; }
 
   // ---- scenes
+  /// The scenes with their picture and sound recipes; valid for the world's lifetime.
   SceneRegistry& scenes() { return scenes_; }
+  const SceneRegistry& scenes() const { return scenes_; }
   /// Asks for the scene at `index`; it replaces the current one at the end of the frame.
   void LoadScene(int index);
   /// Loads a scene at once (before the first frame, or from tests between frames); false

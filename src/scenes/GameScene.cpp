@@ -322,7 +322,7 @@ void BuildGameScene(World& w) {
   auto& audioObj = w.Create("Audio");
   auto& audio = audioObj.Add<AudioController>();
   audio.slimeScale = &scaling;
-  // Its nine clips are named after their fields; the backend makes each sound from its name.
+  // Its nine clips are named after their fields; the sound recipes of GameSounds.cpp go by those names.
   struct Player {
     const char* name;
     AudioPlayer** field;

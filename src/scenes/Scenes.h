@@ -7,7 +7,7 @@ namespace gloop {
 
 enum SceneIndex { kLogoScene = 0, kEntryPromptScene = 1, kGameScene = 2, kShopScene = 3 };
 
-/// Registers the scenes built so far.
+/// Registers the scenes built so far, with the recipes of their pictures and sounds.
 void RegisterGameScenes(SceneRegistry& registry);
 
 }  // namespace gloop

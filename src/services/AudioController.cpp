@@ -40,6 +40,8 @@ void AudioController::Awake() {
   NameEmptyClips(*this, kCues);
 }
 
+void AudioController::ListContent(ContentNames& names) const { ListCueClips(*this, kCues, names); }
+
 void AudioController::PlaySound(int clip) {
   if (instance) instance->playSound(clip);
 }

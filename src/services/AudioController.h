@@ -46,6 +46,7 @@ class AudioController : public Component, public SingleInstance<AudioController>
   void playSound(int clip);
   static float minPass(float value, float minValue) { return AtLeast(value, minValue); }
   void DumpState(StateWriter& w) const override;
+  void ListContent(ContentNames& names) const override;
 
   int played = 0;  // cues played, for dumps
 };

@@ -15,11 +15,19 @@ struct Cue {
   const char* name;
 };
 
-/// A clip the scene left empty still sounds: the backend makes a sound from the field's name.
+/// A clip the scene left empty still sounds: it is named after its field, and the sound recipe
+/// of that name makes it.
 template <class Owner, size_t N>
 void NameEmptyClips(Owner& owner, const Cue<Owner> (&cues)[N]) {
   for (const auto& c : cues)
     if (!(owner.*c.clip)) owner.*c.clip = MakeClip(c.name);
+}
+
+/// Names the clips of every cue (the empty ones are named once the owner is awake).
+template <class Owner, size_t N>
+void ListCueClips(const Owner& owner, const Cue<Owner> (&cues)[N], ContentNames& names) {
+  for (const auto& c : cues)
+    if (owner.*c.clip) names.clips.push_back((owner.*c.clip)->name);
 }
 
 /// Plays cue `cue` once over whatever its player plays; false for a cue outside the table or

@@ -30,6 +30,8 @@ void ShopAudioController::Awake() {
   NameEmptyClips(*this, kCues);
 }
 
+void ShopAudioController::ListContent(ContentNames& names) const { ListCueClips(*this, kCues, names); }
+
 void ShopAudioController::PlaySound(int clip) {
   if (instance) instance->playSound(clip);
 }

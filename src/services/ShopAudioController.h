@@ -30,6 +30,7 @@ class ShopAudioController : public Component, public SingleInstance<ShopAudioCon
   static void PlaySound(int clip);
   void playSound(int clip);
   void DumpState(StateWriter& w) const override;
+  void ListContent(ContentNames& names) const override;
 
   int played = 0;  // cues played, for dumps
 };

@@ -8,11 +8,26 @@
 
 #include "platform/sdl/Mixer.h"
 #include "platform/sdl/SoundBank.h"
+#include "scenes/GameSounds.h"
 
 namespace gloop {
 namespace {
 
 constexpr int kRate = 44100;
+
+const SoundLibrary& GameSounds() {
+  static const SoundLibrary library = [] {
+    SoundLibrary l;
+    RegisterGameSounds(l);
+    return l;
+  }();
+  return library;
+}
+
+// A mixer that plays the game's sounds.
+struct GameMixer : Mixer {
+  GameMixer() : Mixer(kRate) { bank().Use(GameSounds()); }
+};
 
 std::vector<float> MixAll(Mixer& m, int frames) {
   std::vector<float> out(static_cast<size_t>(frames));
@@ -32,7 +47,7 @@ float Peak(const std::vector<float>& v) {
 }
 
 TEST(MixerTest, VolumeAndPitchResampleTheClip) {
-  Mixer m(kRate);
+  GameMixer m;
   const auto& clip = m.bank().Clip("attachSound");  // quiet enough to stay below the limiter's knee
   ASSERT_LT(Peak(clip) * 1.0f, 0.61f);
   const int n = static_cast<int>(clip.size());
@@ -63,7 +78,7 @@ TEST(MixerTest, VolumeAndPitchResampleTheClip) {
 }
 
 TEST(MixerTest, OneShotsOverlapAndTheListenerVolumeScalesTheSum) {
-  Mixer m(kRate);
+  GameMixer m;
   const auto& a = m.bank().Clip("gemPopSound");
   const auto& b = m.bank().Clip("colorSelectSound");
   m.SetListenerVolume(0.5f);
@@ -75,7 +90,7 @@ TEST(MixerTest, OneShotsOverlapAndTheListenerVolumeScalesTheSum) {
 }
 
 TEST(MixerTest, ListenerVolumeTwoIsSoftLimitedWithoutCracks) {
-  Mixer m(kRate);
+  GameMixer m;
   m.SetListenerVolume(2.0f);
   // A loud moment: three loud clips at once, twice as loud.
   for (const char* name : {"deathShakeSound", "congratsSound", "fallDeathSound"}) m.PlayOneShot({name}, "p", 1, 1);
@@ -111,7 +126,7 @@ TEST(MixerTest, SoftLimitIsLinearBelowTheKneeThenNeverPastFullScale) {
 }
 
 TEST(MixerTest, PlayersThatCannotSoundAddNothing) {
-  Mixer m(kRate);
+  GameMixer m;
   for (float pitch : {0.0f, -1.0f, NAN, INFINITY}) m.PlayOneShot({"launchSound"}, "p", pitch, 1);
   m.PlayOneShot({"launchSound"}, "p", 1, 0);
   EXPECT_EQ(m.voiceCount(), 0u);
@@ -121,17 +136,16 @@ TEST(MixerTest, PlayersThatCannotSoundAddNothing) {
 
 TEST(SoundBankTest, EveryGameSoundIsShortCleanAndItsOwn) {
   SoundBank bank(kRate);
-  const auto& blip = bank.Clip("noSuchSound");
-  ASSERT_FALSE(blip.empty());
-  EXPECT_LT(blip.size(), static_cast<size_t>(kRate / 10));
-  EXPECT_LE(Peak(blip), 0.3f);
-  ASSERT_EQ(SoundBank::Names().size(), 13u);
-  for (const auto& name : SoundBank::Names()) {
+  bank.Use(GameSounds());
+  ASSERT_EQ(GameSounds().all().size(), 13u);
+  std::vector<const SoundBank::Samples*> seen;
+  for (const auto& [name, recipe] : GameSounds().all()) {
     const auto& c = bank.Clip(name);
     SCOPED_TRACE(name);
     ASSERT_GT(c.size(), static_cast<size_t>(kRate / 50));
     EXPECT_LT(c.size(), static_cast<size_t>(kRate * 3 / 2));
-    EXPECT_NE(&c, &blip);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), &c), 0);
+    seen.push_back(&c);
     EXPECT_TRUE(std::all_of(c.begin(), c.end(), [](float v) { return std::isfinite(v); }));
     EXPECT_GT(Peak(c), 0.3f);
     EXPECT_LE(Peak(c), 0.7f);
@@ -139,6 +153,32 @@ TEST(SoundBankTest, EveryGameSoundIsShortCleanAndItsOwn) {
     EXPECT_LT(std::fabs(c.front()), 0.05f);
     EXPECT_LT(std::fabs(c.back()), 0.05f);
   }
+}
+
+TEST(SoundBankTest, ClipsFollowTheirRecipeAndUnknownNamesAreSilent) {
+  SoundLibrary library;
+  // A short tone, then a later noise burst: the clip is as long as the recipe says, silent
+  // before the noise begins past the tone, and scaled so its loudest sample is the peak.
+  library.Add("probe", {.seconds = 0.2,
+                        .parts = {{.length = 0.05, .from = 300, .to = 600, .amp = 1, .decay = 0},
+                                  {.noise = true, .start = 0.1, .length = 0.1, .amp = 1, .decay = 0}},
+                        .peak = 0.4f});
+  SoundBank bank(kRate);
+  bank.Use(library);
+  const auto& c = bank.Clip("probe");
+  ASSERT_EQ(c.size(), static_cast<size_t>(0.2 * kRate) + 1);
+  EXPECT_NEAR(Peak(c), 0.4f, 1e-6f);
+  const auto gap = std::vector<float>(c.begin() + kRate * 6 / 100, c.begin() + kRate * 9 / 100);
+  EXPECT_EQ(Peak(gap), 0.0f);
+  EXPECT_GT(Peak(std::vector<float>(c.begin(), c.begin() + kRate / 20)), 0.1f);
+  EXPECT_GT(Peak(std::vector<float>(c.begin() + kRate / 10, c.end())), 0.1f);
+  EXPECT_EQ(&bank.Clip("probe"), &c) << "made once";
+  EXPECT_TRUE(bank.Clip("noSuchSound").empty());
+
+  Mixer m(kRate);
+  m.bank().Use(library);
+  m.PlayOneShot({"noSuchSound"}, "p", 1, 1);
+  EXPECT_EQ(m.voiceCount(), 0u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/World.h"
 #include "platform/sdl/SceneDrawer.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "scenes/GameArt.h"
 
 namespace gloop {
 namespace {
@@ -35,9 +36,20 @@ constexpr Color kBackground{0.1f, 0.2f, 0.3f, 1};
 constexpr Color kSlime{0.9f, 0.3f, 0.2f, 1};
 constexpr Color kBars{0.2f, 0.8f, 0.4f, 1};
 
+// A plain square, so sorting and colour checks do not depend on any of the game's shapes.
+void AddSquare(PictureLibrary& pictures) {
+  Shape square = RoundBoxShape(0, Grey(1));
+  square.kind = Shape::Kind::Box;
+  square.margin = {0, 0};
+  pictures.Add("square", {.tinted = {square}, .overlay = {}, .keepsShape = false});
+}
+
 class SceneDrawingTest : public ::testing::Test {
  protected:
-  SceneDrawingTest() : platform(Options()), world(platform) {}
+  SceneDrawingTest() : platform(Options()), world(platform) {
+    RegisterGameArt(world.scenes().pictures());
+    AddSquare(world.scenes().pictures());
+  }
 
   static SdlOptions Options() {
     SdlOptions o;
@@ -149,14 +161,22 @@ TEST_F(SceneDrawingTest, HigherSortingOrderDrawsOnTopWhateverTheBuildOrder) {
   EXPECT_RGB_NEAR(At(img, {0, -3}), (Rgb{255, 255, 0}), 1);  // same order: the one built later
 }
 
-TEST_F(SceneDrawingTest, UnknownPictureIsARoundedSquareInItsColour) {
+// Any recipe is drawn from its shapes; a name without one draws nothing (the headless backend
+// refuses it where the scene is built).
+TEST_F(SceneDrawingTest, ARecipeIsDrawnFromItsShapesAndAnUnknownNameIsNot) {
+  Shape box = RoundBoxShape(0.5f, Grey(1));
+  Shape spot = CircleShape({0, 0}, 0.3f, Grey(0, 1));
+  world.scenes().pictures().Add("framedSpot", {.tinted = {box}, .overlay = {spot}, .keepsShape = true});
   world.BeginBuild();
   MakeCamera();
-  Sprite("Odd", "noSuchPicture", {0, 0, 0}, {3, 3}, {0.3f, 0.9f, 0.9f, 1});
+  Sprite("Framed", "framedSpot", {-2, 0, 0}, {3, 3}, {0.3f, 0.9f, 0.9f, 1});
+  Sprite("Odd", "noSuchPicture", {2, 0, 0}, {3, 3}, {0.3f, 0.9f, 0.9f, 1});
   world.EndBuild();
   const PixelImage& img = Render();
-  EXPECT_RGB_NEAR(At(img, {0, 0.5f}), Expect8({0.3f, 0.9f, 0.9f}), 12);
-  EXPECT_RGB_NEAR(At(img, {1.47f, 1.47f}), Expect8(kBackground), 2);  // the corner is cut round
+  EXPECT_RGB_NEAR(At(img, {-2, 1}), Expect8({0.3f, 0.9f, 0.9f}), 3);   // the tinted box
+  EXPECT_RGB_NEAR(At(img, {-2, 0}), (Rgb{0, 0, 0}), 3);                // the untinted spot on it
+  EXPECT_RGB_NEAR(At(img, {-0.53f, 1.47f}), Expect8(kBackground), 2);  // its corners are cut round
+  EXPECT_RGB_NEAR(At(img, {2, 0}), Expect8(kBackground), 1);
 }
 
 // An over-bright colour draws clamped; only with the camera's bloom on does light spill past
@@ -255,6 +275,7 @@ TEST(ViewShapeTest, ViewFillsEveryPortraitShapeAndIsBandedBeyond) {
     SdlPlatform platform(o);
     ASSERT_TRUE(platform.ok()) << platform.error();
     World world(platform);
+    AddSquare(world.scenes().pictures());
     world.BeginBuild();
     auto& camObj = world.Create("Camera");
     camObj.localPosition = {0, 0, -10};

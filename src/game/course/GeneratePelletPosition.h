@@ -32,6 +32,10 @@ class GeneratePelletPosition : public Component {
   void makeInvisible();
   bool isActive() const;
   void DumpState(StateWriter& w) const override;
+  void ListContent(ContentNames& names) const override {
+    names.pictures.push_back(gemSprite.name);
+    names.pictures.push_back(pelletSprite.name);
+  }
 
  private:
   /// Copies the column's gem chance and the slime's tint, once.

@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "platform/ContentCheck.h"
 #include "platform/World.h"
 
 namespace gloop {
@@ -35,7 +36,11 @@ float HeadlessPlatform::BeginFrame() {
   return frameSeconds_;
 }
 
-void HeadlessPlatform::OnSceneLoaded(int index) { Record("scene").scene = index; }
+void HeadlessPlatform::OnSceneLoaded(int index) {
+  Record("scene").scene = index;
+  // Nothing here draws or sounds, so this is where a name without a recipe must show.
+  if (world_) CheckContent(*world_);
+}
 
 void HeadlessPlatform::PlayOneShot(const AudioClip& clip, const std::string& player, float pitch, float volume) {
   auto& e = Record("sound");

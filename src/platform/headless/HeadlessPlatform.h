@@ -59,6 +59,8 @@ class HeadlessPlatform : public Platform, public AudioOut, public Services {
   AudioOut& audio() override { return *this; }
   Services& services() override { return *this; }
   Store& store() override { return *store_; }
+  /// Records the load and checks that every picture and clip the scene names has a recipe
+  /// (throws UnknownContentError naming the first that has none).
   void OnSceneLoaded(int index) override;
 
   // AudioOut

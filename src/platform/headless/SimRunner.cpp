@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/Camera.h"
+#include "platform/ContentCheck.h"
 #include "platform/GameObject.h"
 #include "platform/State.h"
 #include "platform/Ui.h"
@@ -70,15 +71,18 @@ bool ValidateSimScript(const SimScript& script, const SceneRegistration& registe
     error = {script.sceneLine, "unknown scene " + std::to_string(*script.scene) + " (registered: " + known + ")"};
     return false;
   }
-  bool anyPress = false;
-  for (const auto& a : script.actions) anyPress |= a.kind == SimAction::Kind::Press;
-  if (!anyPress) return true;
+  // Every scene is built once, so a picture or clip without a recipe shows before the run.
   std::set<std::string> controls;
   for (const auto& [index, entry] : registry.all()) {
     HeadlessPlatform scratchPlatform;
     World scratch(scratchPlatform, script.seed);
     registerScenes(scratch.scenes());
-    scratch.LoadSceneNow(index);
+    try {
+      scratch.LoadSceneNow(index);
+    } catch (const UnknownContentError& e) {
+      error = {script.sceneLine, "scene " + std::to_string(index) + ": " + e.what()};
+      return false;
+    }
     for (GameObject* o : scratch.objects())
       if (!o->parent()) CollectControls(*o, controls);
   }

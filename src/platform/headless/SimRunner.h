@@ -16,7 +16,8 @@ class World;
 using SceneRegistration = std::function<void(SceneRegistry&)>;
 
 /// Checks what the parser cannot: the first scene and every pressed control exist (controls
-/// are looked up by object name in every registered scene, built in a scratch world).
+/// are looked up by object name in every registered scene, built in a scratch world), and
+/// every picture and clip those scenes name has a recipe.
 bool ValidateSimScript(const SimScript& script, const SceneRegistration& registerScenes, SimParseError& error);
 
 /// Runs a validated script; dumps go to `dumps`, one JSON object a line; remarks about the run

@@ -22,6 +22,7 @@ void Mixer::PlayOneShot(const AudioClip& clip, const std::string&, float pitch, 
   if (!(pitch > 0) || !std::isfinite(pitch) || !(volume > 0) || !std::isfinite(volume)) return;
   std::lock_guard<std::mutex> lock(mutex_);
   const SoundBank::Samples& samples = bank_.Clip(clip.name);
+  if (samples.empty()) return;
   if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
   voices_.push_back({&samples, 0.0, static_cast<double>(pitch), volume});
 }

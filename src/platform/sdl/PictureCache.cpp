@@ -31,9 +31,11 @@ SDL_Texture* PictureCache::Upload(const PixelImage& img) {
   return tex;
 }
 
-PictureCache::Textures PictureCache::Get(const std::string& name, float w, float h) {
+PictureCache::Textures PictureCache::Get(const PictureLibrary& library, const std::string& name, float w, float h) {
+  const PictureRecipe* recipe = library.Find(name);
+  if (!recipe) return {};
   int pw, ph;
-  if (ShapeRasterizer::KeepsShape(name)) {
+  if (recipe->keepsShape) {
     pw = RoundUp(w, 2, 2, 2048);
     ph = RoundUp(h, 2, 2, 2048);
   } else {
@@ -44,9 +46,9 @@ PictureCache::Textures PictureCache::Get(const std::string& name, float w, float
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry e;
-    e.t.tinted = Upload(ShapeRasterizer::Rasterize(name, pw, ph, ShapeRasterizer::Layer::Tinted));
-    if (ShapeRasterizer::HasOverlay(name))
-      e.t.overlay = Upload(ShapeRasterizer::Rasterize(name, pw, ph, ShapeRasterizer::Layer::Overlay));
+    e.t.tinted = Upload(ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted));
+    if (!recipe->overlay.empty())
+      e.t.overlay = Upload(ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay));
     it = entries_.emplace(key, e).first;
   }
   it->second.lastUsed = frame_;

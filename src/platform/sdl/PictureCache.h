@@ -23,8 +23,9 @@ class PictureCache {
     SDL_Texture* tinted = nullptr;
     SDL_Texture* overlay = nullptr;  // may be null
   };
-  /// Textures for `name` drawn `w` x `h` pixels (rounded into a few sizes).
-  Textures Get(const std::string& name, float w, float h);
+  /// Textures for the picture `name` of `library` drawn `w` x `h` pixels (rounded into a few
+  /// sizes); none for a name without a recipe. Valid until the next EndFrame.
+  Textures Get(const PictureLibrary& library, const std::string& name, float w, float h);
   /// Called once a frame: drops textures not drawn for a while.
   void EndFrame();
   size_t size() const { return entries_.size(); }

@@ -39,7 +39,7 @@ SceneDrawer::~SceneDrawer() {
 void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
                               Color c) {
   if (dst.w < 0.25f || dst.h < 0.25f || c.a <= 0) return;
-  auto t = pictures_.Get(name, dst.w, dst.h);
+  auto t = pictures_.Get(*library_, name, dst.w, dst.h);
   if (!t.tinted) return;
   SDL_SetTextureColorMod(t.tinted, To8(c.r), To8(c.g), To8(c.b));
   SDL_SetTextureAlphaMod(t.tinted, To8(c.a));
@@ -95,7 +95,7 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
     float w = g.dst.w * 0.25f * 1.35f + 1, h = g.dst.h * 0.25f * 1.35f + 1;
     SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
     Color c = g.color * std::max(0.0f, intensity);
-    auto t = pictures_.Get(g.picture, w, h);
+    auto t = pictures_.Get(*library_, g.picture, w, h);
     if (!t.tinted) continue;
     SDL_SetTextureColorMod(t.tinted, To8(c.r), To8(c.g), To8(c.b));
     SDL_SetTextureAlphaMod(t.tinted, To8(g.color.a));
@@ -123,6 +123,7 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
 }
 
 void SceneDrawer::Draw(World& world, SDL_Rect view) {
+  library_ = &world.scenes().pictures();
   SDL_RenderSetViewport(renderer_, nullptr);
   SetDrawColor(renderer_, kBorderColor);
   SDL_RenderClear(renderer_);

@@ -48,6 +48,7 @@ class SceneDrawer {
 
   SDL_Renderer* renderer_;
   PictureCache pictures_;
+  const PictureLibrary* library_ = nullptr;  // the drawn world's, during Draw
   TextCache text_;
   SDL_Texture* bloomTarget_ = nullptr;
   int bloomW_ = 0, bloomH_ = 0;

@@ -142,6 +142,10 @@ void SdlPlatform::Attach(World& world) {
   }
 }
 
+void SdlPlatform::OnSceneLoaded(int) {
+  if (world_) mixer_.bank().Use(world_->scenes().sounds());
+}
+
 // Runs as each event is queued, before SDL returns to whoever queued it: the scene can store
 // what must not be lost while the app can still run.
 int SdlPlatform::EventWatch(void* self, SDL_Event* e) {

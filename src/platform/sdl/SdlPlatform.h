@@ -68,6 +68,8 @@ class SdlPlatform : public Platform, public Services {
 
   // Platform
   void Attach(World& world) override;
+  /// Synthesises the clips of the world's sound recipes not made yet.
+  void OnSceneLoaded(int index) override;
   Vec2 ScreenSize() const override { return {static_cast<float>(view_.w), static_cast<float>(view_.h)}; }
   float BeginFrame() override;
   void PollInput(Input& input) override;

@@ -8,8 +8,6 @@ namespace gloop {
 
 namespace {
 
-using Layer = ShapeRasterizer::Layer;
-
 struct P {
   float x, y;
 };
@@ -40,28 +38,23 @@ float Rhombus(P p, float bx, float by) {
   return s < 0 ? -d : d;
 }
 
-struct Rgba {
-  float r, g, b, a;
-};
-
 // A float canvas composited front-to-back in straight alpha "over" order, origin at the
 // centre, y up.
 class Canvas {
  public:
-  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * static_cast<size_t>(h), Rgba{1, 1, 1, 0}) {}
+  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * static_cast<size_t>(h), Color{1, 1, 1, 0}) {}
   float halfW() const { return static_cast<float>(w_) * 0.5f; }
   float halfH() const { return static_cast<float>(h_) * 0.5f; }
-  float radius() const { return std::min(halfW(), halfH()); }
   // Paints where `sdf` is inside; `shade` gives the colour at each point.
-  void Fill(const std::function<float(P)>& sdf, const std::function<Rgba(P)>& shade) {
+  void Fill(const std::function<float(P)>& sdf, const std::function<Color(P)>& shade) {
     for (int y = 0; y < h_; ++y) {
       for (int x = 0; x < w_; ++x) {
         P p{static_cast<float>(x) + 0.5f - halfW(), halfH() - (static_cast<float>(y) + 0.5f)};
         float cover = Clamp(0.5f - sdf(p), 0, 1);
         if (cover <= 0) continue;
-        Rgba c = shade(p);
+        Color c = shade(p);
         float sa = c.a * cover;
-        Rgba& d = px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)];
+        Color& d = px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)];
         float oa = sa + d.a * (1 - sa);
         if (oa <= 0) continue;
         d.r = (c.r * sa + d.r * d.a * (1 - sa)) / oa;
@@ -70,9 +63,6 @@ class Canvas {
         d.a = oa;
       }
     }
-  }
-  void Fill(const std::function<float(P)>& sdf, Rgba c) {
-    Fill(sdf, [c](P) { return c; });
   }
   PixelImage Image() const {
     PixelImage img;
@@ -91,127 +81,97 @@ class Canvas {
 
  private:
   int w_, h_;
-  std::vector<Rgba> px_;
+  std::vector<Color> px_;
 };
 
-Rgba Grey(float v, float a = 1) { return {v, v, v, a}; }
-
-// A body that is the sprite's own colour inside, with a darker rim so it reads as round.
-void RoundBody(Canvas& c, float r) {
-  c.Fill(
-      [r](P p) {
-        return Circle(p, {0, 0}, r);
-      },
-      [r](P p) { return Grey(1 - 0.28f * Smooth(0.86f * r, r, Len(p))); });
+// The colour of `shape` at `q`, a point relative to the shape's centre in pixels; `unit` is the
+// shape's unit in pixels.
+Color ShadeAt(const Shape& shape, P q, float unit) {
+  const Shade& s = shape.shade;
+  Color c = shape.color;
+  float along = 0;
+  switch (s.kind) {
+    case Shade::Kind::Flat:
+      return c;
+    case Shade::Kind::Facets: {
+      float g = q.x + q.y < 0 ? (q.x < 0 ? s.facets[0] : s.facets[1]) : (q.x < 0 ? s.facets[2] : s.facets[3]);
+      return {g * c.r, g * c.g, g * c.b, c.a};
+    }
+    case Shade::Kind::Radial:
+      along = Len(q);
+      break;
+    case Shade::Kind::Vertical:
+      along = q.y;
+      break;
+    case Shade::Kind::VerticalMirrored:
+      along = std::fabs(q.y);
+      break;
+  }
+  float k = s.change * Smooth(s.from * unit, s.to * unit, along);
+  if (s.onAlpha) {
+    c.a += k;
+  } else {
+    c.r += k;
+    c.g += k;
+    c.b += k;
+  }
+  return c;
 }
 
-void Gloss(Canvas& c, float r, float alpha) {
-  c.Fill([r](P p) { return Ellipse(p, {-0.36f * r, 0.46f * r}, 0.24f * r, 0.14f * r); }, Grey(1, alpha));
-  c.Fill([r](P p) { return Circle(p, {-0.1f * r, 0.6f * r}, 0.06f * r); }, Grey(1, alpha));
-}
-
-void Slime(Canvas& c, Layer layer) {
-  const float r = c.radius() - 1;
-  if (layer == Layer::Tinted) {
-    RoundBody(c, r);
+void Paint(Canvas& canvas, const Shape& s) {
+  const float halfW = canvas.halfW() - s.margin.x, halfH = canvas.halfH() - s.margin.y;
+  const bool box = s.kind == Shape::Kind::RoundBox || s.kind == Shape::Kind::Box;
+  // Round shapes measure in the picture's radius, boxes in their own smaller half side.
+  const float unit = std::min(halfW, halfH);
+  const P c{s.centre.x * unit, s.centre.y * unit};
+  const float cut = s.below * unit;
+  auto clip = [cut](float d, P p) { return std::isinf(cut) ? d : std::max(d, p.y - cut); };
+  auto shade = [&s, c, unit](P p) { return ShadeAt(s, {p.x - c.x, p.y - c.y}, unit); };
+  if (box) {
+    const float inset = std::max(s.minInsetPixels, s.inset * unit), corner = s.width * unit;
+    const float hw = std::max(corner, halfW - inset), hh = std::max(corner, halfH - inset);
+    if (s.kind == Shape::Kind::RoundBox)
+      canvas.Fill([=](P p) { return clip(RoundBox({p.x - c.x, p.y - c.y}, hw, hh, corner), p); }, shade);
+    else
+      canvas.Fill([=](P p) { return clip(std::max(std::fabs(p.y - c.y) - hh, std::fabs(p.x - c.x) - hw), p); }, shade);
     return;
   }
-  Gloss(c, r, 0.55f);
-  const Rgba eye{0.07f, 0.07f, 0.11f, 1};
-  for (float side : {-1.0f, 1.0f}) {
-    P centre{side * 0.3f * r, 0.1f * r};
-    c.Fill([=](P p) { return Ellipse(p, centre, 0.11f * r, 0.16f * r); }, eye);
-    c.Fill([=](P p) { return Circle(p, {centre.x + 0.035f * r, centre.y + 0.06f * r}, 0.04f * r); }, Grey(1, 0.9f));
+  const float rx = s.size.x * unit, ry = s.size.y * unit;
+  switch (s.kind) {
+    case Shape::Kind::Circle:
+      canvas.Fill([=](P p) { return clip(Circle(p, c, rx), p); }, shade);
+      break;
+    case Shape::Kind::Ellipse:
+      canvas.Fill([=](P p) { return clip(Ellipse(p, c, rx, ry), p); }, shade);
+      break;
+    case Shape::Kind::Rhombus:
+      canvas.Fill([=](P p) { return clip(Rhombus({p.x - c.x, p.y - c.y}, rx, ry), p); }, shade);
+      break;
+    case Shape::Kind::Ring: {
+      const float t = std::max(s.minWidthPixels, s.width * unit), middle = rx - t;
+      if (s.inside.a > 0) {
+        const Color inside = s.inside;
+        canvas.Fill([=](P p) { return clip(Circle(p, c, middle), p); }, [inside](P) { return inside; });
+      }
+      canvas.Fill([=](P p) { return clip(std::fabs(Circle(p, c, middle)) - t, p); }, shade);
+      break;
+    }
+    case Shape::Kind::Lobes: {
+      const float depth = s.width;
+      const float n = static_cast<float>(s.lobes);
+      canvas.Fill(
+          [=](P p) {
+            P q{p.x - c.x, p.y - c.y};
+            float a = std::atan2(q.y, q.x);
+            return clip(Len(q) - rx * ((1 - depth) + depth * std::cos(n * a)), p);
+          },
+          shade);
+      break;
+    }
+    case Shape::Kind::RoundBox:
+    case Shape::Kind::Box:
+      break;
   }
-  // A small smile: the lower half of a thin ring.
-  c.Fill(
-      [r](P p) {
-        float ring = std::fabs(Circle(p, {0, -0.02f * r}, 0.17f * r)) - 0.03f * r;
-        return std::max(ring, p.y + 0.06f * r);
-      },
-      eye);
-}
-
-void Capsule(Canvas& c, float roundness, float bottomShade) {
-  const float hw = c.halfW() - 0.5f, hh = c.halfH() - 0.5f;
-  const float rr = roundness * std::min(hw, hh);
-  c.Fill([=](P p) { return RoundBox(p, hw, hh, rr); },
-         [=](P p) { return Grey(1 - bottomShade * Smooth(-0.3f * hh, -hh, p.y)); });
-}
-
-// The bar's shine: a thin light stripe along its upper half.
-void CapsuleGloss(Canvas& c) {
-  const float hw = c.halfW() - 0.5f, hh = c.halfH() - 0.5f, gh = hh * 0.2f;
-  c.Fill([=](P p) { return RoundBox({p.x, p.y - hh * 0.42f}, std::max(gh, hw - hh * 0.8f), gh, gh); }, Grey(1, 0.32f));
-}
-
-void Gem(Canvas& c, Layer layer) {
-  const float r = c.radius() - 1;
-  const float bx = 0.78f * r, by = r;
-  if (layer == Layer::Tinted) {
-    // Facets: a bright table in the middle, a lit upper-left and a shaded lower-right.
-    c.Fill([=](P p) { return Rhombus(p, bx, by); },
-           [](P p) { return Grey(p.x + p.y < 0 ? (p.x < 0 ? 0.86f : 0.7f) : (p.x < 0 ? 1.0f : 0.9f)); });
-    c.Fill([=](P p) { return Rhombus(p, bx * 0.45f, by * 0.45f); }, Grey(1));
-    return;
-  }
-  c.Fill([=](P p) { return Rhombus({p.x + 0.25f * r, p.y - 0.3f * r}, 0.07f * r, 0.2f * r); }, Grey(1, 0.8f));
-  c.Fill([=](P p) { return Rhombus({p.x + 0.25f * r, p.y - 0.3f * r}, 0.2f * r, 0.07f * r); }, Grey(1, 0.8f));
-}
-
-void Ring(Canvas& c) {
-  const float r = c.radius() - 1;
-  const float t = std::max(1.5f, 0.08f * r);
-  c.Fill([=](P p) { return Circle(p, {0, 0}, r - t); }, Grey(1, 0.1f));
-  c.Fill(
-      [=](P p) {
-        return std::fabs(Circle(p, {0, 0}, r - t)) - t;
-      },
-      [=](P p) { return Grey(0.8f + 0.2f * Smooth(-r, r, p.y)); });
-}
-
-void Dot(Canvas& c) {
-  const float r = c.radius();
-  c.Fill(
-      [=](P p) {
-        return Circle(p, {0, 0}, r);
-      },
-      [=](P p) {
-        float k = Len(p) / r;
-        return Grey(1, 1 - Smooth(0.45f, 1.0f, k));
-      });
-}
-
-void Splash(Canvas& c) {
-  const float r = c.radius() - 1;
-  // A blob with five lobes and a few drops flung off it.
-  c.Fill(
-      [=](P p) {
-        float a = std::atan2(p.y, p.x);
-        return Len(p) - r * 0.58f * (0.84f + 0.16f * std::cos(5 * a));
-      },
-      [=](P p) { return Grey(1 - 0.2f * Smooth(0.3f * r, 0.62f * r, Len(p))); });
-  for (int i = 0; i < 5; ++i) {
-    float a = 0.63f + static_cast<float>(i) * 1.2566f;
-    float d = r * (0.78f + 0.08f * static_cast<float>(i % 2));
-    float s = r * (0.09f + 0.03f * static_cast<float>(i % 3));
-    c.Fill([=](P p) { return Circle(p, {d * std::cos(a), d * std::sin(a)}, s); }, Grey(1));
-  }
-}
-
-void Band(Canvas& c) {
-  const float hh = c.halfH() - 0.5f, hw = c.halfW();
-  c.Fill([=](P p) { return std::max(std::fabs(p.y) - hh, std::fabs(p.x) - hw); },
-         [=](P p) { return Grey(1 - 0.2f * Smooth(0.2f * hh, hh, std::fabs(p.y))); });
-}
-
-void Border(Canvas& c) {
-  const float hw = c.halfW() - 0.5f, hh = c.halfH() - 0.5f;
-  const float rr = std::min(hw, hh) * 0.5f;
-  c.Fill([=](P p) { return RoundBox(p, hw, hh, rr); }, Grey(0.78f));
-  // A lit inner edge facing the play field on both sides.
-  const float edge = std::max(1.0f, hw * 0.18f);
-  c.Fill([=](P p) { return RoundBox(p, hw - edge, hh - edge, rr); }, Grey(1));
 }
 
 }  // namespace
@@ -221,51 +181,10 @@ uint32_t PixelImage::At(int x, int y) const {
   return (uint32_t{rgba[i]} << 24) | (uint32_t{rgba[i + 1]} << 16) | (uint32_t{rgba[i + 2]} << 8) | rgba[i + 3];
 }
 
-bool ShapeRasterizer::KeepsShape(const std::string& name) {
-  return name == "bar" || name == "border" ||
-         !(name == "slime" || name == "tailBall" || name == "tailBand" || name == "ring" || name == "pellet" ||
-           name == "gem" || name == "dot" || name == "splash" || name == "square");
-}
-
-bool ShapeRasterizer::HasOverlay(const std::string& name) {
-  return name == "slime" || name == "gem" || name == "pellet" || name == "tailBall" || name == "bar";
-}
-
-PixelImage ShapeRasterizer::Rasterize(const std::string& name, int width, int height, Layer layer) {
-  Canvas c(std::max(1, width), std::max(1, height));
-  const bool tinted = layer == Layer::Tinted;
-  if (name == "slime") {
-    Slime(c, layer);
-  } else if (name == "pellet" || name == "tailBall") {
-    if (tinted)
-      RoundBody(c, c.radius() - 1);
-    else
-      Gloss(c, c.radius() - 1, name == "pellet" ? 0.6f : 0.4f);
-  } else if (name == "gem") {
-    Gem(c, layer);
-  } else if (name == "bar") {
-    if (tinted)
-      Capsule(c, 1, 0.22f);
-    else
-      CapsuleGloss(c);
-  } else if (!tinted) {
-    // Only the pictures listed in HasOverlay have one.
-  } else if (name == "ring") {
-    Ring(c);
-  } else if (name == "dot") {
-    Dot(c);
-  } else if (name == "splash") {
-    Splash(c);
-  } else if (name == "tailBand") {
-    Band(c);
-  } else if (name == "border") {
-    Border(c);
-  } else if (name == "square") {
-    c.Fill([&](P p) { return std::max(std::fabs(p.x) - c.halfW(), std::fabs(p.y) - c.halfH()); }, Grey(1));
-  } else {
-    Capsule(c, 0.35f, 0.15f);
-  }
-  return c.Image();
+PixelImage ShapeRasterizer::Rasterize(const PictureRecipe& recipe, int width, int height, Layer layer) {
+  Canvas canvas(std::max(1, width), std::max(1, height));
+  for (const Shape& s : layer == Layer::Tinted ? recipe.tinted : recipe.overlay) Paint(canvas, s);
+  return canvas.Image();
 }
 
 }  // namespace gloop

@@ -1,11 +1,11 @@
 #pragma once
-// The game's pictures, drawn by the program itself: anti-aliased signed-distance shapes
-// rasterised into pixel images at the size they are shown. Each picture has a layer that the
-// sprite's colour tints and, for some, an overlay drawn on top untinted (the slime's face and
-// gloss, a gem's sparkle).
+// Pictures drawn by the program itself: a picture recipe's anti-aliased signed-distance shapes
+// rasterised into pixel images at the size they are shown. What each picture shows is the
+// game's: this knows only the shapes and their shading.
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "platform/Art.h"
 
 namespace gloop {
 
@@ -20,12 +20,8 @@ struct PixelImage {
 class ShapeRasterizer {
  public:
   enum class Layer { Tinted, Overlay };
-  /// Pictures whose rounded ends must not stretch: they are rasterised at each drawn size.
-  static bool KeepsShape(const std::string& name);
-  /// Whether the picture has an untinted overlay layer.
-  static bool HasOverlay(const std::string& name);
-  /// The named picture (any name: unknown ones are a plain rounded square) at width x height.
-  static PixelImage Rasterize(const std::string& name, int width, int height, Layer layer);
+  /// One layer of `recipe` at width x height pixels (at least 1 x 1).
+  static PixelImage Rasterize(const PictureRecipe& recipe, int width, int height, Layer layer);
 };
 
 }  // namespace gloop

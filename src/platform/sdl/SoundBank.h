@@ -1,10 +1,12 @@
 #pragma once
-// The game's sounds, synthesised from their names when the game starts: short mono clips of
-// tones, sweeps and a little noise. A name the bank does not know is a short soft blip.
+// Sounds synthesised from their recipes: oscillators with pitch sweeps, harmonics, vibrato and
+// envelopes, and softened noise. Each clip is made once, the first time it is asked for.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/SoundRecipe.h"
 
 namespace gloop {
 
@@ -12,21 +14,22 @@ class SoundBank {
  public:
   /// Samples in -1..1 at `sampleRate` per second.
   using Samples = std::vector<float>;
-  /// Makes every named clip of the game at once.
   explicit SoundBank(int sampleRate);
-  /// The clip of that name (the blip for unknown names); the reference stays valid for the
-  /// bank's lifetime.
+  /// Makes clips from `library` from now on (and every one of its clips at once, so none is
+  /// synthesised in the middle of play); the library must outlive the bank or the next call.
+  void Use(const SoundLibrary& library);
+  /// The clip of that name; a name without a recipe is silence (an empty clip). The reference
+  /// stays valid for the bank's lifetime.
   const Samples& Clip(const std::string& name);
-  /// Every name the bank synthesises itself.
-  static const std::vector<std::string>& Names();
-  /// Synthesises one clip; unknown names give the blip.
-  static Samples Synthesize(const std::string& name, int sampleRate);
+  /// Synthesises one clip from its recipe.
+  static Samples Synthesize(const SoundRecipe& recipe, int sampleRate);
   int sampleRate() const { return sampleRate_; }
 
  private:
   int sampleRate_;
+  const SoundLibrary* library_ = nullptr;
   std::map<std::string, std::unique_ptr<Samples>> clips_;
-  std::unique_ptr<Samples> blip_;
+  Samples silence_;
 };
 
 }  // namespace gloop

@@ -1,0 +1,68 @@
+#include "platform/Art.h"
+
+namespace gloop {
+
+Shape CircleShape(Vec2 centre, float r, Color color) {
+  Shape s;
+  s.kind = Shape::Kind::Circle;
+  s.centre = centre;
+  s.size = {r, r};
+  s.color = color;
+  return s;
+}
+
+Shape EllipseShape(Vec2 centre, Vec2 radii, Color color) {
+  Shape s = CircleShape(centre, radii.x, color);
+  s.kind = Shape::Kind::Ellipse;
+  s.size = radii;
+  return s;
+}
+
+Shape RhombusShape(Vec2 centre, Vec2 half, Color color) {
+  Shape s = EllipseShape(centre, half, color);
+  s.kind = Shape::Kind::Rhombus;
+  return s;
+}
+
+Shape RingShape(Vec2 centre, float r, float halfWidth, Color color) {
+  Shape s = CircleShape(centre, r, color);
+  s.kind = Shape::Kind::Ring;
+  s.width = halfWidth;
+  return s;
+}
+
+Shape RoundBoxShape(float corner, Color color) {
+  Shape s;
+  s.kind = Shape::Kind::RoundBox;
+  s.margin = {0.5f, 0.5f};
+  s.width = corner;
+  s.color = color;
+  return s;
+}
+
+Shape RoundBody(float rimDarkening) {
+  Shape s = CircleShape({0, 0}, 1, Grey(1));
+  s.shade = {.kind = Shade::Kind::Radial, .from = 0.86f, .to = 1, .change = -rimDarkening};
+  return s;
+}
+
+std::vector<Shape> Gloss(float alpha) {
+  return {EllipseShape({-0.36f, 0.46f}, {0.24f, 0.14f}, Grey(1, alpha)),
+          CircleShape({-0.1f, 0.6f}, 0.06f, Grey(1, alpha))};
+}
+
+Shape Capsule(float roundness, float bottomShade) {
+  Shape s = RoundBoxShape(roundness, Grey(1));
+  s.shade = {.kind = Shade::Kind::Vertical, .from = -0.3f, .to = -1, .change = -bottomShade};
+  return s;
+}
+
+Shape CapsuleGloss(float alpha) {
+  // Along the upper half, its ends well in from the capsule's round ends.
+  Shape s = RoundBoxShape(0.2f, Grey(1, alpha));
+  s.centre = {0, 0.42f};
+  s.inset = 0.8f;
+  return s;
+}
+
+}  // namespace gloop
