@@ -1,0 +1,32 @@
+#pragma once
+// A two-line popup for a milestone, filled from what the scene set: the score on top, the
+// message below.
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "platform/Component.h"
+
+namespace gloop {
+
+class UiLabel;
+
+class MilestoneScript : public Component {
+ public:
+  GLOOP_COMPONENT(MilestoneScript)
+  MilestoneScript(int32_t scoreAchieved, std::string milestoneMessage, UiLabel* topText, UiLabel* bottomText)
+      : scoreAchieved(scoreAchieved),
+        milestoneMessage(std::move(milestoneMessage)),
+        topText(topText),
+        bottomText(bottomText) {}
+  void Start() override;
+  void DumpState(StateWriter& w) const override;
+
+ private:
+  int32_t scoreAchieved;
+  std::string milestoneMessage;
+  UiLabel* topText;
+  UiLabel* bottomText;
+};
+
+}  // namespace gloop
