@@ -75,11 +75,12 @@ void BM_GameSceneScriptedRun(benchmark::State& state) {
     return;
   }
   auto run = std::make_unique<ScriptedRun>(script);
-  int passes = 0, catches = 0;
+  int passes = 0;
+  int64_t score = 0;
   for (auto _ : state) {
     if (run->done()) {
       state.PauseTiming();
-      if (ScoreTracker::instance) catches += ScoreTracker::instance->setCalls;
+      if (ScoreTracker::instance) score += ScoreTracker::instance->TotalScore;
       ++passes;
       run.reset();  // the old world goes before the new one binds the scene's services
       run = std::make_unique<ScriptedRun>(script);
@@ -87,8 +88,8 @@ void BM_GameSceneScriptedRun(benchmark::State& state) {
     }
     run->Frame();
   }
-  // Catches per finished pass: the script is in step with the game while this stays at twelve.
-  if (passes > 0) state.counters["catches_per_pass"] = static_cast<double>(catches) / passes;
+  // The score each finished pass reaches: the script is in step with the game while it stays put.
+  if (passes > 0) state.counters["score_per_pass"] = static_cast<double>(score) / passes;
   state.counters["frames_per_pass"] = static_cast<double>(script.totalFrames);
 }
 BENCHMARK(BM_GameSceneScriptedRun);

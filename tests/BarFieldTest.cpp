@@ -14,6 +14,7 @@
 #include "game/course/RingTrigger.h"
 #include "game/score/ScoreTracker.h"
 #include "game/score/ScoresControl.h"
+#include "game/score/TextMaker.h"
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
 #include "platform/Physics.h"
@@ -56,6 +57,7 @@ struct Field {
     bars->scores = &world.Create("ScoreLabels", root).Add<ScoresControl>();
     score = &world.Create("ScoreTracker").Add<ScoreTracker>();
     bars->scoretracker = score;
+    texts = &world.Create("TextMaker").Add<TextMaker>();
     world.EndBuild();
     world.Frame();  // starts; the start easing has nothing to do at height 0
   }
@@ -79,6 +81,7 @@ struct Field {
   ParticleEmitter* emitter = nullptr;
   PelletControl* pellets = nullptr;
   ScoreTracker* score = nullptr;
+  TextMaker* texts = nullptr;
 };
 
 // ---------------------------------------------------------------- geometry
@@ -170,7 +173,7 @@ TEST(BarField, RowLookupsOutsideTheRowsTakeTheNearestRow) {
   f.SetHeight(30);  // index 11
   f.score->TotalScore = -5;
   f.bars->ScoreUpdate();
-  EXPECT_EQ(f.score->lastSet, -2) << "the bottom row's number is credited";
+  EXPECT_EQ(f.score->TotalScore, -2) << "the bottom row's number is credited";
 }
 
 // ---------------------------------------------------------------- score and the caught row
@@ -179,12 +182,12 @@ TEST(BarField, ScoreUpdateCreditsOnlyAHigherRowAndWarnsBelowTheStart) {
   // Rows are numbered 3..-2 top down: height 0 picks row 3 (0), -3 row 2 (1), 3 row 4 (-1).
   struct Case {
     float height;
-    int score, sets, downs;
+    int score, after, downs;
   };
   const Case cases[] = {
       {-3, 0, 1, 0},  // 1 > 0: credited
       {0, 0, 0, 0},   // equal: nothing
-      {-3, 4, 0, 0},  // lower than the score but not negative: nothing
+      {-3, 4, 4, 0},  // lower than the score but not negative: nothing
       {3, 0, 0, 1},   // below the starting row: the message, every time
   };
   for (const Case& c : cases) {
@@ -192,11 +195,11 @@ TEST(BarField, ScoreUpdateCreditsOnlyAHigherRowAndWarnsBelowTheStart) {
     f.SetHeight(c.height);
     f.score->TotalScore = c.score;
     f.bars->ScoreUpdate();
-    EXPECT_EQ(f.score->setCalls, c.sets) << "height " << c.height;
-    EXPECT_EQ(f.score->downMessageCalls, c.downs) << "height " << c.height;
+    EXPECT_EQ(f.score->TotalScore, c.after) << "height " << c.height;
+    EXPECT_EQ(f.texts->milestoneTextCalls, c.downs) << "height " << c.height;
     if (c.downs) {
       f.bars->ScoreUpdate();
-      EXPECT_EQ(f.score->downMessageCalls, 2);
+      EXPECT_EQ(f.texts->milestoneTextCalls, 2);
     }
   }
   Field f;

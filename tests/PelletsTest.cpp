@@ -216,10 +216,10 @@ TEST(Pickup, AGemCountsForTheFlightAndFliesToTheWallet) {
   const float speed = f.slime().speed.y, scale = f.size().scale;
   BarCounterIncrementer& combo = f.Get<BarCounterIncrementer>();
   EffectTrigger& fx = f.Get<EffectTrigger>();
-  const int gemsBefore = combo.increaseGemsCalls;
+  const int gemsBefore = combo.gemsInJump;
 
   f.Touch(s);
-  EXPECT_EQ(combo.increaseGemsCalls, gemsBefore + 1);
+  EXPECT_EQ(combo.gemsInJump, gemsBefore + 1);
   EXPECT_EQ(fx.gemCalls, 1);
   EXPECT_EQ(fx.lastGemPosition, s.gameObject().position());
   EXPECT_EQ(fx.spitCalls, 0);
@@ -229,7 +229,7 @@ TEST(Pickup, AGemCountsForTheFlightAndFliesToTheWallet) {
   EXPECT_FALSE(s.isActive());
 
   f.Touch(s);
-  EXPECT_EQ(combo.increaseGemsCalls, gemsBefore + 1);
+  EXPECT_EQ(combo.gemsInJump, gemsBefore + 1);
   EXPECT_EQ(fx.gemCalls, 1);
 }
 

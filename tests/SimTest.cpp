@@ -89,6 +89,7 @@ TEST(SimScript, MalformedScriptsNameTheLine) {
       {"run 2\nat 1 down world 1\n", 2, "X Y"},
       {"run 2\nat 0 up\n", 2, "FRAME"},
       {"run 2\nat 1 up now\n", 2, "takes nothing"},
+      {"run 2\nat 1 background now\n", 2, "takes nothing"},
       {"run 2\nat 1 press\n", 2, "press NAME"},
       {"run 2\nat 1 jump\n", 2, "unknown action"},
       {"at 3 dump\nrun 2\n", 1, "never run"},

@@ -9,6 +9,7 @@
 #include "game/course/CourseRules.h"
 #include "game/course/GenerateBarPositions.h"
 #include "game/rewards/BarCounterIncrementer.h"
+#include "game/rewards/EffectTrigger.h"
 #include "game/score/ScoreTracker.h"
 #include "game/score/TextMaker.h"
 #include "game/slime/SlimeControl.h"
@@ -242,14 +243,14 @@ TEST(SlimeSceneDrag, TheSlimeFollowsTheFingerDownAndAFullPullLaunches) {
   g.TouchWorld(0.3f, -12);
   g.Frames(1);
   EXPECT_GT(s.stretch.Length(), s.maxStretch);
-  int restarts = g.combo().restartCalls;
+  g.combo().gemsInJump = 3;  // left over from an earlier flight
   g.Release();
   g.Frames(1);
   EXPECT_TRUE(s.launch);
   EXPECT_FALSE(s.drag);
   EXPECT_NEAR(s.speed.x, 0, 1e-3f);
   EXPECT_NEAR(s.speed.y, s.LaunchSpeed * s.maxStretch, 1e-3f);
-  EXPECT_EQ(g.combo().restartCalls, restarts + 1);
+  EXPECT_EQ(g.combo().gemsInJump, 0) << "the launch starts the flight's combo afresh";
   EXPECT_GT(g.size().squishValue, 0);  // thrown tall
 }
 
@@ -354,7 +355,9 @@ TEST(SlimeSceneFlight, ATapLevelWithARowCatches) {
   ASSERT_TRUE(g.RunUntil([&] { return s.canAttach() && s.totalLaunchDistance > 2; }, 400));
   int rows = s.getBarsPassed();
   float x = g.slimePosition().x;
-  int rewards = g.combo().rewardCalls;
+  EffectTrigger& fx = g.Get<EffectTrigger>();
+  const int rewards = fx.rewardCalls;
+  g.combo().multiplier = 2;  // as if the flight had earned a combo
   g.TouchWorld(0, -2);
   g.Frames(1);
   EXPECT_FALSE(s.launch);
@@ -365,7 +368,9 @@ TEST(SlimeSceneFlight, ATapLevelWithARowCatches) {
   EXPECT_FLOAT_EQ(s.horizontalAttachment, x);
   EXPECT_EQ(g.Count("attachSound"), 1);
   EXPECT_EQ(s.scoreT->TotalScore, rows);
-  EXPECT_EQ(g.combo().rewardCalls, rewards + 1);
+  EXPECT_EQ(fx.rewardCalls, rewards + 1) << "the catch pays the combo";
+  EXPECT_EQ(fx.lastReward, 2);
+  EXPECT_EQ(g.combo().multiplier, 0);
   EXPECT_TRUE(g.platform.EventsOf("vibrate").empty());
   // The field then settles the caught row onto the row line, with the slime hanging from it.
   g.Release();
@@ -457,7 +462,9 @@ TEST(SlimeSceneFlight, AMissFreezesTheSlimeThenKillsIt) {
   SlimeControl& s = g.slime();
   g.Stage(0.4f, -4, 2, 1, {1, 4});  // midway between two rows
   TextMaker& texts = g.Get<TextMaker>();
-  int restarts = g.combo().restartCalls;
+  EffectTrigger& fx = g.Get<EffectTrigger>();
+  const int rewards = fx.rewardCalls;
+  g.combo().multiplier = 2;  // as if the flight had earned a combo
   g.TouchWorld(0, -5);
   g.Frames(1);
   EXPECT_TRUE(s.pause);
@@ -466,7 +473,8 @@ TEST(SlimeSceneFlight, AMissFreezesTheSlimeThenKillsIt) {
   EXPECT_FALSE(s.coll->enabled());
   EXPECT_LT(g.size().squishValue, 0);  // squashed flat
   EXPECT_EQ(g.Count("deathShakeSound"), 1);
-  EXPECT_EQ(g.combo().restartCalls, restarts + 1);
+  EXPECT_EQ(g.combo().multiplier, 0) << "a miss drops the combo";
+  EXPECT_EQ(fx.rewardCalls, rewards) << "and pays nothing";
   Vec3 frozen = g.slimePosition();
   Vec2 kept = s.speed;
   // Motionless in the air for 0.4 s, even with the finger lifted and put down again.

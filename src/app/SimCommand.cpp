@@ -35,6 +35,9 @@ Script: one command a line; '#' starts a comment.
                          (write 'world X Y' in place of 'X Y' for a world point,
                          converted with that frame's camera)
   at FRAME press NAME    presses the interface control whose object is NAME
+  at FRAME background    the app leaves the foreground before FRAME runs, as a
+                         phone's home button does: the scene stores what it keeps
+  at FRAME foreground    the app comes back to the foreground before FRAME runs
   at FRAME dump          writes a dump after FRAME has run
   run FRAMES             runs that many frames (frames count from 1)
 
@@ -42,8 +45,9 @@ Screen pixels have their origin at the bottom-left corner, y up.
 seed, store and scene come before the first run.
 
 A dump holds frame, time (game time), scene, store, events (since the previous
-dump: sound, vibrate, cancel, log, url, ad, volume, scene, background) and
-objects (path, active, position, scale, components with their state).
+dump: sound, vibrate, cancel, log, url, ad, volume, scene, background and
+foreground, each of the last two "by" the game's own request or the script)
+and objects (path, active, position, scale, components with their state).
 
 Exit codes: 0 done, 1 the script or the dump file cannot be opened,
 2 a malformed script or bad options (the message names the line), or a scene

@@ -1,6 +1,8 @@
 #include "scenes/GameScene.h"
 
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "frontend/PauseMenu.h"
 #include "game/course/BarControl.h"
@@ -16,6 +18,7 @@
 #include "game/rewards/EffectTrigger.h"
 #include "game/rewards/GemCounter.h"
 #include "game/score/BackgroundControl.h"
+#include "game/score/HighScoreDisplay.h"
 #include "game/score/ScoreTracker.h"
 #include "game/score/ScoresControl.h"
 #include "game/score/TextMaker.h"
@@ -32,6 +35,7 @@
 #include "platform/Particles.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/GameSceneData.h"
 #include "services/AudioController.h"
@@ -307,14 +311,58 @@ void BuildGameScene(World& w) {
   bars.scores = &labels.Add<ScoresControl>();
 
   // ---- score, texts, effects, combo, wallet, background and the end of a run.
+  auto uiPlace = [](GameObject& o, const data::UiPlace& p) {
+    auto& rect = o.Add<UiRect>();
+    rect.anchor = p.anchor;
+    rect.offset = p.offset;
+    rect.size = p.size;
+    rect.sortingOrder = data::uiOrder;
+  };
+  auto uiLabel = [&](GameObject& o, const data::UiPlace& p, Color color, std::string text = {}) -> UiLabel& {
+    uiPlace(o, p);
+    auto& label = o.Add<UiLabel>();
+    label.fontSize = p.fontSize;
+    label.color = color;
+    label.text = std::move(text);
+    return label;
+  };
   auto& score = w.Create("ScoreTracker").Add<ScoreTracker>();
   slime.scoreT = &score;
   bars.scoretracker = &score;
+  score.MileStones.assign(std::begin(data::MileStones), std::end(data::MileStones));
+  score.MileStoneColors.assign(std::begin(data::MileStoneColors), std::end(data::MileStoneColors));
+  score.milestoneMessages.assign(std::begin(data::milestoneMessages), std::end(data::milestoneMessages));
+  auto& best = w.Create("HighScore");
+  best.Add<HighScoreDisplay>().highscoreText = &uiLabel(best, data::highScoreLabel, data::highScoreColor);
   w.Create("TextMaker").Add<TextMaker>();
-  w.Create("Effects").Add<EffectTrigger>().SlimeBurst = BuildSlimeBurst;
-  w.Create("BarCounter").Add<BarCounterIncrementer>();
-  w.Create("Gems").Add<GemCounter>();
-  w.Create("Background").Add<BackgroundControl>();
+  auto& effects = w.Create("Effects").Add<EffectTrigger>();
+  effects.SlimeBurst = BuildSlimeBurst;
+  // The combo display: the number on its canvas, with the "×" beside it.
+  auto& comboObj = w.Create("BarCounter");
+  auto& combo = comboObj.Add<BarCounterIncrementer>();
+  combo.slime = &slime;
+  auto& comboCanvas = w.Create("ComboCanvas", &comboObj);
+  combo.canvas = &comboCanvas;
+  combo.textLabel = &uiLabel(comboCanvas, data::comboNumber, data::comboColor);
+  combo.textLabel->align = TextAlign::Left;
+  auto& comboX = w.Create("ComboX", &comboObj);
+  uiLabel(comboX, data::comboX, data::comboColor, data::comboXText).align = TextAlign::Right;
+  combo.xText = &comboX;
+  // The wallet: the gem icon and its count.
+  auto& walletObj = w.Create("Gems");
+  auto& wallet = walletObj.Add<GemCounter>();
+  wallet.saveOnLeaveForeground = true;
+  auto& gemIcon = w.Create("GemIcon", &walletObj);
+  uiPlace(gemIcon, data::gemIcon);
+  auto& gemImage = gemIcon.Add<UiImage>();
+  gemImage.picture = {"gem"};
+  gemImage.color = data::gemColor;
+  auto& gemLabel = w.Create("GemLabel", &walletObj);
+  wallet.gemText = &uiLabel(gemLabel, data::gemLabel, data::gemLabelColor);
+  wallet.gemText->align = TextAlign::Right;
+  effects.gemcounter = &wallet;
+  auto& background = w.Create("Background").Add<BackgroundControl>();
+  score.background = &background;
   w.Create("DeathMenu").Add<DeathMenu>();
   w.Create("PauseMenu").Add<PauseMenu>().slime = &slime;
 

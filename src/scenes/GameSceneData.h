@@ -111,3 +111,47 @@ constexpr int border = 9, trail = -2, bar = 0, slimeBars = 1, ring = 2, pellet =
 }
 
 }  // namespace gloop::game_scene
+
+#include <cstdint>
+#include <iterator>
+
+namespace gloop::game_scene {
+
+// ---- score milestones, the gem wallet and the combo display
+// A new player's catches climb two or three rows each, so ten rows come within the first
+// minute; a good early run reaches 20 to 60 and a ring throws the slime about 90 rows, so the
+// next marks fall inside a good run, at the top of one and one ring beyond it, then spread out
+// for the long runs. Past the last, a milestone fires every 100 points in its colour.
+constexpr int32_t MileStones[] = {10, 25, 50, 100, 175, 250, 400, 600};
+// Deep tones for the clear colour, so the bars and the slime stay readable over them; ten times
+// brighter they make the milestone's confetti glow.
+constexpr Color MileStoneColors[] = {
+    {0.05f, 0.16f, 0.17f, 1}, {0.16f, 0.07f, 0.2f, 1},  {0.06f, 0.16f, 0.08f, 1}, {0.2f, 0.06f, 0.1f, 1},
+    {0.04f, 0.1f, 0.24f, 1},  {0.22f, 0.13f, 0.04f, 1}, {0.12f, 0.06f, 0.26f, 1}, {0.26f, 0.07f, 0.04f, 1},
+};
+constexpr const char* milestoneMessages[] = {
+    "Sticky start!",      "Getting the hang of it!", "Half a hundred!",    "Triple digits!",
+    "Slime on the rise!", "Higher than the birds!",  "Out of this world!", "Legendary goo!",
+};
+static_assert(std::size(MileStoneColors) >= std::size(MileStones) &&
+              std::size(milestoneMessages) >= std::size(MileStones));
+
+// Interface places, in reference pixels on the 1080-wide canvas (anchors from the bottom-left).
+struct UiPlace {
+  Vec2 anchor, offset, size;
+  float fontSize;
+};
+// The gem icon and its count in the top-right corner, the best score in the top-left.
+constexpr UiPlace gemIcon{{1, 1}, {-80, -90}, {90, 90}, 0};
+constexpr UiPlace gemLabel{{1, 1}, {-250, -90}, {220, 90}, 72};
+constexpr UiPlace highScoreLabel{{0, 1}, {250, -90}, {460, 80}, 52};
+// The combo near the top of the play field: "×" and the multiplier side by side.
+constexpr UiPlace comboX{{0.5f, 0.82f}, {-60, 0}, {100, 130}, 100};
+constexpr UiPlace comboNumber{{0.5f, 0.82f}, {60, 0}, {160, 130}, 130};
+constexpr const char* comboXText = "\u00d7";
+constexpr Color comboColor{1.0f, 0.85f, 0.35f, 1};
+constexpr Color gemLabelColor{0.8f, 0.97f, 1.0f, 1};
+constexpr Color highScoreColor{0.75f, 0.78f, 0.9f, 1};
+constexpr int uiOrder = 20;
+
+}  // namespace gloop::game_scene

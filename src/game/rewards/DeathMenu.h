@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in until the real death menu is built: records the end of a run and starts the next one
-// by reloading the game scene.
+// Stand-in until the real death menu is built: records the end of a run, stores the gems the
+// wallet shows and starts the next run by reloading the game scene.
 #include "platform/Component.h"
 
 namespace gloop {
@@ -10,7 +10,7 @@ class DeathMenu : public Component, public SingleInstance<DeathMenu> {
   GLOOP_COMPONENT(DeathMenu)
 
   void Awake() override { RegisterInstance(); }
-  /// Ends the run: reloads the game scene at the end of the frame.
+  /// Ends the run: stores the shown gems and reloads the game scene at the end of the frame.
   static void DeathScreen() {
     if (instance) instance->deathScreen();
   }

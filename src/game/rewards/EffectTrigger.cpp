@@ -1,10 +1,13 @@
-// Stand-in until the real effects are built: gem flights and spits are counted with the place of
-// the last one. The burst is counted too, and played.
+// Stand-in until the real effects are built: gem flights, rewards, spits and confetti are
+// counted with the arguments of the last one, and a gem lands in the wallet in the moment it is
+// asked for. The burst is counted too, and played.
 #include "game/rewards/EffectTrigger.h"
 
 #include <cmath>
 
+#include "game/rewards/GemCounter.h"
 #include "platform/GameObject.h"
+#include "platform/SaturatingMath.h"
 #include "platform/State.h"
 
 namespace gloop {
@@ -16,6 +19,21 @@ float EffectTrigger::BurstAngle(Vec3 speed) {
   float theta = std::atan(speed.y / speed.x) * 57.29578f - 90.0f;
   if (theta < -90.0f) theta += 180.0f;
   return theta;
+}
+
+void EffectTrigger::AnimateGemInstance(Vec3 position) {
+  ++gemCalls;
+  lastGemPosition = position;
+  if (gemcounter) gemcounter->Increment();
+}
+
+void EffectTrigger::reward(int num) {
+  ++rewardCalls;
+  lastReward = num;
+  if (num <= 0) return;
+  rewardedGems = SaturatingAdd(rewardedGems, num);
+  if (gemcounter)
+    for (int i = 0; i < num; ++i) gemcounter->Increment();
 }
 
 void EffectTrigger::AnimateBurstInstance(Vec3 position, Vec3 speed) {
@@ -35,6 +53,11 @@ void EffectTrigger::DumpState(StateWriter& w) const {
   w.Field("lastSpitPosition", lastSpitPosition);
   w.Field("lastBurstPosition", lastBurstPosition);
   w.Field("lastBurstSpeed", lastBurstSpeed);
+  w.Field("rewardCalls", rewardCalls);
+  w.Field("lastReward", lastReward);
+  w.Field("rewardedGems", rewardedGems);
+  w.Field("confettiCalls", confettiCalls);
+  w.Field("lastConfettiColor", lastConfettiColor);
 }
 
 }  // namespace gloop

@@ -1,12 +1,15 @@
 #pragma once
-// Stand-in until the real effects are built: records the gem flights and spits asked for. The
-// death burst is already the real one: a copy of the scene's splash, aligned with the slime's
-// fall, that lives two seconds.
+// Stand-in until the real effects are built: records the gem flights, rewards, spits and
+// confetti asked for, and lands every gem in the wallet at once, so the gem count already moves
+// as a player collects and earns gems. The death burst is already the real one: a copy of the
+// scene's splash, aligned with the slime's fall, that lives two seconds.
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/World.h"
 
 namespace gloop {
+
+class GemCounter;
 
 class EffectTrigger : public Component, public SingleInstance<EffectTrigger> {
  public:
@@ -18,6 +21,14 @@ class EffectTrigger : public Component, public SingleInstance<EffectTrigger> {
   static void AnimateGem(Vec3 position) {
     if (instance) instance->AnimateGemInstance(position);
   }
+  /// Pays `num` gems as flights from the slime; nothing for 0 or less.
+  static void Reward(int num) {
+    if (instance) instance->reward(num);
+  }
+  /// Throws confetti in `clr` (components above 1 glow).
+  static void Confettiexplosion(Color clr) {
+    if (instance) instance->confettiexplosion(clr);
+  }
   /// An eaten pellet's spit effect at `position`.
   static void AnimateSpit(Vec3 position) {
     if (instance) instance->AnimateSpitInstance(position);
@@ -27,9 +38,11 @@ class EffectTrigger : public Component, public SingleInstance<EffectTrigger> {
     if (instance) instance->AnimateBurstInstance(position, speed);
   }
 
-  void AnimateGemInstance(Vec3 position) {
-    ++gemCalls;
-    lastGemPosition = position;
+  void AnimateGemInstance(Vec3 position);
+  void reward(int num);
+  void confettiexplosion(Color clr) {
+    ++confettiCalls;
+    lastConfettiColor = clr;
   }
   void AnimateSpitInstance(Vec3 position) {
     ++spitCalls;
@@ -43,10 +56,16 @@ class EffectTrigger : public Component, public SingleInstance<EffectTrigger> {
 
   /// The death burst's template (scene data).
   Template SlimeBurst;
+  /// The wallet every gem lands in.
+  GemCounter* gemcounter = nullptr;
   void DumpState(StateWriter& w) const override;
 
-  int gemCalls = 0, spitCalls = 0, burstCalls = 0;
+  int gemCalls = 0, spitCalls = 0, burstCalls = 0, rewardCalls = 0, confettiCalls = 0;
   Vec3 lastGemPosition{}, lastSpitPosition{}, lastBurstPosition{}, lastBurstSpeed{};
+  int lastReward = 0;
+  /// Every gem the rewards asked for, landed or not.
+  int rewardedGems = 0;
+  Color lastConfettiColor{};
 };
 
 }  // namespace gloop

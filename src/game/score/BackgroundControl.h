@@ -1,7 +1,8 @@
 #pragma once
-// Stand-in until the real background colour is built: nothing on the slime or the course calls
-// it yet; it only holds the scene's place for it.
+// Stand-in until the real background colour is built: it records the colour changes the
+// milestones ask for, so they can be seen in dumps and tests.
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace gloop {
 
@@ -9,7 +10,15 @@ class BackgroundControl : public Component, public SingleInstance<BackgroundCont
  public:
   GLOOP_COMPONENT(BackgroundControl)
   void Awake() override { RegisterInstance(); }
+  /// Asks for a smooth turn of the background towards `clr`.
+  void StartColorTransition(Color clr) {
+    ++colorTransitionCalls;
+    lastTransitionColor = clr;
+  }
   void DumpState(StateWriter& w) const override;
+
+  int colorTransitionCalls = 0;
+  Color lastTransitionColor{};
 };
 
 }  // namespace gloop

@@ -1,5 +1,5 @@
-// Stand-in until the real floating texts are built: the death messages are counted with the
-// place the last one was asked for.
+// Stand-in until the real floating texts are built: the death and milestone messages are
+// counted with the place or the words of the last one.
 #include "game/score/TextMaker.h"
 
 #include "platform/State.h"
@@ -9,6 +9,8 @@ namespace gloop {
 void TextMaker::DumpState(StateWriter& w) const {
   w.Field("deathTextCalls", deathTextCalls);
   w.Field("lastDeathTextPosition", lastDeathTextPosition);
+  w.Field("milestoneTextCalls", milestoneTextCalls);
+  w.Field("lastMilestoneText", lastMilestoneText);
 }
 
 }  // namespace gloop

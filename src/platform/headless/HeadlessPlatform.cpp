@@ -57,7 +57,13 @@ void HeadlessPlatform::SetListenerVolume(float volume) {
 
 void HeadlessPlatform::Vibrate(long milliseconds) { Record("vibrate").ms = milliseconds; }
 void HeadlessPlatform::CancelVibration() { Record("cancel"); }
-void HeadlessPlatform::MoveToBackground() { Record("background"); }
+void HeadlessPlatform::MoveToBackground() { Record("background").text = "game"; }
+
+void HeadlessPlatform::RecordForeground(bool leaving, int64_t frame) {
+  auto& e = Record(leaving ? "background" : "foreground");
+  e.frame = frame;
+  e.text = "script";
+}
 void HeadlessPlatform::OpenUrl(const std::string& url) { Record("url").text = url; }
 void HeadlessPlatform::Log(const std::string& line) { Record("log").text = line; }
 

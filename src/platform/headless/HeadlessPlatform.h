@@ -18,12 +18,13 @@ namespace gloop {
 /// One thing the headless backend saw the game do, with the frame it happened in.
 struct RecordedEvent {
   int64_t frame = 0;
-  /// sound, vibrate, cancel, log, url, ad, volume, scene
+  /// sound, vibrate, cancel, log, url, ad, volume, scene, background, foreground
   std::string kind;
   std::string clip, player;     // sound
   float pitch = 1, volume = 1;  // sound; volume also for kind "volume"
   long ms = 0;                  // vibrate
-  std::string text;             // log line, url, ad call ("init", "ready", "show", "result")
+  std::string text;             // log line, url, ad call ("init", "ready", "show", "result"),
+                                // who moved the app ("game": its own request, "script")
   std::string detail;           // ad: game id, placement or result
   int scene = -1;               // scene
 };
@@ -45,6 +46,9 @@ class HeadlessPlatform : public Platform, public AudioOut, public Services {
   /// The screen is 1080 x 1920 pixels (the game's dumps are made on it) unless a test asks for
   /// another shape.
   void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
+  /// Records that a script moved the app out of (true) or back into (false) the foreground
+  /// before `frame` runs.
+  void RecordForeground(bool leaving, int64_t frame);
 
   const std::vector<RecordedEvent>& events() const { return events_; }
   void ClearEvents() { events_.clear(); }

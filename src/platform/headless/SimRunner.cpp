@@ -52,6 +52,8 @@ void WriteEvent(StateWriter& w, const RecordedEvent& e) {
     w.Field("volume", e.volume);
   } else if (e.kind == "scene") {
     w.Field("index", e.scene);
+  } else if (e.kind == "background" || e.kind == "foreground") {
+    w.Field("by", e.text);
   }
   w.EndObject();
 }
@@ -165,6 +167,14 @@ void RunSimScript(const SimScript& script, const SceneRegistration& registerScen
           remarks << "line " << a.line << ": frame " << a.frame << ": control '" << a.control
                   << "' is not on screen or not interactable\n";
         break;
+      case SimAction::Kind::Background:
+      case SimAction::Kind::Foreground: {
+        // The same routine as the window's focus events: the scene stores what must survive.
+        const bool leaving = a.kind == SimAction::Kind::Background;
+        platform.RecordForeground(leaving, a.frame);
+        world.NotifyForeground(leaving);
+        break;
+      }
       case SimAction::Kind::Dump:
         break;
     }

@@ -69,7 +69,7 @@ struct Parser {
 
   bool At(const std::vector<std::string_view>& w) {
     int64_t frame = 0;
-    if (w.size() < 3) return Fail("expected: at FRAME down|move|up|press|dump ...");
+    if (w.size() < 3) return Fail("expected: at FRAME down|move|up|press|dump|background|foreground ...");
     if (!ParseInt(w[1], 1, kMaxFrames, frame))
       return Fail("FRAME must be a whole number from 1 to " + std::to_string(kMaxFrames));
     SimAction a;
@@ -79,15 +79,18 @@ struct Parser {
     if (verb == "down" || verb == "move") {
       a.kind = verb == "down" ? SimAction::Kind::Down : SimAction::Kind::Move;
       if (!Point(w, 3, a)) return false;
-    } else if (verb == "up" || verb == "dump") {
-      a.kind = verb == "up" ? SimAction::Kind::Up : SimAction::Kind::Dump;
+    } else if (verb == "up" || verb == "dump" || verb == "background" || verb == "foreground") {
+      a.kind = verb == "up"           ? SimAction::Kind::Up
+               : verb == "dump"       ? SimAction::Kind::Dump
+               : verb == "background" ? SimAction::Kind::Background
+                                      : SimAction::Kind::Foreground;
       if (w.size() != 3) return Fail(std::string("'").append(verb) + "' takes nothing after it");
     } else if (verb == "press") {
       a.kind = SimAction::Kind::Press;
       if (w.size() != 4) return Fail("expected: at FRAME press NAME");
       a.control = std::string(w[3]);
     } else {
-      return Fail("unknown action '" + std::string(verb) + "' (down, move, up, press, dump)");
+      return Fail("unknown action '" + std::string(verb) + "' (down, move, up, press, dump, background, foreground)");
     }
     script.actions.push_back(std::move(a));
     return true;

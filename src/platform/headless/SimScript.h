@@ -13,7 +13,7 @@ namespace gloop {
 
 /// What happens at the start of a scripted frame (or, for a dump, at its end).
 struct SimAction {
-  enum class Kind { Down, Move, Up, Press, Dump };
+  enum class Kind { Down, Move, Up, Press, Dump, Background, Foreground };
   Kind kind = Kind::Dump;
   int64_t frame = 0;
   /// Screen pixels (origin bottom-left), or a world point when `world` is set.

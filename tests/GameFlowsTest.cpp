@@ -1,0 +1,73 @@
+// Whole runs of the game scene played from `gloop sim` scripts, the way a player plays them:
+// what the store keeps and what the dumps show.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/SimRunner.h"
+#include "platform/headless/SimScript.h"
+#include "scenes/Scenes.h"
+#include "services/Vibration.h"
+
+namespace gloop {
+namespace {
+
+// The first throw of a fresh installation, seed 3: a long pull down from the hanging slime
+// that flies through a ring, picking up gems on the way.
+const char* kFirstThrow =
+    "seed 3\nscene 2\n"
+    "at 31 down world 0 -4\nat 32 move world 0.0416667 -4.33333\nat 33 move world 0.0833333 -4.66667\n"
+    "at 34 move world 0.125 -5\nat 35 move world 0.166667 -5.33333\nat 36 move world 0.208333 -5.66667\n"
+    "at 37 move world 0.25 -6\nat 38 move world 0.291667 -6.33333\nat 39 move world 0.333333 -6.66667\n"
+    "at 40 move world 0.375 -7\nat 41 move world 0.416667 -7.33333\nat 42 move world 0.458333 -7.66667\n"
+    "at 43 move world 0.5 -8\nat 44 up\n";
+
+std::vector<std::string> Play(const std::string& text) {
+  SimScript s;
+  SimParseError e;
+  EXPECT_TRUE(ParseSimScript(text, s, e)) << e.line << ": " << e.message;
+  EXPECT_TRUE(ValidateSimScript(s, RegisterGameScenes, e)) << e.line << ": " << e.message;
+  std::ostringstream dumps, remarks;
+  RunSimScript(s, RegisterGameScenes, dumps, remarks);
+  EXPECT_EQ(remarks.str(), "");
+  std::vector<std::string> lines;
+  std::istringstream in(dumps.str());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool Has(const std::string& dump, const std::string& part) { return dump.find(part) != std::string::npos; }
+
+TEST(GameFlows, AFirstRunThatReachesTheFirstMilestonePaysItsGemAndStoresTheNext) {
+  auto dumps = Play(std::string(kFirstThrow) + "at 556 down world 0 -2\nat 557 up\nat 560 dump\nrun 560\n");
+  ASSERT_EQ(dumps.size(), 1u);
+  const std::string& d = dumps[0];
+  // The catch credits row 69: past three milestones, it fires only the first.
+  EXPECT_TRUE(Has(d, "\"TotalScore\":69,")) << d;
+  EXPECT_TRUE(Has(d, "\"store\":{\"MM\":25}")) << "the second milestone's message is the next to come";
+  EXPECT_TRUE(Has(d, "\"milestoneTextCalls\":1,\"lastMilestoneText\":\"Sticky start!\""));
+  EXPECT_TRUE(Has(d, "\"colorTransitionCalls\":1,"));
+  EXPECT_TRUE(Has(d, "\"clip\":\"mileStoneSound\""));
+  // Two rewards in the catch: the milestone's 1 gem, then the flight's combo of 32 (the
+  // combo's last number), 33 gems in all, each landed in the wallet with the 4 gems caught.
+  EXPECT_TRUE(Has(d, "\"prevMultiplier\":32,"));
+  EXPECT_TRUE(Has(d, "\"rewardCalls\":2,\"lastReward\":32,\"rewardedGems\":33,"));
+  EXPECT_TRUE(Has(d, "\"TotalGems\":37,"));
+}
+
+TEST(GameFlows, LeavingTheForegroundMidFlightKeepsTheRunsGems) {
+  auto dumps = Play(std::string("store Gems=5\n") + kFirstThrow +
+                    "at 300 background\nat 300 dump\nat 302 foreground\nat 302 dump\nrun 302\n");
+  ASSERT_EQ(dumps.size(), 2u);
+  // Three gems have landed in this flight: 8 shown, and stored though the run goes on.
+  EXPECT_TRUE(Has(dumps[0], "\"TotalGems\":8,")) << dumps[0];
+  EXPECT_TRUE(Has(dumps[0], "\"store\":{\"Gems\":8}"));
+  EXPECT_TRUE(Has(dumps[0], "{\"frame\":300,\"kind\":\"background\",\"by\":\"script\"}"));
+  EXPECT_TRUE(Has(dumps[1], "{\"frame\":302,\"kind\":\"foreground\",\"by\":\"script\"}"));
+  EXPECT_TRUE(Has(dumps[1], "\"store\":{\"Gems\":8}"));
+}
+
+}  // namespace
+}  // namespace gloop

@@ -1,0 +1,168 @@
+// The gem wallet: the shown count and the stored count kept apart, what leaving the foreground
+// stores, and the game scene's stored keys holding any value a player could write.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "game/rewards/EffectTrigger.h"
+#include "game/rewards/GemCounter.h"
+#include "game/score/ScoreTracker.h"
+#include "game/score/TextMaker.h"
+#include "platform/GameObject.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "scenes/Scenes.h"
+
+namespace gloop {
+namespace {
+
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+// A wallet with its label, woken on a store that holds `stored` gems (or none).
+struct Wallet {
+  explicit Wallet(int32_t stored = -1, bool gameScene = true) : world(platform) {
+    if (stored >= 0) platform.store().SetInt("Gems", stored);
+    world.BeginBuild();
+    auto& o = world.Create("Gems");
+    label = &world.Create("GemLabel", &o).Add<UiLabel>();
+    wallet = &o.Add<GemCounter>();
+    wallet->gemText = label;
+    wallet->saveOnLeaveForeground = gameScene;
+    world.EndBuild();
+    world.Frame();
+  }
+  int32_t Stored() { return platform.store().GetInt("Gems", -1); }
+
+  HeadlessPlatform platform;
+  World world;
+  UiLabel* label = nullptr;
+  GemCounter* wallet = nullptr;
+};
+
+TEST(GemWallet, FlowsKeepTheShownAndTheStoredCountApart) {
+  {
+    SCOPED_TRACE("gems of a run reach the store only when saved");
+    Wallet w;
+    EXPECT_EQ(w.label->text, "0");
+    EXPECT_EQ(GemCounter::GetGems(), 0);
+    for (int i = 0; i < 3; ++i) w.wallet->Increment();
+    EXPECT_EQ(w.label->text, "3");
+    EXPECT_EQ(w.Stored(), -1) << "landing gems write nothing";
+    GemCounter::SaveGems();
+    EXPECT_EQ(w.Stored(), 3);
+  }
+  {
+    SCOPED_TRACE("a video's reward is stored at once; the label counts up as its gems land");
+    Wallet w(12);
+    GemCounter::IncreaseGems(5);
+    EXPECT_EQ(w.Stored(), 17);
+    EXPECT_EQ(w.label->text, "12");
+    for (int i = 0; i < 5; ++i) w.wallet->Increment();
+    GemCounter::SaveGems();
+    EXPECT_EQ(w.Stored(), 17) << "once every gem has landed, saving stores the same";
+  }
+  {
+    SCOPED_TRACE("a purchase confirmed twice pays once");
+    Wallet w(100, false);
+    GemCounter::DecreaseGems(30);
+    GemCounter::DecreaseGems(30);
+    EXPECT_EQ(w.Stored(), 70);
+    for (int i = 0; i < 30; ++i) w.wallet->Decrement();
+    EXPECT_EQ(w.label->text, "70");
+    EXPECT_EQ(w.Stored(), 70);
+  }
+  {
+    SCOPED_TRACE("a negative count shows its sign");
+    Wallet w(0);
+    w.wallet->Decrement();
+    EXPECT_EQ(w.label->text, "-1");
+  }
+}
+
+TEST(GemWallet, LeavingTheForegroundStoresTheGameScenesGemsButNeverLess) {
+  struct Case {
+    const char* name;
+    bool gameScene;
+    int32_t stored, landed, reward;
+    int32_t storedAfter;
+  };
+  const Case cases[] = {
+      {"a run's gems are stored", true, 10, 4, 0, 14},
+      {"a video's reward stored before its gems landed stays", true, 10, 2, 20, 30},
+      {"the shop stores nothing: its purchase is paid below the label", false, 100, 0, -30, 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Wallet w(c.stored, c.gameScene);
+    if (c.reward) GemCounter::IncreaseGems(c.reward);
+    for (int i = 0; i < c.landed; ++i) w.wallet->Increment();
+    w.world.NotifyForeground(true);
+    EXPECT_EQ(w.Stored(), c.storedAfter);
+  }
+}
+
+TEST(GemWallet, CountsStopAtTheLimits) {
+  Wallet top(kMax);
+  top.wallet->Increment();
+  EXPECT_EQ(top.wallet->TotalGems, kMax);
+  GemCounter::IncreaseGems(5);
+  EXPECT_EQ(top.Stored(), kMax);
+  GemCounter::DecreaseGems(kMin);
+  EXPECT_EQ(top.Stored(), kMax);
+
+  Wallet bottom(0);
+  bottom.wallet->TotalGems = kMin;
+  bottom.wallet->Decrement();
+  EXPECT_EQ(bottom.wallet->TotalGems, kMin);
+  GemCounter::DecreaseGems(1);
+  EXPECT_EQ(bottom.Stored(), kMin);
+  GemCounter::IncreaseGems(kMin);
+  EXPECT_EQ(bottom.Stored(), kMin);
+}
+
+// A player can edit the store file: every key the game scene reads may hold any 32-bit value.
+TEST(StoredValues, AnyValueOfGemsBestMilestoneAndEggIsDefined) {
+  const int32_t values[] = {kMin, -1, 0, 1, kMax};
+  for (int32_t v : values) {
+    SCOPED_TRACE("stored value " + std::to_string(v));
+    HeadlessPlatform platform;
+    for (const char* key : {"Gems", "HS", "MM", "Egg"}) platform.store().SetInt(key, v);
+    World world(platform, 3);
+    RegisterGameScenes(world.scenes());
+    ASSERT_TRUE(world.LoadSceneNow(kGameScene));
+    world.Frame();
+
+    GemCounter& wallet = *GemCounter::instance;
+    EXPECT_EQ(wallet.TotalGems, v);
+    EXPECT_EQ(wallet.gemText->text, std::to_string(v));
+    const UiLabel& best = *world.Find("HighScore")->Get<UiLabel>();
+    EXPECT_EQ(best.text, v >= 1 ? "High Score: " + std::to_string(v) : "");
+
+    ScoreTracker& score = *ScoreTracker::instance;
+    EffectTrigger& fx = *EffectTrigger::instance;
+    TextMaker& texts = *TextMaker::instance;
+    score.Set(10);  // the first milestone
+    EXPECT_EQ(ScoreTracker::newHighScore, v < 10);
+    EXPECT_EQ(texts.milestoneTextCalls, v <= 10 ? 1 : 0) << "the message shows while MM is at or below it";
+    score.DownMessage();
+    EXPECT_EQ(fx.rewardCalls, (v <= 10 ? 1 : 0) + (v == 1 ? 2 : 0)) << "only Egg = 1 pays the hidden reward";
+    EXPECT_EQ(platform.store().GetInt("Egg"), v == 1 ? 0 : v);
+
+    // Gems landing and the two store-side operations stay inside the range.
+    const int32_t shown = wallet.TotalGems;
+    GemCounter::IncreaseGems(25);
+    EXPECT_EQ(platform.store().GetInt("Gems"), shown > kMax - 25 ? kMax : shown + 25);
+    GemCounter::DecreaseGems(25);
+    EXPECT_EQ(platform.store().GetInt("Gems"), shown < kMin + 25 ? kMin : shown - 25);
+    world.NotifyForeground(true);
+    EXPECT_GE(platform.store().GetInt("Gems"), wallet.TotalGems);
+  }
+}
+
+}  // namespace
+}  // namespace gloop
