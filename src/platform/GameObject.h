@@ -81,7 +81,8 @@ class GameObject {
     Attach(std::move(c));
     return ref;
   }
-  /// The first component of type T, or nullptr.
+  /// The first component of type T, or nullptr. The pointer is valid until the component is
+  /// destroyed (at the end of the frame in which that is asked for, or with its object).
   template <class T>
   T* Get() const {
     for (auto& c : components_)
