@@ -105,7 +105,7 @@ TEST_F(InterfaceTest, PressGoesToTheButtonDrawnOnTop) {
     platform.TouchUp();
     world.Frame();
   };
-  tap({540, 960});  // on the child, inside the item
+  tap({540, 960});        // on the child, inside the item
   tap({540 + 150, 960});  // on the item only
   EXPECT_EQ(childPresses, 1);
   EXPECT_EQ(itemPresses, 1);

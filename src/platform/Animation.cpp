@@ -166,7 +166,7 @@ void Animator::ApplyTracks(const AnimState& s, float t) {
         if (auto* r = target->Get<UiRect>()) {
           Vec2& field = tr.property == AnimTrack::Property::UiOffset ? r->offset
                         : tr.property == AnimTrack::Property::UiSize ? r->size
-                                                                      : r->scale;
+                                                                     : r->scale;
           field = {v[0], v[1]};
         }
         break;
