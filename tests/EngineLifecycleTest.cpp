@@ -367,5 +367,30 @@ TEST_F(LifecycleTest, TriggerTestFollowsEachFixedStep) {
                               "M.FixedUpdate", "M.Update", "M.LateUpdate", "Present"}));
 }
 
+// A volume spawned onto a collider hears of the entry only after its start has run, and still
+// hears of it: the pair waits for the first test after the start.
+TEST_F(LifecycleTest, TriggerEntryNeverReachesAComponentBeforeItsStart) {
+  Template volume = [this](World& w) -> GameObject& {
+    auto& o = w.Create("V");
+    o.Add<BoxCollider2D>().isTrigger = true;
+    AddProbe(o);
+    return o;
+  };
+  LoadScene([&](World& w) {
+    auto& mover = w.Create("M");
+    mover.Add<CircleCollider2D>().radius = 0.1f;
+    AddProbe(mover).onUpdate = [&](Probe& p) {
+      if (p.world().time().frameCount == 2) p.world().Spawn(volume, {});
+    };
+  });
+  for (int i = 0; i < 5; ++i) world.Frame();
+  Calls seen;
+  for (const auto& c : log.calls)
+    if (c.what == "V.Start" || c.what.find("Enter") != std::string::npos)
+      seen.push_back(std::to_string(c.frame) + " " + c.what);
+  // Spawned in frame 2, its start comes after frame 3's fixed step: the entry in frame 4's.
+  EXPECT_EQ(seen, (Calls{"3 V.Start", "4 M.Enter(V)", "4 V.Enter(M)"}));
+}
+
 }  // namespace
 }  // namespace gloop

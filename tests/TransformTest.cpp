@@ -155,5 +155,32 @@ TEST_F(TransformTest, SpawnPlacesAFreshCopyUnderItsParent) {
   EXPECT_EQ(canvas.children().size(), 2u);
 }
 
+// A template copied in place keeps the placement its builder gave it, now under the new parent;
+// moving an object under its own descendant is refused.
+TEST_F(TransformTest, SpawnInPlaceKeepsTheTemplatesOwnPlacement) {
+  Template text = [](World& w) -> GameObject& {
+    auto& root = w.Create("Milestone");
+    root.localPosition = {1, 4, 0};
+    root.localEulerAngles = {0, 0, 90};
+    root.localScale = {2, 2, 1};
+    return root;
+  };
+  auto& maker = world.Create("TextMaker");
+  maker.localPosition = {-3, 1, 0};
+  auto& child = world.SpawnInPlace(text, &maker);
+  EXPECT_EQ(child.parent(), &maker);
+  EXPECT_EQ(child.localPosition, (Vec3{1, 4, 0}));
+  EXPECT_EQ(child.localEulerAngles, (Vec3{0, 0, 90}));
+  EXPECT_EQ(child.localScale, (Vec3{2, 2, 1}));
+  EXPECT_EQ(child.position(), (Vec3{-2, 5, 0}));
+  auto& loose = world.SpawnInPlace(text);
+  EXPECT_EQ(loose.parent(), nullptr);
+  EXPECT_EQ(loose.position(), (Vec3{1, 4, 0}));
+
+  maker.SetParent(&child);  // the child would hold its own parent
+  EXPECT_EQ(maker.parent(), nullptr);
+  EXPECT_EQ(child.parent(), &maker);
+}
+
 }  // namespace
 }  // namespace gloop

@@ -207,6 +207,8 @@ TEST_F(TriggerTest, VolumeDestroyedByAnEntryIsNotEnteredAgainInTheSameTest) {
   auto& secondCounter = second.Add<Counter>();
   int eaten = 0;
   Volume("Pellet", {0, 0, 0}, {1, 1}).Add<Pellet>().eaten = &eaten;
+  world.Frame();  // starts them all: no entry reaches a component before its start
+  EXPECT_EQ(eaten, 0);
   world.Frame();
   EXPECT_EQ(eaten, 1);
   EXPECT_EQ(moverCounter->entered, (std::vector<std::string>{"Pellet"}));

@@ -1,5 +1,7 @@
 #include "platform/Animation.h"
 
+#include <cmath>
+
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/State.h"
@@ -129,8 +131,9 @@ void Animator::ApplyTracks(const AnimState& s, float t) {
         break;
       }
     }
+    const bool steps = tr.property == AnimTrack::Property::Active || tr.property == AnimTrack::Property::Picture;
     float span = k1->time - k0->time;
-    float u = span > 0 ? Clamp01((t - k0->time) / span) : 0;
+    float u = steps ? 0 : span > 0 ? Clamp01((t - k0->time) / span) : 0;
     for (int i = 0; i < 4; ++i) v[i] = Lerp(k0->v[i], k1->v[i], u);
     switch (tr.property) {
       case AnimTrack::Property::Position:
@@ -155,6 +158,27 @@ void Animator::ApplyTracks(const AnimState& s, float t) {
         if (auto* r = target->Get<UiImage>()) apply(r->color);
         if (auto* r = target->Get<UiLabel>()) apply(r->color);
         if (auto* r = target->Get<TextLabel>()) apply(r->color);
+        break;
+      }
+      case AnimTrack::Property::UiOffset:
+      case AnimTrack::Property::UiSize:
+      case AnimTrack::Property::UiScale:
+        if (auto* r = target->Get<UiRect>()) {
+          Vec2& field = tr.property == AnimTrack::Property::UiOffset ? r->offset
+                        : tr.property == AnimTrack::Property::UiSize ? r->size
+                                                                     : r->scale;
+          field = {v[0], v[1]};
+        }
+        break;
+      case AnimTrack::Property::Active:
+        target->SetActive(v[0] >= 0.5f);
+        break;
+      case AnimTrack::Property::Picture: {
+        const long index = std::lround(v[0]);
+        if (index < 0 || index >= static_cast<long>(tr.pictures.size())) break;
+        const Picture& picture = tr.pictures[static_cast<size_t>(index)];
+        if (auto* r = target->Get<SpriteRenderer>()) r->picture = picture;
+        if (auto* r = target->Get<UiImage>()) r->picture = picture;
         break;
       }
     }

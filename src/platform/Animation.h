@@ -10,24 +10,44 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Render.h"
 
 namespace gloop {
 
 struct AnimKey {
   /// Seconds from the start of the clip.
   float time;
-  /// Up to four values: x, y, z of a position/scale/rotation, r, g, b, a of a colour, or an alpha.
+  /// Up to four values: x, y, z of a position/scale/rotation, r, g, b, a of a colour, an alpha,
+  /// x, y of an interface offset (reference pixels), size (reference pixels) or scale, 1 or 0
+  /// for active, or the index into the track's `pictures`.
   float v[4];
 };
 
 struct AnimTrack {
-  enum class Property { Position, Scale, Rotation, Color, Alpha };
-  /// Target relative to the animator's object ("" = the object itself, "Icon/Glow").
+  enum class Property {
+    Position,
+    Scale,
+    Rotation,
+    Color,
+    Alpha,
+    /// The target's `UiRect` offset, size and scale.
+    UiOffset,
+    UiSize,
+    UiScale,
+    /// The target object's own active flag (a value of 0.5 or more is active).
+    Active,
+    /// The picture of the target's `SpriteRenderer` and `UiImage`, from `pictures`.
+    Picture,
+  };
+  /// Target relative to the animator's object ("" = the object itself, "Icon/Glow"); inactive
+  /// targets are found too, so a track can switch a child on.
   std::string path;
   Property property = Property::Position;
   /// Keys in time order; values between keys are linear, before the first and after the last
-  /// they hold.
+  /// they hold. Active and Picture do not blend: each key holds until the next.
   std::vector<AnimKey> keys;
+  /// The pictures a Picture track's keys name by index.
+  std::vector<Picture> pictures = {};
 };
 
 struct AnimEvent {
@@ -67,6 +87,7 @@ struct AnimatorController {
   std::string defaultState;
   std::vector<AnimState> states;
   std::vector<AnimTransition> transitions;
+  /// The state of that name, or nullptr; valid as long as the controller and its state list.
   const AnimState* FindState(const std::string& name) const;
 };
 using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;
@@ -85,7 +106,7 @@ class Animator : public Component {
   bool GetBool(const std::string& name) const;
   void SetInteger(const std::string& name, int v) { ints_[name] = v; }
   int GetInteger(const std::string& name) const;
-  /// Name of the state playing now.
+  /// Name of the state playing now; the reference is valid until the next transition or `Play`.
   const std::string& state() const { return state_; }
   /// Seconds into the current state's clip.
   float stateTime() const { return stateTime_; }

@@ -49,6 +49,7 @@ class Component {
   /// The app is back in the foreground.
   virtual void OnReturnForeground() {}
 
+  /// The object it sits on; valid as long as the component.
   GameObject& gameObject() const { return *object_; }
   World& world() const;
   bool enabled() const { return enabled_; }
@@ -56,6 +57,8 @@ class Component {
   void SetEnabled(bool value);
   /// Active in the hierarchy and enabled: the frame routines run.
   bool isActiveAndEnabled() const;
+  /// Whether the start routine has run; no step or trigger entry reaches a component before it.
+  bool started() const { return started_; }
 
   /// Starts a timed sequence owned by this component; it has already run to its first wait.
   void StartSequence(Sequence sequence);

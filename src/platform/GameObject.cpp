@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Refusal.h"
 #include "platform/World.h"
 
 namespace gloop {
@@ -56,7 +57,11 @@ void GameObject::RefreshActive(bool parentActive) {
 void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   if (parent == parent_) return;
   for (GameObject* p = parent; p; p = p->parent_)
-    if (p == this) return;  // a cycle would lose the object; refuse quietly
+    if (p == this) {
+      // A cycle would lose the object from the hierarchy.
+      ReportRefusal("moving " + Path() + " under " + parent->Path() + ", which is itself or inside it");
+      return;
+    }
   Vec3 world = position();
   if (parent_) {
     auto& sib = parent_->children_;
@@ -68,6 +73,13 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   bool was = activeInHierarchy_;
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
   if (was != activeInHierarchy_) world_->ObjectActiveChanged(*this, was);
+}
+
+void GameObject::SetAsFirstSibling() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  sib.insert(sib.begin(), this);
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -128,9 +140,9 @@ bool Component::isActiveAndEnabled() const { return enabled_ && !destroyPending_
 
 void Component::StartSequence(Sequence sequence) {
   if (sequence.done()) return;
-  object_->world().AddSequence(this, sequence.release());
+  object_->world().sequences().Add(this, sequence.release(), object_->world().time());
 }
 
-void Component::StopAllSequences() { object_->world().RemoveSequences(this); }
+void Component::StopAllSequences() { object_->world().sequences().Remove(this); }
 
 }  // namespace gloop

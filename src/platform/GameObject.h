@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a name, an active flag, a place in the hierarchy, a local transform and the
 // components attached to it.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ class GameObject {
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
 
+  /// The object's name; the reference is valid until the next `SetName` or the object's end.
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   World& world() const { return *world_; }
@@ -36,10 +38,17 @@ class GameObject {
   bool destroyed() const { return destroyed_; }
 
   GameObject* parent() const { return parent_; }
+  /// The children in sibling order (the interface draws them in this order). The list changes
+  /// when a child is added, moved or destroyed: do not keep the reference across such a change.
   const std::vector<GameObject*>& children() const { return children_; }
-  /// Moves under `parent` (nullptr: the root); keeps the world position when asked.
+  /// Moves under `parent` (nullptr: the root); keeps the world position when asked. Moving an
+  /// object under itself or its own descendant is refused (and said so in a debug build).
   void SetParent(GameObject* parent, bool keepWorldPosition = true);
-  /// A descendant by a path of names separated by '/', or nullptr.
+  /// Moves to be its parent's first child, drawn beneath its siblings on the interface. A root
+  /// object stays where it is.
+  void SetAsFirstSibling();
+  /// A descendant by a path of names separated by '/', or nullptr. The pointer is valid until
+  /// the end of the frame in which that object is destroyed.
   GameObject* Find(std::string_view path) const;
   /// The names from the root, separated by '/'.
   std::string Path() const;
@@ -72,7 +81,8 @@ class GameObject {
     Attach(std::move(c));
     return ref;
   }
-  /// The first component of type T, or nullptr.
+  /// The first component of type T, or nullptr. The pointer is valid until the component is
+  /// destroyed (at the end of the frame in which that is asked for, or with its object).
   template <class T>
   T* Get() const {
     for (auto& c : components_)
@@ -87,6 +97,8 @@ class GameObject {
       if (T* t = ch->GetInChildren<T>()) return t;
     return nullptr;
   }
+  /// The components in the order they were added. Adding or removing one changes the list: do
+  /// not keep the reference across a routine that may do so.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
@@ -105,5 +117,23 @@ class GameObject {
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+/// Build order: whether `a`'s object was created before `b`'s. Within every phase components run
+/// in this order, and those of one object in the order they were added (sort it stably).
+inline bool BuiltBefore(const Component* a, const Component* b) {
+  return a->gameObject().order() < b->gameObject().order();
+}
+
+/// Adds `item` to (on) or removes it from (off) a list kept in build order, so what the world
+/// advances from the list advances in the same order every run.
+template <class T>
+void ToggleInBuildOrder(std::vector<T*>& list, T* item, bool on) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (on && it == list.end()) {
+    list.insert(std::upper_bound(list.begin(), list.end(), item, BuiltBefore), item);
+  } else if (!on && it != list.end()) {
+    list.erase(it);
+  }
+}
 
 }  // namespace gloop

@@ -55,6 +55,8 @@ class ParticleEmitter : public Component {
   bool isPlaying() const { return playing_; }
   /// Whether any particle is alive or the emitter still plays.
   bool IsAlive() const { return playing_ || !particles_.empty(); }
+  /// The live particles. Transient: the list changes at every `Simulate`, `Play` and `Stop`; do
+  /// not keep the reference past the frame's drawing.
   const std::vector<Particle>& particles() const { return particles_; }
   /// Advances the particles by `dt` seconds (called by the world).
   void Simulate(float dt);

@@ -8,9 +8,9 @@
 
 namespace gloop {
 
-void Collider2D::OnEnable() { world().RegisterCollider(this); }
-void Collider2D::OnDisable() { world().UnregisterCollider(this); }
-void Collider2D::OnDestroy() { world().UnregisterCollider(this); }
+void Collider2D::OnEnable() { world().triggers().Add(this); }
+void Collider2D::OnDisable() { world().triggers().Remove(this); }
+void Collider2D::OnDestroy() { world().triggers().Remove(this); }
 
 Vec2 Collider2D::worldCentre() const {
   Vec3 s = gameObject().lossyScale();
@@ -84,6 +84,97 @@ bool SweptOverlap(const Collider2D& a, Vec2 a0, Vec2 a1, const Collider2D& b, Ve
   if (b.isCircle()) return SegmentNearBox(-d0, -d1, a.worldHalfExtents(), b.worldRadius());
   Vec2 ha = a.worldHalfExtents(), hb = b.worldHalfExtents();
   return SegmentHitsBox(d0, d1, ha + hb);
+}
+
+// ---------------------------------------------------------------- the trigger sweep
+
+void TriggerSweep::Add(Collider2D* c) {
+  ToggleInBuildOrder(colliders_, c, true);
+  c->hasLast = false;
+}
+
+void TriggerSweep::Remove(Collider2D* c) {
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+  contacts_.erase(
+      std::remove_if(contacts_.begin(), contacts_.end(), [c](const Contact& k) { return k.a == c || k.b == c; }),
+      contacts_.end());
+}
+
+void TriggerSweep::Forget(const std::function<bool(Component*)>& gone) {
+  colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [&](Collider2D* c) { return gone(c); }),
+                   colliders_.end());
+  contacts_.erase(
+      std::remove_if(contacts_.begin(), contacts_.end(), [&](const Contact& k) { return gone(k.a) || gone(k.b); }),
+      contacts_.end());
+}
+
+bool TriggerSweep::Contains(const Collider2D* c) const {
+  return std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end();
+}
+
+void TriggerSweep::Warp(GameObject& root) {
+  for (auto& comp : root.components())
+    if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
+      // The next sweep starts here: the jump is skipped, any later motion is still swept.
+      c->lastCentre = c->worldCentre();
+      c->hasLast = true;
+    }
+  for (GameObject* ch : root.children()) Warp(*ch);
+}
+
+void TriggerSweep::Test() {
+  // Snapshot: entry routines may disable colliders or spawn new ones.
+  std::vector<Collider2D*> tested = colliders_;
+  std::vector<Vec2> now(tested.size());
+  for (size_t i = 0; i < tested.size(); ++i) now[i] = tested[i]->worldCentre();
+  struct Entry {
+    Collider2D* mover;
+    Collider2D* volume;
+  };
+  std::vector<Entry> entries;
+  for (size_t i = 0; i < tested.size(); ++i) {
+    Collider2D* a = tested[i];
+    if (a->isTrigger || !a->started()) continue;
+    Vec2 a0 = a->hasLast ? a->lastCentre : now[i];
+    for (size_t j = 0; j < tested.size(); ++j) {
+      Collider2D* b = tested[j];
+      if (!b->isTrigger || !b->started() || &b->gameObject() == &a->gameObject()) continue;
+      Vec2 b0 = b->hasLast ? b->lastCentre : now[j];
+      bool touched = SweptOverlap(*a, a0, now[i], *b, b0, now[j]);
+      bool overlapsNow = SweptOverlap(*a, now[i], now[i], *b, now[j], now[j]);
+      auto it =
+          std::find_if(contacts_.begin(), contacts_.end(), [a, b](const Contact& k) { return k.a == a && k.b == b; });
+      bool known = it != contacts_.end();
+      if (touched && !known) {
+        entries.push_back({a, b});
+        if (overlapsNow) contacts_.push_back({a, b});
+      } else if (known && !overlapsNow) {
+        contacts_.erase(it);
+      }
+    }
+  }
+  for (size_t i = 0; i < tested.size(); ++i) {
+    tested[i]->lastCentre = now[i];
+    tested[i]->hasLast = true;
+  }
+  auto notify = [](GameObject& o, Collider2D& other) {
+    for (size_t k = 0; k < o.components().size(); ++k) {
+      Component* c = o.components()[k].get();
+      if (c->started() && c->isActiveAndEnabled()) c->OnTriggerEnter2D(other);
+    }
+  };
+  // Either side may have gone away in an earlier entry of this same test: switched off, or its
+  // object already doomed (a pellet eaten by the first of two colliders).
+  auto present = [this](Collider2D* c) { return !c->gameObject().destroyed() && Contains(c); };
+  for (const Entry& e : entries) {
+    if (!present(e.mover) || !present(e.volume)) continue;
+    GameObject& mo = e.mover->gameObject();
+    GameObject& vo = e.volume->gameObject();
+    bool moverFirst = mo.order() < vo.order();
+    notify(moverFirst ? mo : vo, moverFirst ? *e.volume : *e.mover);
+    if (!present(e.mover) || !present(e.volume)) continue;
+    notify(moverFirst ? vo : mo, moverFirst ? *e.mover : *e.volume);
+  }
 }
 
 }  // namespace gloop

@@ -1,7 +1,27 @@
 #pragma once
-// 2D colliders and trigger volumes. After every fixed step the world tests every collider
-// against every trigger volume along the path each moved since the previous test, so a fast
-// slime never skips a pellet between two steps; an entry is reported once per entry.
+// 2D colliders and trigger volumes, and the trigger sweep that reports entries.
+//
+// The sweep's rules:
+// - It runs after every fixed step (and when a component asks, `World::TestTriggersNow`). Every
+//   enabled non-trigger collider is tested against every enabled trigger volume on another object.
+// - Why it sweeps: a fast slime moves more than a pellet's size between two tests. So each
+//   collider is tested along the straight path its centre took since the previous test, in the
+//   volume's moving frame, and whatever it passed through it has entered.
+// - An entry is reported once per entry: a pair that still overlaps at the end of a test is
+//   remembered and reports nothing more until it has stopped overlapping at a test.
+// - Entry order: pairs in build order of the mover, then of the volume. Each entry goes to both
+//   objects, the one built first first, to every active, enabled, started component on it. An
+//   entry whose collider was switched off or whose object was doomed by an earlier entry of the
+//   same test is dropped.
+// - A collider whose own start has not run yet takes part in no pair; its path is still followed,
+//   so once started it enters what it passed through or stands in. No component hears of an entry
+//   before its start routine has run.
+// - Warps: `Warp` makes a jump (a row shift, a re-parenting) pass through nothing: the next test
+//   sweeps from where the collider stands at the warp. A component about to jump runs a test
+//   first, so the real motion before the jump is still swept.
+#include <functional>
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -25,7 +45,7 @@ class Collider2D : public Component {
   /// Box half extents in world units (boxes), scaled by the object's scale.
   virtual Vec2 worldHalfExtents() const { return {}; }
 
-  // Sweep state kept by the world.
+  // Sweep state kept by the trigger sweep: the centre at the previous test.
   Vec2 lastCentre{0, 0};
   bool hasLast = false;
 };
@@ -49,5 +69,30 @@ class BoxCollider2D : public Collider2D {
 /// Whether a moving collider `a` (centre going from a0 to a1) touches `b` (b0 to b1) at any
 /// point of the step. Exposed for tests.
 bool SweptOverlap(const Collider2D& a, Vec2 a0, Vec2 a1, const Collider2D& b, Vec2 b0, Vec2 b1);
+
+/// The enabled colliders of the scene and the pairs that overlap; owned by the world.
+class TriggerSweep {
+ public:
+  /// A collider joins when it is enabled; its first test starts from where it then stands.
+  void Add(Collider2D* c);
+  /// A collider leaves when it is disabled or destroyed, and its remembered pairs with it.
+  void Remove(Collider2D* c);
+  /// Drops every collider for which `gone` says yes, without calling it back.
+  void Forget(const std::function<bool(Component*)>& gone);
+  /// Whether `c` is taking part now.
+  bool Contains(const Collider2D* c) const;
+  /// Forgets the motion of every collider under `root` so far.
+  void Warp(GameObject& root);
+  /// Tests every pair along its path since the previous test and reports the entries.
+  void Test();
+
+ private:
+  struct Contact {
+    Collider2D* a;
+    Collider2D* b;
+  };
+  std::vector<Collider2D*> colliders_;  // build order
+  std::vector<Contact> contacts_;
+};
 
 }  // namespace gloop

@@ -22,11 +22,12 @@ class SceneRegistry {
   };
   /// Registers (or replaces) the scene at `index`.
   void Register(int index, std::string name, Builder build) { scenes_[index] = {std::move(name), std::move(build)}; }
-  /// The entry at `index`, or nullptr.
+  /// The entry at `index`, or nullptr; valid until that index is registered again.
   const Entry* Find(int index) const {
     auto it = scenes_.find(index);
     return it == scenes_.end() ? nullptr : &it->second;
   }
+  /// Every entry by build index; valid until the next `Register`.
   const std::map<int, Entry>& all() const { return scenes_; }
   /// The recipes of every picture the scenes show; backends draw from them.
   PictureLibrary& pictures() { return pictures_; }

@@ -38,6 +38,7 @@ class StateWriter {
   /// Appends raw, already valid JSON as a field value.
   void RawField(std::string_view key, std::string_view json);
 
+  /// The text written so far; valid until the next write or `Clear`.
   const std::string& str() const { return out_; }
   void Clear() {
     out_.clear();

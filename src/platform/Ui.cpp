@@ -1,17 +1,145 @@
 #include "platform/Ui.h"
 
+#include <algorithm>
+
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Platform.h"
 #include "platform/State.h"
+#include "platform/World.h"
 
 namespace gloop {
 
-UiRect::Rect UiRect::ScreenRect(Vec2 screenSize) const {
+namespace {
+
+// An element's rectangle and the product of its and its parents' scales.
+struct Layout {
+  UiRect::Rect rect;
+  Vec2 scale;
+};
+
+// The rectangle an element is laid out in and the scale its offset takes: its parent element's,
+// or the screen's at scale 1.
+Layout ParentLayout(const UiRect& e, Vec2 screen);
+
+Layout LayoutOf(const UiRect& e, Vec2 screen) {
+  Layout p = ParentLayout(e, screen);
   // The canvas is 1080 reference pixels wide; its height follows the screen.
-  float k = screenSize.x / kUiReferenceWidth;
-  float w = size.x * k, h = size.y * k;
-  float ax = anchor.x * screenSize.x + offset.x * k;
-  float ay = anchor.y * screenSize.y + offset.y * k;
-  return {ax - pivot.x * w, ay - pivot.y * h, w, h};
+  const float k = screen.x / kUiReferenceWidth;
+  Vec2 s{p.scale.x * e.scale.x, p.scale.y * e.scale.y};
+  float w = e.size.x * k * s.x, h = e.size.y * k * s.y;
+  float ax = p.rect.x + e.anchor.x * p.rect.w + e.offset.x * k * p.scale.x;
+  float ay = p.rect.y + e.anchor.y * p.rect.h + e.offset.y * k * p.scale.y;
+  return {{ax - e.pivot.x * w, ay - e.pivot.y * h, w, h}, s};
+}
+
+Layout ParentLayout(const UiRect& e, Vec2 screen) {
+  if (const UiRect* parent = e.parentRect()) return LayoutOf(*parent, screen);
+  return {{0, 0, screen.x, screen.y}, {1, 1}};
+}
+
+Vec2 PivotPoint(const UiRect::Rect& r, Vec2 pivot) { return {r.x + pivot.x * r.w, r.y + pivot.y * r.h}; }
+
+// Pre-order from `o`; `top` is the sorting order of the top-level element above, if any.
+struct Placed {
+  int order;
+  size_t seq;
+  UiRect* rect;
+};
+void CollectElements(GameObject& o, const int* top, std::vector<Placed>& out) {
+  if (!o.activeInHierarchy()) return;
+  int own = 0;
+  if (UiRect* r = o.Get<UiRect>()) {
+    if (!top) {
+      own = r->sortingOrder;
+      top = &own;
+    }
+    out.push_back({*top, out.size(), r});
+  }
+  for (GameObject* c : o.children()) CollectElements(*c, top, out);
+}
+
+}  // namespace
+
+UiRect::Rect UiRect::ScreenRect(Vec2 screenSize) const { return LayoutOf(*this, screenSize).rect; }
+
+UiRect* UiRect::parentRect() const {
+  for (GameObject* p = gameObject().parent(); p; p = p->parent())
+    if (auto* r = p->Get<UiRect>()) return r;
+  return nullptr;
+}
+
+Vec3 UiRect::WorldPosition() const {
+  const Camera* cam = world().mainCamera();
+  if (!cam) return {};
+  Vec2 at = PivotPoint(ScreenRect(world().platform().ScreenSize()), pivot);
+  Vec3 w = cam->ScreenToWorld({at.x, at.y, 0});
+  return {w.x, w.y, 0};
+}
+
+void UiRect::PlaceAtWorld(Vec3 worldPoint) {
+  const Camera* cam = world().mainCamera();
+  if (!cam) return;
+  const Vec2 screen = world().platform().ScreenSize();
+  const Layout parent = ParentLayout(*this, screen);
+  const float k = screen.x / kUiReferenceWidth;
+  if (k == 0 || parent.scale.x == 0 || parent.scale.y == 0) return;
+  Vec3 target = cam->WorldToScreen(worldPoint);
+  Vec2 now = PivotPoint(ScreenRect(screen), pivot);
+  offset.x += (target.x - now.x) / (k * parent.scale.x);
+  offset.y += (target.y - now.y) / (k * parent.scale.y);
+}
+
+std::vector<UiRect*> UiElementsInDrawOrder(const World& world) {
+  std::vector<Placed> placed;
+  for (GameObject* o : world.objects())
+    if (!o->parent()) CollectElements(*o, nullptr, placed);
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.order < b.order; });
+  std::vector<UiRect*> out;
+  out.reserve(placed.size());
+  for (const Placed& p : placed) out.push_back(p.rect);
+  return out;
+}
+
+std::vector<const Component*> UiDrawList(const World& world) {
+  std::vector<const Component*> out;
+  for (const UiRect* r : UiElementsInDrawOrder(world))
+    for (const auto& c : r->gameObject().components())
+      if ((dynamic_cast<const UiImage*>(c.get()) || dynamic_cast<const UiLabel*>(c.get())) && c->enabled())
+        out.push_back(c.get());
+  return out;
+}
+
+void UiPressDispatch::Dispatch(const World& world, const Input& input, Vec2 screenSize) {
+  const bool down = input.touchCount() > 0;
+  if (down && !wasDown_) {
+    pressed_ = nullptr;
+    Vec2 p = input.GetTouch(0).position;
+    // The last in drawing order is the one on top.
+    for (UiRect* r : UiElementsInDrawOrder(world)) {
+      if (r->gameObject().destroyed()) continue;
+      auto* b = r->gameObject().Get<UiButton>();
+      if (b && b->enabled() && b->interactable && r->ScreenRect(screenSize).Contains(p)) pressed_ = b;
+    }
+  }
+  if (down) lastTouch_ = input.GetTouch(0).position;
+  if (!down && wasDown_ && pressed_) {
+    UiButton* b = pressed_;
+    pressed_ = nullptr;
+    auto* r = b->gameObject().Get<UiRect>();
+    if (r && r->ScreenRect(screenSize).Contains(lastTouch_)) b->Press();
+  }
+  wasDown_ = down;
+}
+
+void UiPressDispatch::Forget(const std::function<bool(Component*)>& gone) {
+  if (pressed_ && gone(pressed_)) pressed_ = nullptr;
+}
+
+void UiPressDispatch::Reset() {
+  pressed_ = nullptr;
+  wasDown_ = false;
 }
 
 bool UiButton::Press() {

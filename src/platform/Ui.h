@@ -1,8 +1,15 @@
 #pragma once
 // The screen-space interface layer: images, labels and buttons laid out on a portrait
 // reference canvas 1080 pixels wide, scaled to the real screen's width.
+//
+// Elements form a hierarchy: an element whose object has an ancestor with a `UiRect` (its parent
+// element) is laid out inside that element's rectangle and scaled with it; an element without
+// one (a top-level element) is laid out on the screen. The layer draws top-level elements by
+// `sortingOrder`, equal orders in hierarchy order; each draws before its children, children in
+// sibling order, so a nested element draws with its top-level element whatever its own order.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -13,22 +20,41 @@ namespace gloop {
 /// Width of the reference canvas in pixels; heights follow the screen's aspect.
 constexpr float kUiReferenceWidth = 1080;
 
-/// Where an interface element sits: an anchor on the screen (0..1 each way, from the
-/// bottom-left), an offset and a size in reference pixels, and a pivot inside the element.
+class Input;
+class World;
+
+/// Where an interface element sits: an anchor in its parent element's rectangle or on the screen
+/// (0..1 each way, from the bottom-left), an offset and a size in reference pixels, a pivot inside
+/// the element and a scale around it.
 class UiRect : public Component {
  public:
   GLOOP_COMPONENT(UiRect)
   Vec2 anchor{0.5f, 0.5f};
+  /// Reference pixels, scaled by the parent elements' scales.
   Vec2 offset{0, 0};
+  /// Reference pixels, scaled by this element's and its parents' scales.
   Vec2 size{100, 100};
   Vec2 pivot{0.5f, 0.5f};
+  /// Factors on the element and everything inside it, around the pivot.
+  Vec2 scale{1, 1};
+  /// Orders top-level elements; higher draws on top. Nested elements draw with their top one.
   int sortingOrder = 0;
   /// The element's rectangle on the screen in pixels: left, bottom, width, height.
   struct Rect {
     float x, y, w, h;
     bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
   };
+  /// The rectangle on a screen of `screenSize` pixels, through the parent elements.
   Rect ScreenRect(Vec2 screenSize) const;
+  /// The parent element: the nearest ancestor's `UiRect`, or nullptr for a top-level element.
+  /// Valid while that ancestor lives.
+  UiRect* parentRect() const;
+  /// The world point (world units, z = 0) the main camera shows under the element's pivot, so a
+  /// world object placed there sits on the element. The origin when there is no main camera.
+  Vec3 WorldPosition() const;
+  /// Moves the element (its offset) so that its pivot lies over the world point `world` as the
+  /// main camera shows it. Nothing moves when there is no main camera or a parent scale is 0.
+  void PlaceAtWorld(Vec3 world);
 };
 
 /// A picture on the interface layer.
@@ -61,6 +87,34 @@ class UiButton : public Component {
   /// Presses the button when it is interactable and active; returns whether it acted.
   bool Press();
   void DumpState(StateWriter& w) const override;
+};
+
+/// The interface elements of the world's active objects in drawing order (see the top of this
+/// file), destroyed objects included until their end of frame. The list is a snapshot: valid
+/// until an element is created or destroyed.
+std::vector<UiRect*> UiElementsInDrawOrder(const World& world);
+
+/// The images and labels the interface layer draws this frame, bottom first: the enabled
+/// `UiImage` and `UiLabel` components of `UiElementsInDrawOrder`, each object's in the order they
+/// were added. A snapshot, valid until a component is added or destroyed.
+std::vector<const Component*> UiDrawList(const World& world);
+
+/// Turns touches into button presses. A press is a touch that goes down on an interactable
+/// button and comes up on it; where buttons overlap, the one drawn on top takes it.
+class UiPressDispatch {
+ public:
+  /// Reads this frame's first touch against the world's buttons on a screen of `screenSize`
+  /// pixels; presses the button when a touch that went down on it comes up on it.
+  void Dispatch(const World& world, const Input& input, Vec2 screenSize);
+  /// Forgets the button being pressed if `gone` says it is going away.
+  void Forget(const std::function<bool(Component*)>& gone);
+  /// Forgets everything (a scene load).
+  void Reset();
+
+ private:
+  UiButton* pressed_ = nullptr;
+  bool wasDown_ = false;
+  Vec2 lastTouch_{};
 };
 
 }  // namespace gloop

@@ -1,7 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
-#include <limits>
+#include <string>
 #include <unordered_set>
 
 #include "platform/Animation.h"
@@ -10,6 +10,7 @@
 #include "platform/Particles.h"
 #include "platform/Physics.h"
 #include "platform/Platform.h"
+#include "platform/Refusal.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
@@ -23,11 +24,7 @@ constexpr double kTimeEpsilon = 1e-6;
 
 World::World(Platform& platform, uint32_t seed) : platform_(platform), random_(seed) { platform_.Attach(*this); }
 
-World::~World() {
-  UnloadAll();
-  for (auto& r : sequences_)
-    if (r.handle) r.handle.destroy();
-}
+World::~World() { UnloadAll(); }
 
 AudioOut& World::audio() { return platform_.audio(); }
 Services& World::services() { return platform_.services(); }
@@ -60,6 +57,14 @@ GameObject& World::Spawn(const Template& tmpl, Vec3 position, Vec3 eulerAngles, 
   if (parent) root.SetParent(parent, false);
   root.SetPosition(position);
   root.localEulerAngles = eulerAngles;
+  EndBuild();
+  return root;
+}
+
+GameObject& World::SpawnInPlace(const Template& tmpl, GameObject* parent) {
+  BeginBuild();
+  GameObject& root = tmpl(*this);
+  if (parent) root.SetParent(parent, false);
   EndBuild();
   return root;
 }
@@ -119,8 +124,7 @@ void World::EndBuild() {
   std::vector<Component*> batch;
   batch.swap(toWake_);
   // Object by object in build order; components in the order they were added.
-  std::stable_sort(batch.begin(), batch.end(),
-                   [](Component* a, Component* b) { return a->object_->order() < b->object_->order(); });
+  std::stable_sort(batch.begin(), batch.end(), BuiltBefore);
   for (Component* c : batch) Wake(*c);
 }
 
@@ -158,8 +162,7 @@ void World::RunPendingStarts() {
   if (toStart_.empty()) return;
   std::vector<Component*> batch;
   batch.swap(toStart_);
-  std::stable_sort(batch.begin(), batch.end(),
-                   [](Component* a, Component* b) { return a->object_->order() < b->object_->order(); });
+  std::stable_sort(batch.begin(), batch.end(), BuiltBefore);
   for (Component* c : batch) {
     // An inactive component is queued again by its enable routine when it first becomes active.
     if (c->started_ || c->destroyPending_ || c->object_->destroyed_ || !c->isActiveAndEnabled()) continue;
@@ -197,12 +200,12 @@ void World::Frame() {
   while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + kTimeEpsilon) {
     time_.fixedTime += time_.fixedDeltaTime;
     ForEachRunning([](Component& c) { c.FixedUpdate(); });
-    TriggerTest();
+    triggers_.Test();
   }
   RunPendingStarts();
-  DispatchUiInput();
+  presses_.Dispatch(*this, input_, platform_.ScreenSize());
   ForEachRunning([](Component& c) { c.Update(); });
-  RunSequences();
+  scheduler_.Run(time_, [](const Component& c) { return c.destroyPending_ || c.gameObject().destroyed(); });
   {
     std::vector<Animator*> animators = animators_;  // events may add or remove animators
     for (Animator* a : animators)
@@ -229,203 +232,8 @@ void World::NotifyForeground(bool leaving) {
   });
 }
 
-// A press is a touch that goes down on a button and comes up on it.
-void World::DispatchUiInput() {
-  const bool down = input_.touchCount() > 0;
-  Vec2 screen = platform_.ScreenSize();
-  if (down && !uiTouchWasDown_) {
-    pressedButton_ = nullptr;
-    int best = std::numeric_limits<int>::min();
-    Vec2 p = input_.GetTouch(0).position;
-    for (GameObject* o : order_) {
-      if (o->destroyed_ || !o->activeInHierarchy_) continue;
-      auto* b = o->Get<UiButton>();
-      auto* r = o->Get<UiRect>();
-      if (!b || !r || !b->enabled() || !b->interactable) continue;
-      if (r->ScreenRect(screen).Contains(p) && r->sortingOrder >= best) {
-        best = r->sortingOrder;
-        pressedButton_ = b;
-      }
-    }
-  }
-  if (down) uiLastTouch_ = input_.GetTouch(0).position;
-  if (!down && uiTouchWasDown_ && pressedButton_) {
-    UiButton* b = pressedButton_;
-    pressedButton_ = nullptr;
-    auto* r = b->gameObject().Get<UiRect>();
-    if (r && r->ScreenRect(screen).Contains(uiLastTouch_)) b->Press();
-  }
-  uiTouchWasDown_ = down;
-}
-
-// ---------------------------------------------------------------- sequences
-
-void World::AddSequence(Component* owner, Sequence::Handle h) {
-  sequences_.push_back({owner, h, 0, 0});
-  Schedule(owner, h);
-}
-
-void World::Schedule(Component* owner, Sequence::Handle h) {
-  for (auto& r : sequences_) {
-    if (r.handle != h || r.owner != owner) continue;
-    const SequenceWait& w = h.promise().wait;
-    // A sequence never resumes in the frame in which it waited.
-    r.resumeFrame = time_.frameCount + 1;
-    r.resumeAt = w.kind == SequenceWait::Kind::Seconds ? time_.time + w.seconds : 0;
-    return;
-  }
-}
-
-void World::RemoveSequences(Component* owner) {
-  for (auto& r : sequences_) {
-    if (r.owner != owner || !r.handle) continue;
-    if (r.handle == runningNow_) {
-      killRunning_ = true;  // cannot destroy a coroutine from inside itself; done after it yields
-      continue;
-    }
-    r.handle.destroy();
-    r.handle = {};
-  }
-  sequencesDirty_ = true;
-  // Outside the sequence phase the dead entries go at once, so the count never shows them.
-  if (!inSequences_) CompactSequences();
-}
-
-void World::CompactSequences() {
-  if (!sequencesDirty_) return;
-  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return !r.handle; }),
-                   sequences_.end());
-  sequencesDirty_ = false;
-}
-
-void World::RunSequences() {
-  inSequences_ = true;
-  const size_t n = sequences_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Running r = sequences_[i];
-    if (!r.handle) continue;
-    // A doomed object's sequences wait for its end, which tears them down unresumed.
-    if (r.owner->destroyPending_ || r.owner->gameObject().destroyed()) continue;
-    if (time_.frameCount < r.resumeFrame || time_.time + kTimeEpsilon < r.resumeAt) continue;
-    runningNow_ = r.handle;
-    killRunning_ = false;
-    r.handle.resume();
-    runningNow_ = {};
-    if (r.handle.done() || killRunning_) {
-      r.handle.destroy();
-      for (auto& s : sequences_)
-        if (s.handle == r.handle) s.handle = {};
-      sequencesDirty_ = true;
-    } else {
-      const SequenceWait& w = r.handle.promise().wait;
-      auto& slot = sequences_[i];
-      slot.resumeFrame = time_.frameCount + 1;
-      slot.resumeAt = w.kind == SequenceWait::Kind::Seconds ? time_.time + w.seconds : 0;
-    }
-  }
-  inSequences_ = false;
-  CompactSequences();
-}
-
-// ---------------------------------------------------------------- triggers
-
-namespace {
-template <class T>
-void Toggle(std::vector<T*>& list, T* item, bool on) {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (on && it == list.end()) {
-    // Keep build order so animations and particles advance in the same order every run.
-    auto pos = std::upper_bound(list.begin(), list.end(), item,
-                                [](T* a, T* b) { return a->gameObject().order() < b->gameObject().order(); });
-    list.insert(pos, item);
-  } else if (!on && it != list.end()) {
-    list.erase(it);
-  }
-}
-}  // namespace
-
-void World::RegisterCollider(Collider2D* c) {
-  Toggle(colliders_, c, true);
-  c->hasLast = false;
-}
-
-void World::RegisterTicker(Animator* a, bool on) { Toggle(animators_, a, on); }
-void World::RegisterTicker(ParticleEmitter* p, bool on) { Toggle(emitters_, p, on); }
-
-void World::UnregisterCollider(Collider2D* c) {
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
-  contacts_.erase(
-      std::remove_if(contacts_.begin(), contacts_.end(), [c](const Contact& k) { return k.a == c || k.b == c; }),
-      contacts_.end());
-}
-
-void World::WarpColliders(GameObject& root) {
-  for (auto& comp : root.components_)
-    if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
-      // The next sweep starts here: the jump is skipped, any later motion is still swept.
-      c->lastCentre = c->worldCentre();
-      c->hasLast = true;
-    }
-  for (GameObject* ch : root.children_) WarpColliders(*ch);
-}
-
-void World::TriggerTest() {
-  // Snapshot: entry routines may disable colliders or spawn new ones.
-  std::vector<Collider2D*> live = colliders_;
-  std::vector<Vec2> now(live.size());
-  for (size_t i = 0; i < live.size(); ++i) now[i] = live[i]->worldCentre();
-  struct Entry {
-    Collider2D* mover;
-    Collider2D* volume;
-  };
-  std::vector<Entry> entries;
-  for (size_t i = 0; i < live.size(); ++i) {
-    Collider2D* a = live[i];
-    if (a->isTrigger) continue;
-    Vec2 a0 = a->hasLast ? a->lastCentre : now[i];
-    for (size_t j = 0; j < live.size(); ++j) {
-      Collider2D* b = live[j];
-      if (!b->isTrigger || &b->gameObject() == &a->gameObject()) continue;
-      Vec2 b0 = b->hasLast ? b->lastCentre : now[j];
-      bool touched = SweptOverlap(*a, a0, now[i], *b, b0, now[j]);
-      bool overlapsNow = SweptOverlap(*a, now[i], now[i], *b, now[j], now[j]);
-      auto it =
-          std::find_if(contacts_.begin(), contacts_.end(), [a, b](const Contact& k) { return k.a == a && k.b == b; });
-      bool known = it != contacts_.end();
-      if (touched && !known) {
-        entries.push_back({a, b});
-        if (overlapsNow) contacts_.push_back({a, b});
-      } else if (known && !overlapsNow) {
-        contacts_.erase(it);
-      }
-    }
-  }
-  for (size_t i = 0; i < live.size(); ++i) {
-    live[i]->lastCentre = now[i];
-    live[i]->hasLast = true;
-  }
-  auto notify = [](GameObject& o, Collider2D& other) {
-    for (size_t k = 0; k < o.components_.size(); ++k) {
-      Component* c = o.components_[k].get();
-      if (c->isActiveAndEnabled()) c->OnTriggerEnter2D(other);
-    }
-  };
-  for (const Entry& e : entries) {
-    // Either side may have gone away in an earlier entry of this same test: switched off, or
-    // its object already doomed (a pellet eaten by the first of two colliders).
-    auto live = [this](Collider2D* c) {
-      return !c->gameObject().destroyed_ && std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end();
-    };
-    if (!live(e.mover) || !live(e.volume)) continue;
-    GameObject& mo = e.mover->gameObject();
-    GameObject& vo = e.volume->gameObject();
-    // Both objects hear of the entry, the one built first first.
-    bool moverFirst = mo.order() < vo.order();
-    notify(moverFirst ? mo : vo, moverFirst ? *e.volume : *e.mover);
-    if (!live(e.mover) || !live(e.volume)) continue;
-    notify(moverFirst ? vo : mo, moverFirst ? *e.mover : *e.volume);
-  }
-}
+void World::RegisterTicker(Animator* a, bool on) { ToggleInBuildOrder(animators_, a, on); }
+void World::RegisterTicker(ParticleEmitter* p, bool on) { ToggleInBuildOrder(emitters_, p, on); }
 
 // ---------------------------------------------------------------- end of frame
 
@@ -450,7 +258,7 @@ void World::EndOfFrame() {
       if (o.destroyed_) continue;  // goes with its object below
       CallDisable(*c);
       c->OnDestroy();
-      RemoveSequences(c);
+      scheduler_.Remove(c);
       std::unordered_set<Component*> doomed{c};
       Forget(doomed, {});
       auto& v = o.components_;
@@ -465,7 +273,6 @@ void World::EndOfFrame() {
       DestroyNow({o});
     }
   }
-  CompactSequences();
   if (pendingScene_ >= 0) {
     int index = pendingScene_;
     pendingScene_ = -1;
@@ -492,7 +299,7 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
   std::unordered_set<GameObject*> doomedObjects(subtree.begin(), subtree.end());
   for (GameObject* o : subtree)
     for (auto& c : o->components_) {
-      RemoveSequences(c.get());
+      scheduler_.Remove(c.get());
       doomed.insert(c.get());
     }
   Forget(doomed, doomedObjects);
@@ -512,16 +319,12 @@ void World::Forget(const std::unordered_set<Component*>& comps, const std::unord
   toWake_.erase(std::remove_if(toWake_.begin(), toWake_.end(), gone), toWake_.end());
   componentsToDestroy_.erase(std::remove_if(componentsToDestroy_.begin(), componentsToDestroy_.end(), gone),
                              componentsToDestroy_.end());
-  colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [&](Collider2D* c) { return gone(c); }),
-                   colliders_.end());
-  contacts_.erase(
-      std::remove_if(contacts_.begin(), contacts_.end(), [&](const Contact& k) { return gone(k.a) || gone(k.b); }),
-      contacts_.end());
+  triggers_.Forget(gone);
   animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [&](Animator* a) { return gone(a); }),
                    animators_.end());
   emitters_.erase(std::remove_if(emitters_.begin(), emitters_.end(), [&](ParticleEmitter* p) { return gone(p); }),
                   emitters_.end());
-  if (pressedButton_ && gone(pressedButton_)) pressedButton_ = nullptr;
+  presses_.Forget(gone);
   if (objs.empty()) return;
   order_.erase(std::remove_if(order_.begin(), order_.end(), [&](GameObject* o) { return objs.count(o) > 0; }),
                order_.end());
@@ -550,12 +353,14 @@ void World::UnloadAll() {
   toDestroy_.clear();
   delayed_.clear();
   componentsToDestroy_.clear();
-  pressedButton_ = nullptr;
-  uiTouchWasDown_ = false;
+  presses_.Reset();
 }
 
 bool World::LoadSceneNow(int index) {
-  if (!scenes_.Find(index)) return false;
+  if (!scenes_.Find(index)) {
+    ReportRefusal("loading scene " + std::to_string(index) + ", which no builder is registered for");
+    return false;
+  }
   if (inFrame_ > 0 || building_ > 0) {
     // Replacing the scene under the routine that asked would pull its object from under it:
     // the load waits for the end of the frame.
@@ -567,7 +372,10 @@ bool World::LoadSceneNow(int index) {
 
 bool World::ReplaceScene(int index) {
   const SceneRegistry::Entry* entry = scenes_.Find(index);
-  if (!entry) return false;
+  if (!entry) {
+    ReportRefusal("loading scene " + std::to_string(index) + ", which no builder is registered for");
+    return false;
+  }
   UnloadAll();
   activeScene_ = index;
   BeginBuild();

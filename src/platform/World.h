@@ -1,6 +1,8 @@
 #pragma once
-// The world: the scene's objects and the frame loop that drives their components, on one
-// thread. See ARCHITECTURE.md for the frame order.
+// The world: the scene's objects, their lifecycle and the frame loop that drives their
+// components, on one thread. See ARCHITECTURE.md for the frame order. The timed sequences
+// (Scheduler.h), the trigger sweep (Physics.h) and the interface presses (Ui.h) have their own
+// homes; the world calls them at their places in the frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,10 +11,13 @@
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Scenes.h"
+#include "platform/Scheduler.h"
 #include "platform/Sequence.h"
 #include "platform/Time.h"
+#include "platform/Ui.h"
 
 namespace gloop {
 
@@ -21,8 +26,6 @@ class AudioOut;
 class Services;
 class Store;
 class Camera;
-class Collider2D;
-class UiButton;
 class Animator;
 class ParticleEmitter;
 
@@ -39,19 +42,25 @@ class World {
 
   // ---- objects
   /// Creates an empty object (active, at the parent's origin). Outside a scene build the
-  /// wake and enable routines of components added to it run as they are added.
+  /// wake and enable routines of components added to it run as they are added. The object lives
+  /// until the end of the frame in which it is destroyed, or the scene's end.
   GameObject& Create(std::string name, GameObject* parent = nullptr);
   /// Spawns a copy of a template at a world position and rotation (degrees), optionally under
   /// a parent. Its wake and enable routines run at once; its start before its first frame step.
   GameObject& Spawn(const Template& tmpl, Vec3 position, Vec3 eulerAngles = {}, GameObject* parent = nullptr);
+  /// Spawns a copy of a template keeping the template's own placement: the local position,
+  /// rotation and scale its builder gave it, now relative to `parent` (the world without one).
+  GameObject& SpawnInPlace(const Template& tmpl, GameObject* parent = nullptr);
   /// Destroys the object and its children at the end of this frame, or `delaySeconds` of game
   /// time from now.
   void Destroy(GameObject& object, float delaySeconds = 0);
   /// Removes one component at the end of this frame.
   void Destroy(Component& component);
-  /// The first live root-level or nested object with this path of names ("Canvas/Gems").
+  /// The first live root-level or nested object with this path of names ("Canvas/Gems"). The
+  /// pointer is valid until the end of the frame in which that object is destroyed.
   GameObject* Find(std::string_view path) const;
-  /// Every live object in build order.
+  /// Every object in build order, doomed ones until their end of frame. The list changes when
+  /// an object is created or freed: do not keep the reference across a routine that may do so.
   const std::vector<GameObject*>& objects() const { return order_; }
 
   // ---- scenes
@@ -78,45 +87,44 @@ class World {
   /// foreground, synchronously.
   void NotifyForeground(bool leaving);
 
+  /// The clock, the touches of the frame and the random source live as long as the world; the
+  /// values they hold change from frame to frame.
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Input& input() { return input_; }
   const Input& input() const { return input_; }
   Random& random() { return random_; }
+  /// The backend and its outputs; they outlive the world.
   Platform& platform() { return platform_; }
+  const Platform& platform() const { return platform_; }
   AudioOut& audio();
   Services& services();
   Store& store();
-  /// The camera marked main, or nullptr.
+  /// The first active, enabled camera marked main, or nullptr; valid until that camera's object
+  /// is destroyed.
   Camera* mainCamera() const;
 
   // ---- used by the engine's own components
-  void RegisterCollider(Collider2D* c);
   /// Animators and emitters that the world advances each frame while they are enabled.
   void RegisterTicker(Animator* a, bool on);
   void RegisterTicker(ParticleEmitter* p, bool on);
-  void UnregisterCollider(Collider2D* c);
-  void AddSequence(Component* owner, Sequence::Handle h);
-  void RemoveSequences(Component* owner);
+  /// The scene's timed sequences; lives as long as the world.
+  SequenceScheduler& sequences() { return scheduler_; }
+  /// The scene's colliders and trigger volumes; lives as long as the world.
+  TriggerSweep& triggers() { return triggers_; }
   /// Resets the sweep of every collider under `root`: its next trigger test starts from where
   /// it stands, so a jump (a row shift, a re-parenting) passes through nothing.
-  void WarpColliders(GameObject& root);
+  void WarpColliders(GameObject& root) { triggers_.Warp(root); }
   /// Runs the trigger test now, outside the fixed steps: call it just before a jump, so the real
   /// motion since the last fixed step is swept before `WarpColliders` forgets it.
-  void TestTriggersNow() { TriggerTest(); }
+  void TestTriggersNow() { triggers_.Test(); }
   /// Number of sequences still running (for tests: none may leak).
-  size_t runningSequences() const { return sequences_.size(); }
+  size_t runningSequences() const { return scheduler_.count(); }
   void ComponentAttached(Component& c);
   void ComponentEnabledChanged(Component& c);
   void ObjectActiveChanged(GameObject& o, bool wasActiveInHierarchy);
 
  private:
-  struct Running {
-    Component* owner;
-    Sequence::Handle handle;
-    double resumeAt;
-    int64_t resumeFrame;
-  };
   struct DelayedDestroy {
     GameObject* object;
     double at;
@@ -125,19 +133,13 @@ class World {
   void ForEachRunning(F&& f);  // calls f on every active, enabled component in build order
   void Wake(Component& c);
   void RunPendingStarts();
-  void TriggerTest();
-  void RunSequences();
-  void Schedule(Component* owner, Sequence::Handle h);
   void EndOfFrame();
   void MarkDestroyed(GameObject& o);
   void DestroyNow(const std::vector<GameObject*>& roots);
   bool ReplaceScene(int index);
-  void CompactSequences();
-  void ReleaseObject(GameObject* o);
   void UnloadAll();
   void CallDisable(Component& c);
   void CallEnable(Component& c);
-  void DispatchUiInput();
   void Forget(const std::unordered_set<Component*>& comps, const std::unordered_set<GameObject*>& objs);
 
   Platform& platform_;
@@ -155,23 +157,13 @@ class World {
   std::vector<GameObject*> toDestroy_;
   std::vector<Component*> componentsToDestroy_;
   std::vector<DelayedDestroy> delayed_;
-  std::vector<Running> sequences_;
-  std::vector<Collider2D*> colliders_;
   std::vector<Animator*> animators_;
   std::vector<ParticleEmitter*> emitters_;
-  struct Contact {
-    Collider2D* a;
-    Collider2D* b;
-  };
-  std::vector<Contact> contacts_;
-  bool sequencesDirty_ = false;
-  bool inSequences_ = false;
+  TriggerSweep triggers_;
+  UiPressDispatch presses_;
   int inFrame_ = 0;
-  Sequence::Handle runningNow_{};
-  bool killRunning_ = false;
-  UiButton* pressedButton_ = nullptr;
-  bool uiTouchWasDown_ = false;
-  Vec2 uiLastTouch_{};
+  // Declared last, so torn down first: a sequence's locals may still reach the members above.
+  SequenceScheduler scheduler_;
 };
 
 }  // namespace gloop

@@ -153,17 +153,15 @@ void SceneDrawer::Draw(World& world, SDL_Rect view) {
         if (t->enabled()) items.push_back({Item::Kind::Text, t->sortingOrder, seq, c});
       } else if (auto* b = dynamic_cast<const Bloom*>(c)) {
         if (b->enabled() && (!bloom || o == (cam ? &cam->gameObject() : nullptr))) bloom = b;
-      } else if (dynamic_cast<const UiImage*>(c) || dynamic_cast<const UiLabel*>(c)) {
-        const UiRect* rect = o->Get<UiRect>();
-        if (!rect || !c->enabled()) continue;
-        ui.push_back({dynamic_cast<const UiImage*>(c) ? Item::Kind::UiImage : Item::Kind::UiLabel, rect->sortingOrder,
-                      seq, c, rect});
       }
     }
   }
   auto byOrder = [](const Item& a, const Item& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; };
   std::stable_sort(items.begin(), items.end(), byOrder);
-  std::stable_sort(ui.begin(), ui.end(), byOrder);
+  // The interface in the engine's drawing order: by hierarchy and sibling order.
+  for (const Component* c : UiDrawList(world))
+    ui.push_back({dynamic_cast<const UiImage*>(c) ? Item::Kind::UiImage : Item::Kind::UiLabel, 0, 0, c,
+                  c->gameObject().Get<UiRect>()});
 
   bloomOn_ = bloom != nullptr && cam != nullptr;
   glows_.clear();
