@@ -2,14 +2,11 @@
 // what the store keeps and what the dumps show.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/headless/SimRunner.h"
-#include "platform/headless/SimScript.h"
 #include "scenes/Scenes.h"
-#include "services/Vibration.h"
+#include "SimRun.h"
 
 namespace gloop {
 namespace {
@@ -24,19 +21,7 @@ const char* kFirstThrow =
     "at 40 move world 0.375 -7\nat 41 move world 0.416667 -7.33333\nat 42 move world 0.458333 -7.66667\n"
     "at 43 move world 0.5 -8\nat 44 up\n";
 
-std::vector<std::string> Play(const std::string& text) {
-  SimScript s;
-  SimParseError e;
-  EXPECT_TRUE(ParseSimScript(text, s, e)) << e.line << ": " << e.message;
-  EXPECT_TRUE(ValidateSimScript(s, RegisterGameScenes, e)) << e.line << ": " << e.message;
-  std::ostringstream dumps, remarks;
-  RunSimScript(s, RegisterGameScenes, dumps, remarks);
-  EXPECT_EQ(remarks.str(), "");
-  std::vector<std::string> lines;
-  std::istringstream in(dumps.str());
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> Play(const std::string& text) { return PlaySimScript(text, RegisterGameScenes); }
 
 bool Has(const std::string& dump, const std::string& part) { return dump.find(part) != std::string::npos; }
 

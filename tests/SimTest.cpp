@@ -16,6 +16,7 @@
 #include "platform/World.h"
 #include "platform/headless/SimRunner.h"
 #include "platform/headless/SimScript.h"
+#include "SimRun.h"
 
 namespace gloop {
 namespace {
@@ -58,13 +59,9 @@ void RegisterFixture(SceneRegistry& r) {
 }
 
 std::string RunFixture(const std::string& text) {
-  SimScript s;
-  SimParseError e;
-  EXPECT_TRUE(ParseSimScript(text, s, e)) << e.line << ": " << e.message;
-  EXPECT_TRUE(ValidateSimScript(s, RegisterFixture, e)) << e.line << ": " << e.message;
-  std::ostringstream dumps, remarks;
-  RunSimScript(s, RegisterFixture, dumps, remarks);
-  return dumps.str();
+  std::string all;
+  for (const std::string& line : PlaySimScript(text, RegisterFixture)) all += line + "\n";
+  return all;
 }
 
 TEST(SimScript, MalformedScriptsNameTheLine) {
