@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "scenes/Scenes.h"
 #include "SimRun.h"
+#include "scenes/Scenes.h"
 
 namespace gloop {
 namespace {

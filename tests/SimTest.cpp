@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "SimRun.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Services.h"
@@ -16,7 +17,6 @@
 #include "platform/World.h"
 #include "platform/headless/SimRunner.h"
 #include "platform/headless/SimScript.h"
-#include "SimRun.h"
 
 namespace gloop {
 namespace {
