@@ -26,8 +26,9 @@ std::vector<std::string> Play(const std::string& text) { return PlaySimScript(te
 bool Has(const std::string& dump, const std::string& part) { return dump.find(part) != std::string::npos; }
 
 TEST(GameFlows, AFirstRunThatReachesTheFirstMilestonePaysItsGemAndStoresTheNext) {
-  auto dumps = Play(std::string(kFirstThrow) + "at 556 down world 0 -2\nat 557 up\nat 560 dump\nrun 560\n");
-  ASSERT_EQ(dumps.size(), 1u);
+  auto dumps =
+      Play(std::string(kFirstThrow) + "at 556 down world 0 -2\nat 557 up\nat 560 dump\nat 720 dump\nrun 720\n");
+  ASSERT_EQ(dumps.size(), 2u);
   const std::string& d = dumps[0];
   // The catch credits row 69: past three milestones, it fires only the first.
   EXPECT_TRUE(Has(d, "\"TotalScore\":69,")) << d;
@@ -36,10 +37,16 @@ TEST(GameFlows, AFirstRunThatReachesTheFirstMilestonePaysItsGemAndStoresTheNext)
   EXPECT_TRUE(Has(d, "\"colorTransitionCalls\":1,"));
   EXPECT_TRUE(Has(d, "\"clip\":\"mileStoneSound\""));
   // Two rewards in the catch: the milestone's 1 gem, then the flight's combo of 32 (the
-  // combo's last number), 33 gems in all, each landed in the wallet with the 4 gems caught.
+  // combo's last number). Only the 4 gems caught in the flight have landed yet.
   EXPECT_TRUE(Has(d, "\"prevMultiplier\":32,"));
-  EXPECT_TRUE(Has(d, "\"rewardCalls\":2,\"lastReward\":32,\"rewardedGems\":33,"));
-  EXPECT_TRUE(Has(d, "\"TotalGems\":37,"));
+  EXPECT_TRUE(Has(d, "\"TotalGems\":4,")) << "rewards pay as their flights land, not at once";
+  // Over the next seconds 13 flights leave (1; ten of 3 and two of 1) and 33 gems land.
+  const std::string& later = dumps[1];
+  size_t flights = 0;
+  for (size_t at = later.find("gemCollecteSound"); at != std::string::npos; at = later.find("gemCollecteSound", at + 1))
+    ++flights;
+  EXPECT_EQ(flights, 13u);
+  EXPECT_TRUE(Has(later, "\"TotalGems\":37,")) << later;
 }
 
 TEST(GameFlows, LeavingTheForegroundMidFlightKeepsTheRunsGems) {

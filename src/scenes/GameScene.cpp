@@ -38,6 +38,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/GameSceneData.h"
+#include "scenes/GameSceneEffects.h"
 #include "services/AudioController.h"
 
 namespace gloop {
@@ -360,10 +361,10 @@ void BuildGameScene(World& w) {
   auto& gemLabel = w.Create("GemLabel", &walletObj);
   wallet.gemText = &uiLabel(gemLabel, data::gemLabel, data::gemLabelColor);
   wallet.gemText->align = TextAlign::Right;
-  effects.gemcounter = &wallet;
   auto& background = w.Create("Background").Add<BackgroundControl>();
   score.background = &background;
-  w.Create("DeathMenu").Add<DeathMenu>();
+  auto& deathMenu = w.Create("DeathMenu").Add<DeathMenu>();
+  BuildGameEffects(w, effects, {slimeObj, scaling, gemIcon, wallet, deathMenu});
   w.Create("PauseMenu").Add<PauseMenu>().slime = &slime;
 
   // ---- the sound service and its players.

@@ -155,3 +155,27 @@ constexpr Color highScoreColor{0.75f, 0.78f, 0.9f, 1};
 constexpr int uiOrder = 20;
 
 }  // namespace gloop::game_scene
+
+namespace gloop::game_scene {
+
+// ---- effects: gem flights, the gem icon's pulse, the spit pool and the confetti
+// A flying gem is about as big as the icon it lands on (90 reference pixels of a view 7.8 units
+// wide) and draws over every interface element it crosses on the way.
+constexpr float flyingGemSize = 0.62f;
+constexpr int flyingGemOrder = 100;
+// The icon swells and settles back on each landing, quicker than gems of a stream arrive.
+constexpr float gemPulseLength = 0.16f, gemPulsePeak = 1.3f;
+// Four spits at once: pellets hang one a row apart, so more than that are never eaten together
+// in a quarter second; the slime draws over them as they sink.
+constexpr int spitPoolSize = 4;
+constexpr float spitSize = 0.3f;
+constexpr int spitOrder = order::slime - 1;
+// The confetti showers from the top middle of the view, falling and spreading for under three
+// seconds; its colour, the milestone's ten times over, makes it glow.
+constexpr Vec3 confettiPlace{0, cameraRest.y + orthographicSize, 0};
+constexpr int confettiBurst = 90;
+constexpr float confettiSpeed = 4.5f, confettiSpread = 160, confettiGravity = -3, confettiLife = 2.6f,
+                confettiSize = 0.2f, confettiEndSize = 0.5f, confettiRadius = 0.6f;
+constexpr int confettiOrder = 50;
+
+}  // namespace gloop::game_scene

@@ -16,6 +16,15 @@ void DeathMenu::deathScreen() {
   world().LoadScene(gameSceneIndex);
 }
 
-void DeathMenu::DumpState(StateWriter& w) const { w.Field("deathScreenCalls", deathScreenCalls); }
+void DeathMenu::Continue() {
+  ++continueCalls;
+  GemCounter::SaveGems();
+  world().LoadScene(gameSceneIndex);
+}
+
+void DeathMenu::DumpState(StateWriter& w) const {
+  w.Field("deathScreenCalls", deathScreenCalls);
+  w.Field("continueCalls", continueCalls);
+}
 
 }  // namespace gloop

@@ -1,16 +1,59 @@
-// Stand-in until the real effects are built: gem flights, rewards, spits and confetti are
-// counted with the arguments of the last one, and a gem lands in the wallet in the moment it is
-// asked for. The burst is counted too, and played.
+// Gem flights end on the icon's place as the camera shows it in that frame, so a gem still
+// lands on the icon while the view shakes or drifts. A flight counts only when it lands: the
+// wallet's label climbs one gem at a time, in the order the flights arrive.
 #include "game/rewards/EffectTrigger.h"
 
 #include <cmath>
 
+#include "game/rewards/DeathMenu.h"
 #include "game/rewards/GemCounter.h"
+#include "game/slime/SlimeScaling.h"
+#include "platform/Animation.h"
 #include "platform/GameObject.h"
+#include "platform/Particles.h"
 #include "platform/SaturatingMath.h"
 #include "platform/State.h"
+#include "platform/Ui.h"
+#include "services/AudioController.h"
+#include "services/Vibration.h"
 
 namespace gloop {
+namespace {
+
+// Every flight bends through a point high on the left half of the view before it reaches the
+// icon in the top-right corner.
+constexpr float kControlY = 1.9f, kControlMinX = -5.0f, kControlMaxX = 2.7f;
+// A flight takes a third of a second of game time.
+constexpr float kFlightSpeed = 3.0f;
+constexpr long kGemPulseMs = 30, kSpitPulseMs = 20;
+constexpr float kFastRewardStep = 0.05f;
+// Longer than a flight (1/3 s and a frame): every fast-reward gem has landed when the run ends.
+constexpr float kFastRewardSettle = 0.4f;
+// The spit sits this far beyond the slime's rim and sinks from the rim to 0.6 of the radius.
+constexpr float kSpitOffset = 0.25f, kSpitSink = 1.5f, kSpitEnd = 0.6f;
+constexpr float kBurstLife = 2.0f, kConfettiLife = 3.0f;
+
+Vec2 Lerp2(Vec2 a, Vec2 b, float f) {
+  f = Clamp01(f);
+  return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+}
+
+}  // namespace
+
+void ConfettiSettings::setColor(Color clr) {
+  if (particles) particles->startColor = clr;
+}
+
+void ConfettiSettings::Start() {
+  if (particles) particles->Play();
+}
+
+void EffectTrigger::OnEnable() {
+  RegisterInstance();
+  spitLenght = static_cast<int>(_spitList.size());
+  identity = {};
+  w4sGem = WaitSeconds{0.2f};
+}
 
 float EffectTrigger::BurstAngle(Vec3 speed) {
   // A still slime has no line of motion: the splash stands upright.
@@ -21,19 +64,100 @@ float EffectTrigger::BurstAngle(Vec3 speed) {
   return theta;
 }
 
+Vec3 EffectTrigger::SlimePosition() const { return slime ? slime->position() : Vec3{}; }
+
+float EffectTrigger::SlimeRadius() const { return slimeScale ? slimeScale->GetScale() * 0.5f : 0.0f; }
+
 void EffectTrigger::AnimateGemInstance(Vec3 position) {
   ++gemCalls;
   lastGemPosition = position;
-  if (gemcounter) gemcounter->Increment();
+  StartSequence(GemMotion(position, 1));
 }
 
 void EffectTrigger::reward(int num) {
   ++rewardCalls;
   lastReward = num;
-  if (num <= 0) return;
-  rewardedGems = SaturatingAdd(rewardedGems, num);
+  if (num > 0) rewardedGems = SaturatingAdd(rewardedGems, num);
+  if (num <= 10) {
+    StartSequence(GemReward(num, 1));
+    return;
+  }
+  // At most ten flights of equal value, with the remainder as flights of 1 alongside them.
+  const int m = static_cast<int>(static_cast<float>(num) * 0.1f);
+  StartSequence(GemReward(10, m));
+  StartSequence(GemReward(num % 10, 1));
+}
+
+Sequence EffectTrigger::GemReward(int num, int mult) {
+  for (int i = 0; i < num; ++i) {
+    co_await w4sGem;
+    StartSequence(GemMotion(SlimePosition(), mult));
+  }
+}
+
+Sequence EffectTrigger::FastGemReward(int num) {
+  for (int i = 0; i < num; ++i) {
+    co_await WaitSeconds{kFastRewardStep};
+    StartSequence(GemMotion(SlimePosition(), 1));
+  }
+  co_await WaitSeconds{kFastRewardSettle};
+  if (deathMenu) deathMenu->Continue();
+}
+
+Sequence EffectTrigger::GemMotion(Vec3 position, int mult) {
+  AudioController::PlaySound(SoundCue::gemCollect);
+  Vibration::Vibrate(world(), kGemPulseMs);
+  GameObject* gem = &world().Spawn(gemSprite, position, identity);
+  const Vec2 m{curveRandom_.Range(kControlMinX, kControlMaxX), kControlY};
+  const Vec2 s{position.x, position.y};
+  float t = 0;
+  for (;;) {
+    t += kFlightSpeed * world().time().deltaTime;
+    const float f = (t - 1) * (t - 1) * (t - 1) + 1;
+    Vec2 g = s;
+    if (gemImage)
+      if (const UiRect* icon = gemImage->Get<UiRect>()) g = icon->WorldPosition().xy();
+    const Vec2 p = Lerp2(Lerp2(s, m, f), Lerp2(m, g, f), f);
+    gem->SetPosition({p.x, p.y, 0});
+    co_await NextFrame{};
+    if (t >= 1) break;
+  }
   if (gemcounter)
-    for (int i = 0; i < num; ++i) gemcounter->Increment();
+    for (int i = 0; i < mult; ++i) gemcounter->Increment();
+  if (gemAnim) gemAnim->SetTrigger("Pulse");
+  world().Destroy(*gem);
+}
+
+GameObject* EffectTrigger::lookForSpit() {
+  for (int i = 0; i < spitLenght; ++i) {
+    GameObject* spit = _spitList[static_cast<size_t>(i)];
+    if (spit && !spit->activeSelf()) {
+      spit->SetActive(true);
+      return spit;
+    }
+  }
+  return nullptr;
+}
+
+void EffectTrigger::AnimateSpitInstance(Vec3 position) {
+  ++spitCalls;
+  lastSpitPosition = position;
+  Vibration::Vibrate(world(), kSpitPulseMs);
+  if (GameObject* spit = lookForSpit()) StartSequence(SpitMotion(position, spit));
+}
+
+// The spit follows the slime as it moves and grows: its place is worked out from the slime's
+// current position and radius in every frame.
+Sequence EffectTrigger::SpitMotion(Vec3 position, GameObject* spit) {
+  const Vec3 n = (position - SlimePosition()).Normalized();
+  spit->SetPosition(SlimePosition() + n * (SlimeRadius() + kSpitOffset));
+  float k = 1;
+  do {
+    k -= kSpitSink * world().time().deltaTime;
+    spit->SetPosition(SlimePosition() + n * (SlimeRadius() * k + kSpitOffset));
+    co_await NextFrame{};
+  } while (k > kSpitEnd);
+  spit->SetActive(false);
 }
 
 void EffectTrigger::AnimateBurstInstance(Vec3 position, Vec3 speed) {
@@ -42,22 +166,25 @@ void EffectTrigger::AnimateBurstInstance(Vec3 position, Vec3 speed) {
   lastBurstSpeed = speed;
   if (!SlimeBurst) return;
   GameObject& burst = world().Spawn(SlimeBurst, position + speed.Normalized(), {0, 0, BurstAngle(speed)});
-  world().Destroy(burst, 2.0f);
+  world().Destroy(burst, kBurstLife);
+}
+
+void EffectTrigger::confettiexplosion(Color clr) {
+  ++confettiCalls;
+  lastConfettiColor = clr;
+  if (!_confetti) return;
+  GameObject& confetti = world().SpawnInPlace(_confetti);
+  if (auto* settings = confetti.Get<ConfettiSettings>()) settings->setColor(clr);
+  world().Destroy(confetti, kConfettiLife);
 }
 
 void EffectTrigger::DumpState(StateWriter& w) const {
-  w.Field("gemCalls", gemCalls);
-  w.Field("spitCalls", spitCalls);
-  w.Field("burstCalls", burstCalls);
-  w.Field("lastGemPosition", lastGemPosition);
-  w.Field("lastSpitPosition", lastSpitPosition);
-  w.Field("lastBurstPosition", lastBurstPosition);
-  w.Field("lastBurstSpeed", lastBurstSpeed);
-  w.Field("rewardCalls", rewardCalls);
-  w.Field("lastReward", lastReward);
-  w.Field("rewardedGems", rewardedGems);
-  w.Field("confettiCalls", confettiCalls);
-  w.Field("lastConfettiColor", lastConfettiColor);
+  w.Field("identity", identity);
+  w.Field("w4sGem", w4sGem.seconds);
+  w.Field("spitLenght", spitLenght);
+  w.BeginArray("_spitList");
+  for (const GameObject* spit : _spitList) w.Value(spit && spit->activeSelf());
+  w.EndArray();
 }
 
 }  // namespace gloop
