@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FloatingTexts.h"
 #include "game/course/BarControl.h"
 #include "game/course/CourseRules.h"
 #include "game/course/DistanceCalculator.h"
@@ -12,6 +13,8 @@
 #include "game/course/PelletCollision.h"
 #include "game/course/PelletControl.h"
 #include "game/course/RingTrigger.h"
+#include "game/score/DisplayBarScores.h"
+#include "game/score/MilestoneText.h"
 #include "game/score/ScoreTracker.h"
 #include "game/score/ScoresControl.h"
 #include "game/score/TextMaker.h"
@@ -22,6 +25,7 @@
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "scenes/GameScene.h"
+#include "scenes/GameSceneTexts.h"
 
 namespace gloop {
 namespace {
@@ -54,10 +58,10 @@ struct Field {
     pellets = &column.Add<PelletControl>();
     for (int i = 0; i < 6; ++i) BuildPelletSlot(world, column, *pellets, i, {1, 1, 1, 1});
     bars->pellet = pellets;
-    bars->scores = &world.Create("ScoreLabels", root).Add<ScoresControl>();
+    BuildRowLabels(world, *root, *bars);
     score = &world.Create("ScoreTracker").Add<ScoreTracker>();
     bars->scoretracker = score;
-    texts = &world.Create("TextMaker").Add<TextMaker>();
+    texts = &BuildTextMaker(world);
     world.EndBuild();
     world.Frame();  // starts; the start easing has nothing to do at height 0
   }
@@ -67,6 +71,8 @@ struct Field {
   void SetHeight(float y) { root->localPosition = {0, y, 0}; }
   float Height() const { return root->position().y; }
   GenerateBarPositions& row(int i) { return *bars->bars[static_cast<size_t>(i)]; }
+  int32_t label(int i) const { return bars->scores->scores[static_cast<size_t>(i)]->currentScore; }
+  int messages() const { return static_cast<int>(testing::LiveTexts<MilestoneText>(*texts).size()); }
   // The late step alone: easing and row shifts, without a frame's other routines.
   void Late() { bars->LateUpdate(); }
   void Frames(int n) {
@@ -196,10 +202,10 @@ TEST(BarField, ScoreUpdateCreditsOnlyAHigherRowAndWarnsBelowTheStart) {
     f.score->TotalScore = c.score;
     f.bars->ScoreUpdate();
     EXPECT_EQ(f.score->TotalScore, c.after) << "height " << c.height;
-    EXPECT_EQ(f.texts->milestoneTextCalls, c.downs) << "height " << c.height;
+    EXPECT_EQ(f.messages(), c.downs) << "height " << c.height;
     if (c.downs) {
       f.bars->ScoreUpdate();
-      EXPECT_EQ(f.texts->milestoneTextCalls, 2);
+      EXPECT_EQ(f.messages(), 2);
     }
   }
   Field f;
@@ -286,7 +292,7 @@ TEST(BarField, EasingTowardsMinusFourStopsAboveItWithoutAShift) {
   EXPECT_FALSE(f.bars->isCentring());
   EXPECT_GT(f.Height(), -4.0f);
   EXPECT_LT(f.Height(), -3.99f);
-  EXPECT_EQ(f.bars->scores->updateCycleCalls, 0);
+  EXPECT_EQ(f.label(0), 3) << "no label shift";
 }
 
 // ---------------------------------------------------------------- row shifts
@@ -302,10 +308,10 @@ TEST(BarField, RowsShiftOncePerFourUnitsFallen) {
     Field f;
     f.SetHeight(c.height);
     f.Late();
-    EXPECT_EQ(f.bars->scores->updateCycleCalls, c.shifts) << "height " << c.height;
     EXPECT_NEAR(f.Height(), c.after, 1e-5f) << "height " << c.height;
     EXPECT_EQ(f.row(0).scoreNumber, 3 + c.shifts);
     EXPECT_EQ(f.row(5).scoreNumber, -2 + c.shifts);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(f.label(i), f.row(i).scoreNumber) << "the labels shift with the rows";
   }
 }
 

@@ -9,7 +9,6 @@
 #include "game/course/CourseRules.h"
 #include "game/course/GenerateBarPositions.h"
 #include "game/course/RingTrigger.h"
-#include "game/score/ScoresControl.h"
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
@@ -253,8 +252,8 @@ TEST(RingBoost, AClimbThroughARingIsBoostedAndTheSpentRingMovesDownSpent) {
   ASSERT_GE(spent, 2);
   ASSERT_LT(spent, 5);
   const float ringX = s.bars().bars[spent]->ring->position().x;
-  const int shifts = s.Get<ScoresControl>().updateCycleCalls;
-  ASSERT_TRUE(s.RunUntil([&] { return s.Get<ScoresControl>().updateCycleCalls > shifts; }, 60));
+  const int top = s.bars().bars[0]->scoreNumber;
+  ASSERT_TRUE(s.RunUntil([&] { return s.bars().bars[0]->scoreNumber > top; }, 60)) << "no row shift";
   GenerateBarPositions& below = *s.bars().bars[spent + 1];
   EXPECT_TRUE(below.ringSet);
   EXPECT_FALSE(below.ringUsable);

@@ -2,9 +2,11 @@
 
 #include <functional>
 
+#include "FloatingTexts.h"
 #include "GameFixture.h"
 #include "game/rewards/DeathMenu.h"
 #include "game/rewards/EffectTrigger.h"
+#include "game/score/DeathText.h"
 #include "game/score/TextMaker.h"
 #include "game/slime/DeathReset.h"
 #include "game/slime/RelativeCamera.h"
@@ -13,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "scenes/GameSceneTexts.h"
 #include "scenes/GameSounds.h"
 #include "services/AudioController.h"
 
@@ -64,7 +67,7 @@ struct FallScene {
     death = &w.Create("DeathReset").Add<DeathReset>();
     death->slime = slime;
     death->Camera = camera;
-    w.Create("TextMaker").Add<TextMaker>();
+    BuildTextMaker(w);
     w.Create("Effects").Add<EffectTrigger>();
     w.Create("DeathMenu").Add<DeathMenu>();
     auto& audioObj = w.Create("Audio");
@@ -83,7 +86,8 @@ struct FallScene {
     slime->gameObject().localScale = {scaleX, scaleX, 1};
     slime->gameObject().SetPosition(at);
   }
-  int deathTexts() const { return TextMaker::instance->deathTextCalls; }
+  int deathTexts() const { return static_cast<int>(testing::LiveTexts<DeathText>(*TextMaker::instance).size()); }
+  Vec3 lastDeathTextPosition() const { return testing::LiveTexts<DeathText>(*TextMaker::instance).back()->position(); }
 
   HeadlessPlatform platform;
   World world;
@@ -125,7 +129,7 @@ TEST(FallDeath, PlainFallGivesEveryFeedbackOnceThenHandsOverAfterASecond) {
   ASSERT_TRUE(s.death->isDead);
   EXPECT_TRUE(s.slime->death);
   EXPECT_EQ(s.deathTexts(), 1);
-  EXPECT_EQ(TextMaker::instance->lastDeathTextPosition, Vec3(0, -7, 0));
+  EXPECT_EQ(s.lastDeathTextPosition(), Vec3(0, -6, 0)) << "one above the bottom point (0, -7, 0)";
   EXPECT_TRUE(s.camera->isShake);
   // Kicked by 1.2 along the fall, (0.72, -0.96), then one spring step of the same frame.
   EXPECT_NEAR(s.camera->speed.x, 0.5426086f, 1e-5f);

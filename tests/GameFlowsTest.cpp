@@ -33,7 +33,8 @@ TEST(GameFlows, AFirstRunThatReachesTheFirstMilestonePaysItsGemAndStoresTheNext)
   // The catch credits row 69: past three milestones, it fires only the first.
   EXPECT_TRUE(Has(d, "\"TotalScore\":69,")) << d;
   EXPECT_TRUE(Has(d, "\"store\":{\"MM\":25}")) << "the second milestone's message is the next to come";
-  EXPECT_TRUE(Has(d, "\"milestoneTextCalls\":1,\"lastMilestoneText\":\"Sticky start!\""));
+  EXPECT_TRUE(Has(d, "{\"path\":\"TextMaker/MilestoneText/Words\"")) << "the message floats up";
+  EXPECT_TRUE(Has(d, "\"TextLabel\":{\"text\":\"Sticky start!\"}"));
   EXPECT_TRUE(Has(d, "\"colorTransitionCalls\":1,"));
   EXPECT_TRUE(Has(d, "\"clip\":\"mileStoneSound\""));
   // Two rewards in the catch: the milestone's 1 gem, then the flight's combo of 32 (the

@@ -6,8 +6,10 @@
 #include <limits>
 #include <string>
 
+#include "FloatingTexts.h"
 #include "game/rewards/EffectTrigger.h"
 #include "game/rewards/GemCounter.h"
+#include "game/score/MilestoneText.h"
 #include "game/score/ScoreTracker.h"
 #include "game/score/TextMaker.h"
 #include "platform/GameObject.h"
@@ -148,7 +150,8 @@ TEST(StoredValues, AnyValueOfGemsBestMilestoneAndEggIsDefined) {
     TextMaker& texts = *TextMaker::instance;
     score.Set(10);  // the first milestone
     EXPECT_EQ(ScoreTracker::newHighScore, v < 10);
-    EXPECT_EQ(texts.milestoneTextCalls, v <= 10 ? 1 : 0) << "the message shows while MM is at or below it";
+    EXPECT_EQ(testing::LiveTexts<MilestoneText>(texts).size(), v <= 10 ? 1u : 0u)
+        << "the message shows while MM is at or below it";
     score.DownMessage();
     EXPECT_EQ(fx.rewardCalls, (v <= 10 ? 1 : 0) + (v == 1 ? 2 : 0)) << "only Egg = 1 pays the hidden reward";
     EXPECT_EQ(platform.store().GetInt("Egg"), v == 1 ? 0 : v);

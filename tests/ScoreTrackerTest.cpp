@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "FloatingTexts.h"
 #include "game/rewards/EffectTrigger.h"
 #include "game/score/BackgroundControl.h"
 #include "game/score/MilestoneScript.h"
+#include "game/score/MilestoneText.h"
 #include "game/score/ScoreTracker.h"
 #include "game/score/TextMaker.h"
 #include "platform/Audio.h"
@@ -19,6 +21,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "scenes/GameSceneTexts.h"
 #include "services/AudioController.h"
 
 namespace gloop {
@@ -37,7 +40,7 @@ struct Tracker {
     score->MileStones = std::move(milestones);
     score->MileStoneColors.assign(std::begin(kColors), std::end(kColors));
     score->milestoneMessages = {"first", "second", "third"};
-    texts = &world.Create("TextMaker").Add<TextMaker>();
+    texts = &BuildTextMaker(world);
     effects = &world.Create("Effects").Add<EffectTrigger>();
     background = &world.Create("Background").Add<BackgroundControl>();
     score->background = background;
@@ -46,6 +49,8 @@ struct Tracker {
     world.EndBuild();
     world.Frame();
   }
+  int Messages() const { return static_cast<int>(testing::LiveTexts<MilestoneText>(*texts).size()); }
+  std::string LastMessage() const { return testing::NewestWords<MilestoneText>(*texts); }
   int Sounds(const std::string& clip) const {
     int n = 0;
     for (const auto& e : platform.EventsOf("sound")) n += e.clip == clip;
@@ -100,8 +105,8 @@ TEST(ScoreTracker, MilestoneConsequences) {
     EXPECT_EQ(t.score->TotalScore, c.catches.back());
     EXPECT_EQ(t.effects->confettiCalls, c.confetti);
     EXPECT_EQ(t.background->colorTransitionCalls, c.confetti);
-    EXPECT_EQ(t.texts->milestoneTextCalls, c.messages);
-    EXPECT_EQ(t.texts->lastMilestoneText, c.lastMessage);
+    EXPECT_EQ(t.Messages(), c.messages);
+    EXPECT_EQ(t.LastMessage(), c.lastMessage);
     EXPECT_EQ(t.effects->rewardCalls, c.rewards);
     EXPECT_EQ(t.effects->rewardedGems, c.rewardedGems);
     EXPECT_EQ(t.Sounds("mileStoneSound"), c.withMessage);
@@ -136,19 +141,19 @@ TEST(ScoreTracker, BelowTheStartRowTheHiddenRewardPaysOnce) {
   Tracker t;
   t.score->TotalScore = 4;
   t.score->DownMessage();
-  EXPECT_EQ(t.texts->lastMilestoneText, "What are you doing here?");
+  EXPECT_EQ(t.LastMessage(), "What are you doing here?");
   EXPECT_EQ(t.effects->rewardCalls, 2);
   EXPECT_EQ(t.effects->lastReward, 25);
   EXPECT_EQ(t.platform.store().GetInt("Egg", -1), 0);
   EXPECT_EQ(t.score->TotalScore, 4) << "the score does not change";
   t.score->DownMessage();
-  EXPECT_EQ(t.texts->milestoneTextCalls, 2);
+  EXPECT_EQ(t.Messages(), 2);
   EXPECT_EQ(t.effects->rewardCalls, 2) << "paid once per installation";
   EXPECT_EQ(t.Sounds("mileStoneSound"), 2);
 
   Tracker later({{"Egg", 0}});
   later.score->DownMessage();
-  EXPECT_EQ(later.texts->milestoneTextCalls, 1);
+  EXPECT_EQ(later.Messages(), 1);
   EXPECT_EQ(later.effects->rewardCalls, 0);
 }
 

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "FloatingTexts.h"
 #include "GameFixture.h"
 #include "game/course/BarControl.h"
 #include "game/course/CourseRules.h"
 #include "game/course/GenerateBarPositions.h"
 #include "game/rewards/BarCounterIncrementer.h"
 #include "game/rewards/EffectTrigger.h"
+#include "game/score/DeathText.h"
 #include "game/score/ScoreTracker.h"
 #include "game/score/TextMaker.h"
 #include "game/slime/SlimeControl.h"
@@ -484,14 +486,16 @@ TEST(SlimeSceneFlight, AMissFreezesTheSlimeThenKillsIt) {
   g.Frames(10);
   EXPECT_EQ(g.slimePosition(), frozen);
   EXPECT_EQ(s.speed, kept);
-  EXPECT_EQ(texts.deathTextCalls, 0);
+  EXPECT_TRUE(testing::LiveTexts<DeathText>(texts).empty());
   ASSERT_TRUE(g.RunUntil([&] { return s.death; }, 10));
   EXPECT_FALSE(s.pause);
   EXPECT_TRUE(s.launch);
   EXPECT_TRUE(s.tap);
   EXPECT_FALSE(g.tail().isOn);
-  EXPECT_EQ(texts.deathTextCalls, 1);
-  EXPECT_EQ(texts.lastDeathTextPosition, frozen);
+  auto deathTexts = testing::LiveTexts<DeathText>(texts);
+  ASSERT_EQ(deathTexts.size(), 1u);
+  // At 0.4 the slime is in the middle: the line is centred, one above where it froze.
+  EXPECT_EQ(deathTexts[0]->position(), frozen + Vec3(0, 1, 0));
   EXPECT_EQ(g.platform.EventsOf("vibrate").size(), 1u);
   // The dead slime falls on from where it froze and catches nothing.
   g.Frames(5);

@@ -22,7 +22,10 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-World::World(Platform& platform, uint32_t seed) : platform_(platform), random_(seed) { platform_.Attach(*this); }
+World::World(Platform& platform, uint32_t seed)
+    : platform_(platform), random_(seed), effectsRandom_(seed ^ 0x9e3779b9u) {
+  platform_.Attach(*this);
+}
 
 World::~World() { UnloadAll(); }
 

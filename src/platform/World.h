@@ -94,6 +94,10 @@ class World {
   Input& input() { return input_; }
   const Input& input() const { return input_; }
   Random& random() { return random_; }
+  /// A second generator for draws that change only what is shown (which line a text says, which
+  /// way it moves), seeded from the world's seed: drawing from it never changes the course that
+  /// `random()` lays out. It lives as long as the world, so it runs on across scene loads.
+  Random& effectsRandom() { return effectsRandom_; }
   /// The backend and its outputs; they outlive the world.
   Platform& platform() { return platform_; }
   const Platform& platform() const { return platform_; }
@@ -144,6 +148,7 @@ class World {
 
   Platform& platform_;
   Random random_;
+  Random effectsRandom_;
   Time time_;
   Input input_;
   SceneRegistry scenes_;

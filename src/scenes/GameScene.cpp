@@ -20,8 +20,6 @@
 #include "game/score/BackgroundControl.h"
 #include "game/score/HighScoreDisplay.h"
 #include "game/score/ScoreTracker.h"
-#include "game/score/ScoresControl.h"
-#include "game/score/TextMaker.h"
 #include "game/slime/BoostTrail.h"
 #include "game/slime/DeathReset.h"
 #include "game/slime/RelativeCamera.h"
@@ -39,6 +37,7 @@
 #include "platform/World.h"
 #include "scenes/GameSceneData.h"
 #include "scenes/GameSceneEffects.h"
+#include "scenes/GameSceneTexts.h"
 #include "services/AudioController.h"
 
 namespace gloop {
@@ -308,8 +307,7 @@ void BuildGameScene(World& w) {
   }
   bars.pellet = &pellets;
 
-  auto& labels = w.Create("ScoreLabels", &field);
-  bars.scores = &labels.Add<ScoresControl>();
+  BuildRowLabels(w, field, bars);
 
   // ---- score, texts, effects, combo, wallet, background and the end of a run.
   auto uiPlace = [](GameObject& o, const data::UiPlace& p) {
@@ -335,7 +333,7 @@ void BuildGameScene(World& w) {
   score.milestoneMessages.assign(std::begin(data::milestoneMessages), std::end(data::milestoneMessages));
   auto& best = w.Create("HighScore");
   best.Add<HighScoreDisplay>().highscoreText = &uiLabel(best, data::highScoreLabel, data::highScoreColor);
-  w.Create("TextMaker").Add<TextMaker>();
+  BuildTextMaker(w);
   auto& effects = w.Create("Effects").Add<EffectTrigger>();
   effects.SlimeBurst = BuildSlimeBurst;
   // The combo display: the number on its canvas, with the "×" beside it.

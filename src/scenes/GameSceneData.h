@@ -179,3 +179,41 @@ constexpr float confettiSpeed = 4.5f, confettiSpread = 160, confettiGravity = -3
 constexpr int confettiOrder = 50;
 
 }  // namespace gloop::game_scene
+
+namespace gloop::game_scene {
+
+// ---- row labels and floating texts (world text, in world units: the screen is 7.8 wide, so
+// a line 0.6 high reads like a phone's large print)
+// Each row's number sits just above its left bar, clear of the slime's path up the middle.
+constexpr float rowLabelX = -3.05f;
+constexpr float rowLabelRise = 0.62f;
+constexpr float rowLabelSize = 0.62f;
+// The bars' pale blue, dimmed: readable, but quieter than the slime and the gems.
+constexpr Color rowLabelColor{0.62f, 0.67f, 0.86f, 0.85f};
+constexpr int rowLabelOrder = 8;
+
+// The death line: coral, in front of everything on the field.
+constexpr float deathTextSize = 0.6f;
+constexpr Color deathTextColor{1.0f, 0.62f, 0.55f, 1};
+constexpr int textOrder = 12;
+// It rises this far as it fades; a line near a wall first drifts in from that side.
+constexpr float deathTextRise = 1.0f;
+constexpr float deathTextDrift = 1.2f;
+constexpr float deathTextLength = 1.8f;
+constexpr const char* deathMessages[] = {
+    "Splat!", "Oops, too gooey!", "Slipped right off!", "What a mess!", "Down the drain!", "Not sticky enough!",
+};
+constexpr const char* newHighScoreMessages[] = {
+    "New best! Gooey glory!", "Record splat!", "Best climb yet!", "Slime supreme!", "Higher than ever!",
+};
+
+// The milestone message: the combo's gold, over the upper middle of the play field, where the
+// catch that fired it leaves the slime well below.
+constexpr Vec3 milestoneTextPlace{0, 1.8f, 0};
+constexpr float milestoneTextSize = 0.52f;
+constexpr Color milestoneTextColor{1.0f, 0.9f, 0.5f, 1};
+constexpr float milestoneTextLength = 2.2f;
+// The sweep variant comes in from beyond the left wall and leaves past the right one.
+constexpr float milestoneSweep = 7.0f;
+
+}  // namespace gloop::game_scene

@@ -108,7 +108,7 @@ Sequence EffectTrigger::GemMotion(Vec3 position, int mult) {
   AudioController::PlaySound(SoundCue::gemCollect);
   Vibration::Vibrate(world(), kGemPulseMs);
   GameObject* gem = &world().Spawn(gemSprite, position, identity);
-  const Vec2 m{curveRandom_.Range(kControlMinX, kControlMaxX), kControlY};
+  const Vec2 m{world().effectsRandom().Range(kControlMinX, kControlMaxX), kControlY};
   const Vec2 s{position.x, position.y};
   float t = 0;
   for (;;) {

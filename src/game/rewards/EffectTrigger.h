@@ -120,9 +120,6 @@ class EffectTrigger : public Component, public SingleInstance<EffectTrigger> {
   Sequence GemMotion(Vec3 position, int mult);
   Sequence SpitMotion(Vec3 position, GameObject* spit);
   float SlimeRadius() const;
-  // The flights' bends draw from a generator of their own, so a gem in flight never shifts the
-  // course the world's generator lays out: a replayed run keeps its rows whatever gems it earns.
-  Random curveRandom_{0x6e6d7347u};
   Vec3 SlimePosition() const;
 };
 

@@ -1,10 +1,14 @@
 #pragma once
-// Stand-in until the real floating texts are built: records the death and milestone messages
-// asked for.
+// The one spawner of the texts that float over the play field: a death line where the slime
+// died, and a milestone message from the score tracker. Each is a copy of a template the scene
+// gives, placed and set off on one of its animation variants; the copy removes itself when its
+// animation has played.
 #include <string>
+#include <utility>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/World.h"
 
 namespace gloop {
 
@@ -12,8 +16,14 @@ class TextMaker : public Component, public SingleInstance<TextMaker> {
  public:
   GLOOP_COMPONENT(TextMaker)
 
-  void Awake() override { RegisterInstance(); }
-  /// Shows the death message at `position` (world units).
+  /// The death text's template carries a `DeathText`, a text label and an animator with the
+  /// booleans "Centre" and "Right"; the milestone text's a `MilestoneText` and an animator with
+  /// the integer "State".
+  TextMaker(Template deathText, Template milestoneText)
+      : deathTextTemplate(std::move(deathText)), milestoneTextTemplate(std::move(milestoneText)) {}
+
+  void Start() override { RegisterInstance(); }
+  /// Shows a death line a little above `position` (world units), kept clear of the walls.
   static void CreateDeathText(Vec3 position) {
     if (instance) instance->createDeathText(position);
   }
@@ -21,20 +31,12 @@ class TextMaker : public Component, public SingleInstance<TextMaker> {
   static void CreateMilestoneText(const std::string& text) {
     if (instance) instance->createMilestoneText(text);
   }
-  void createDeathText(Vec3 position) {
-    ++deathTextCalls;
-    lastDeathTextPosition = position;
-  }
-  void createMilestoneText(const std::string& text) {
-    ++milestoneTextCalls;
-    lastMilestoneText = text;
-  }
-  void DumpState(StateWriter& w) const override;
+  void createDeathText(Vec3 position);
+  void createMilestoneText(const std::string& text);
 
-  int deathTextCalls = 0;
-  Vec3 lastDeathTextPosition{};
-  int milestoneTextCalls = 0;
-  std::string lastMilestoneText;
+ private:
+  Template deathTextTemplate;
+  Template milestoneTextTemplate;
 };
 
 }  // namespace gloop
