@@ -229,6 +229,53 @@ TEST_F(SceneDrawingTest, ParticlesAndInterfaceImagesAreDrawn) {
   EXPECT_RGB_NEAR(AtPixel(img, 120, 25), Expect8(kBackground), 1);
 }
 
+// A gem flying to its icon crosses the interface: sprites and particles marked to draw over it
+// do, the others stay beneath it, and among themselves they still go by their orders.
+TEST_F(SceneDrawingTest, WorldPartsMarkedOverTheInterfaceDrawAboveIt) {
+  world.BeginBuild();
+  MakeCamera();
+  // A blue panel over the whole left half of the view.
+  auto& panel = world.Create("Panel");
+  auto& rect = panel.Add<UiRect>();
+  rect.anchor = {0, 0.5f};
+  rect.pivot = {0, 0.5f};
+  rect.size = {540, 2000};
+  panel.Add<UiImage>().picture = {"square"};
+  panel.Get<UiImage>()->color = {0, 0, 1, 1};
+  Sprite("Beneath", "square", {-2, 4, 0}, {1, 1}, {0, 1, 0, 1}, 50);
+  Sprite("Over", "square", {-2, 2, 0}, {1, 1}, {1, 0, 0, 1}).overInterface = true;
+  // Two over the interface in one place: the higher order on top, though built first.
+  Sprite("OverTop", "square", {-2, 0, 0}, {1, 1}, {1, 1, 0, 1}, 3).overInterface = true;
+  Sprite("OverLow", "square", {-2, 0, 0}, {1, 1}, {1, 0, 1, 1}, 2).overInterface = true;
+  auto& e = world.Create("Flight").Add<ParticleEmitter>();
+  e.gameObject().localPosition = {-2, -2, 0};
+  e.burst = 1;
+  e.rate = 0;
+  e.startSpeed = 0;
+  e.startSize = 1.5f;
+  e.lifetime = 10;
+  e.startColor = {0, 1, 1, 1};
+  e.overInterface = true;
+  // On the bare right half, one marked sprite looks as any other does.
+  Sprite("OverBare", "square", {2, 2, 0}, {1, 1}, {1, 0, 0, 1}).overInterface = true;
+  world.EndBuild();
+  e.Play();
+  const PixelImage& img = Render();
+  struct Case {
+    const char* what;
+    Vec2 at;
+    Rgb want;
+  } cases[] = {
+      {"unmarked sprite, any order", {-2, 4}, {0, 0, 255}}, {"marked sprite", {-2, 2}, {255, 0, 0}},
+      {"marked, higher order", {-2, 0}, {255, 255, 0}},     {"marked particles", {-2, -2}, {0, 255, 255}},
+      {"the panel around them", {-3, 3}, {0, 0, 255}},      {"marked, no interface", {2, 2}, {255, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_RGB_NEAR(At(img, c.at), c.want, 3);
+  }
+}
+
 TEST_F(SceneDrawingTest, WorldTextIsSetInTheFont) {
   if (platform.fontPath().empty()) GTEST_SKIP() << "no font installed";
   world.BeginBuild();
