@@ -355,7 +355,7 @@ void BuildGameScene(World& w) {
   auto& gemIcon = w.Create("GemIcon", &walletObj);
   uiPlace(gemIcon, data::gemIcon);
   auto& gemImage = gemIcon.Add<UiImage>();
-  gemImage.picture = {"gem"};
+  gemImage.picture = {"gemIcon"};
   gemImage.color = data::gemColor;
   auto& gemLabel = w.Create("GemLabel", &walletObj);
   wallet.gemText = &uiLabel(gemLabel, data::gemLabel, data::gemLabelColor);

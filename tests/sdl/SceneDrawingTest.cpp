@@ -293,6 +293,110 @@ TEST_F(SceneDrawingTest, WorldTextIsSetInTheFont) {
   EXPECT_RGB_NEAR(At(img, {0, 3}), Expect8(kBackground), 1);
 }
 
+// Without any bloom a picture can light its surroundings itself: one that reaches past its
+// rectangle keeps its body at the sprite's size and spills a halo that fades to nothing.
+TEST_F(SceneDrawingTest, AHaloReachesPastTheSpriteAndFadesWithoutBloom) {
+  Shape body = RoundBoxShape(0, Grey(1));
+  body.kind = Shape::Kind::Box;
+  body.margin = {0, 0};
+  world.scenes().pictures().Add("litSquare",
+                                {.tinted = {HaloShape({0, 0}, 1, 1, Grey(1, 0.8f)), body}, .overlay = {}, .reach = 2});
+  world.BeginBuild();
+  MakeCamera();
+  Sprite("Lit", "litSquare", {0, 0, 0}, {2, 2}, {1, 0, 0, 1});
+  world.EndBuild();
+  const PixelImage& img = Render();
+  const Rgb bg = Expect8(kBackground);
+  EXPECT_RGB_NEAR(At(img, {0.9f, 0}), (Rgb{255, 0, 0}), 3);  // the body, its own size
+  const Rgb near = At(img, {1.1f, 0}), far = At(img, {1.6f, 0});
+  EXPECT_GT(near.r, bg.r + 100) << "bright just past the body";
+  EXPECT_LT(near.r, 250) << "but not the body's full colour";
+  EXPECT_GT(far.r, bg.r + 5) << "still lit further out";
+  EXPECT_LT(far.r, near.r - 40) << "and fading";
+  EXPECT_RGB_NEAR(At(img, {2.05f, 0}), bg, 1);    // nothing beyond its reach
+  EXPECT_RGB_NEAR(At(img, {1.6f, 1.6f}), bg, 1);  // a round light, not a square one
+}
+
+// The game's glowing pictures light a little of the background around their shapes by
+// themselves, bloom or none.
+TEST_F(SceneDrawingTest, GemsRingsAndParticlesLightTheirSurroundings) {
+  struct Case {
+    const char* picture;
+    Vec2 outside;  // a point past the shape, for a sprite 2 units wide at the origin
+  } cases[] = {{"gem", {1.25f, 0}}, {"gemIcon", {1.0f, 0}}, {"ring", {1.2f, 0}}, {"dot", {0.65f, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    World w(platform);
+    RegisterGameArt(w.scenes().pictures());
+    w.BeginBuild();
+    auto& camObj = w.Create("Camera");
+    camObj.localPosition = {0, 0, -10};
+    auto& cam = camObj.Add<Camera>();
+    cam.orthographicSize = 8;
+    cam.clearColor = {0, 0, 0, 1};
+    auto& o = w.Create("Lit");
+    auto& s = o.Add<SpriteRenderer>();
+    s.picture = {c.picture};
+    s.size = {2, 2};
+    s.color = {0.2f, 1, 1, 1};
+    w.EndBuild();
+    platform.CaptureNextFrame();
+    w.Frame();
+    const PixelImage& img = platform.lastFrame();
+    Vec3 p = cam.WorldToScreen({c.outside.x, c.outside.y, 0});
+    Rgb lit = PixelAt(img, static_cast<int>(p.x), img.height - 1 - static_cast<int>(p.y));
+    EXPECT_GT(lit.g, 25) << "some light past the shape";
+    EXPECT_LT(lit.g, 200) << "a halo, not the shape";
+  }
+}
+
+// White text stays readable on white: its letters wear a dark edge.
+TEST_F(SceneDrawingTest, TextWearsADarkEdgeSoItReadsOnBrightColours) {
+  if (platform.fontPath().empty()) GTEST_SKIP() << "no font installed";
+  world.BeginBuild();
+  MakeCamera();
+  Sprite("White", "square", {0, 0, 0}, {8, 4}, {1, 1, 1, 1});
+  auto& label = world.Create("Label").Add<TextLabel>();
+  label.text = "88";
+  label.fontSize = 2;
+  world.EndBuild();
+  const PixelImage& img = Render();
+  int dark = 0;
+  for (float x = -1.5f; x <= 1.5f; x += 0.05f)
+    for (float y = -1; y <= 1; y += 0.05f) dark += At(img, {x, y}).r < 80;
+  EXPECT_GT(dark, 40);
+  EXPECT_RGB_NEAR(At(img, {3.5f, 1.5f}), (Rgb{255, 255, 255}), 1);  // the square beside it untouched
+}
+
+// An interface label scaled with its element (a pulse) is set afresh at the larger size.
+TEST_F(SceneDrawingTest, InterfaceTextGrowsWithItsElementsScale) {
+  if (platform.fontPath().empty()) GTEST_SKIP() << "no font installed";
+  world.BeginBuild();
+  MakeCamera();
+  auto& o = world.Create("Count");
+  auto& rect = o.Add<UiRect>();
+  rect.size = {400, 100};
+  auto& label = o.Add<UiLabel>();
+  label.text = "147";
+  label.fontSize = 60;
+  world.EndBuild();
+  auto litWidth = [&](const PixelImage& img) {
+    int lo = img.width, hi = -1;
+    for (int y = img.height / 2 - 40; y < img.height / 2 + 40; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (PixelAt(img, x, y).r > 200) {
+          lo = std::min(lo, x);
+          hi = std::max(hi, x);
+        }
+    return hi - lo;
+  };
+  const int normal = litWidth(Render());
+  rect.scale = {2, 2};
+  const int pulsed = litWidth(Render());
+  EXPECT_GT(normal, 20);
+  EXPECT_NEAR(static_cast<float>(pulsed) / static_cast<float>(normal), 2.0f, 0.2f);
+}
+
 // A canvas of any shape with a camera 9 units wide and 16 high at 9:16, walls straddling both
 // side edges, a floor straddling the bottom edge, a strip across the top edge the shape should
 // have, and an interface panel anchored to the top-right corner.

@@ -27,9 +27,15 @@ SceneDrawer::~SceneDrawer() {
   if (bloomTarget_) SDL_DestroyTexture(bloomTarget_);
 }
 
-void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
+void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, double angle, SDL_RendererFlip flip,
                               Color c) {
-  if (dst.w < 0.25f || dst.h < 0.25f || c.a <= 0) return;
+  if (rect.w < 0.25f || rect.h < 0.25f || c.a <= 0) return;
+  const PictureRecipe* recipe = library_->Find(name);
+  if (!recipe) return;
+  // A picture with a halo reaches past its rectangle, around the same centre.
+  const float reach = std::max(1.0f, recipe->reach);
+  const SDL_FRect dst{rect.x - rect.w * (reach - 1) * 0.5f, rect.y - rect.h * (reach - 1) * 0.5f, rect.w * reach,
+                      rect.h * reach};
   auto t = pictures_.Get(*library_, name, dst.w, dst.h);
   if (!t.tinted) return;
   SDL_SetTextureColorMod(t.tinted, To8(c.r), To8(c.g), To8(c.b));
