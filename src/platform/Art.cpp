@@ -40,6 +40,14 @@ Shape RoundBoxShape(float corner, Color color) {
   return s;
 }
 
+Shape HaloShape(Vec2 centre, float core, float spread, Color color) {
+  Shape s = CircleShape(centre, core + spread, color);
+  s.kind = Shape::Kind::Halo;
+  s.width = core;
+  s.margin = {0, 0};
+  return s;
+}
+
 Shape RoundBody(float rimDarkening) {
   Shape s = CircleShape({0, 0}, 1, Grey(1));
   s.shade = {.kind = Shade::Kind::Radial, .from = 0.86f, .to = 1, .change = -rimDarkening};

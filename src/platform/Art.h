@@ -31,12 +31,13 @@ struct Shade {
   float facets[4] = {1, 1, 1, 1};
 };
 
-/// One shape of a picture. Round shapes (circle, ellipse, rhombus, ring, lobes) are measured in
-/// units of the picture's radius, the smaller half side less `margin` pixels, and centred on
-/// the picture; boxes are measured in units of their own smaller half side and fill the picture
-/// less `margin` and `inset`.
+/// One shape of a picture. Round shapes (circle, ellipse, rhombus, ring, lobes, halo) are
+/// measured in units of the picture's radius, the smaller half side of the sprite's rectangle
+/// less `margin` pixels, and centred on the picture; boxes are measured in units of their own
+/// smaller half side and fill the sprite's rectangle less `margin` and `inset`.
 struct Shape {
-  enum class Kind { Circle, Ellipse, Rhombus, Ring, Lobes, RoundBox, Box };
+  // Halo: a soft light, see `HaloShape`.
+  enum class Kind { Circle, Ellipse, Rhombus, Ring, Lobes, RoundBox, Box, Halo };
   Kind kind = Kind::Circle;
   Color color{1, 1, 1, 1};
   Shade shade;
@@ -46,7 +47,8 @@ struct Shape {
   /// Circle, ring, lobes: the (outer) radius in x. Ellipse: the radii. Rhombus: half diagonals.
   Vec2 size{1, 1};
   /// Ring: half the band's width, at least `minWidthPixels`. RoundBox: the corner radius.
-  /// Lobes: how deep the lobes cut in, as a share of the radius.
+  /// Lobes: how deep the lobes cut in, as a share of the radius. Halo: the radius where it is
+  /// brightest.
   float width = 0;
   float minWidthPixels = 0;
   /// Boxes: how far in from the edges they stand, at least `minInsetPixels`; never so far that
@@ -73,6 +75,10 @@ Shape RhombusShape(Vec2 centre, Vec2 half, Color color);
 Shape RingShape(Vec2 centre, float r, float halfWidth, Color color);
 /// A box filling the picture with rounded corners of radius `corner`.
 Shape RoundBoxShape(float corner, Color color);
+/// A soft light around `centre`: `color` in full at `core` units from it (0: at the centre, 1: a
+/// ring's band), falling off quadratically to nothing `spread` units further out and, for a
+/// core above 0, as far in. Lets a picture look lit without any post-effect.
+Shape HaloShape(Vec2 centre, float core, float spread, Color color);
 
 // Composite looks several pictures share.
 
@@ -95,6 +101,10 @@ struct PictureRecipe {
   /// Pictures whose rounded ends must not stretch are made again at each size they are drawn;
   /// the others are made square and stretched.
   bool keepsShape = false;
+  /// How far the picture reaches past its sprite's rectangle, as a factor around its centre:
+  /// above 1 leaves room for a halo. The shapes are still measured against the rectangle, so
+  /// the body keeps its size and only the light spills over.
+  float reach = 1;
 };
 
 /// Every picture the game shows, by name.

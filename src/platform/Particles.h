@@ -44,6 +44,8 @@ class ParticleEmitter : public Component {
   /// Whether to start playing when the object wakes.
   bool playOnAwake = false;
   int sortingOrder = -1;
+  /// Drawn after the interface layer, over it, like a sprite's `overInterface`.
+  bool overInterface = false;
   /// Stops emitting by itself after this many seconds of playing (0: never).
   float duration = 0;
 

@@ -37,6 +37,9 @@ class SpriteRenderer : public Component {
   Vec2 size{1, 1};
   /// Higher orders draw on top.
   int sortingOrder = 0;
+  /// Drawn after the interface layer, over it (still by `sortingOrder` among such sprites): a
+  /// world object flying onto an interface element stays in sight as it crosses the interface.
+  bool overInterface = false;
   /// The tint the backend draws with: the colour times the material's colour.
   Color finalColor() const { return material ? color * material->color : color; }
   void ListContent(ContentNames& names) const override { names.pictures.push_back(picture.name); }

@@ -1,6 +1,7 @@
 #include "scenes/GameArt.h"
 
 #include <cmath>
+#include <vector>
 
 namespace gloop {
 
@@ -32,20 +33,43 @@ PictureRecipe GlossyBall(float gloss) {
   return p;
 }
 
-PictureRecipe Gem() {
-  PictureRecipe p;
-  const Vec2 half{0.78f, 1};
-  // Facets: a bright table in the middle, a lit upper-left and a shaded lower-right.
+// The cut stone of a gem, half diagonals `half`: a bright table in the middle, a lit upper-left
+// and a shaded lower-right.
+std::vector<Shape> Stone(Vec2 half) {
   Shape stone = RhombusShape({0, 0}, half, Grey(1));
   stone.shade.kind = Shade::Kind::Facets;
   stone.shade.facets[0] = 0.86f;
   stone.shade.facets[1] = 0.7f;
   stone.shade.facets[2] = 1.0f;
   stone.shade.facets[3] = 0.9f;
-  p.tinted = {stone, RhombusShape({0, 0}, half * 0.45f, Grey(1))};
-  // A four-pointed sparkle on its upper left.
-  p.overlay = {RhombusShape({-0.25f, 0.3f}, {0.07f, 0.2f}, Grey(1, 0.8f)),
-               RhombusShape({-0.25f, 0.3f}, {0.2f, 0.07f}, Grey(1, 0.8f))};
+  return {stone, RhombusShape({0, 0}, half * 0.45f, Grey(1))};
+}
+
+// A four-pointed sparkle of arm length `arm`.
+std::vector<Shape> Sparkle(Vec2 at, float arm, float alpha) {
+  return {RhombusShape(at, {arm * 0.35f, arm}, Grey(1, alpha)), RhombusShape(at, {arm, arm * 0.35f}, Grey(1, alpha))};
+}
+
+// A gem in the course: the stone in its own light, which spills well past it so it reads as lit
+// on any background, a sparkle on its upper left.
+PictureRecipe Gem() {
+  PictureRecipe p;
+  p.reach = 1.8f;
+  p.tinted = {HaloShape({0, 0}, 0.6f, 1.2f, Grey(1, 0.8f))};
+  for (const Shape& s : Stone({0.78f, 1})) p.tinted.push_back(s);
+  p.overlay = Sparkle({-0.25f, 0.3f}, 0.2f, 0.8f);
+  return p;
+}
+
+// The wallet's gem: the same stone with a dark edge, so it stands out crisply at a corner of the
+// screen, a tighter glow and a second glint.
+PictureRecipe GemIcon() {
+  PictureRecipe p;
+  p.reach = 1.5f;
+  p.tinted = {HaloShape({0, 0}, 0.6f, 0.9f, Grey(1, 0.6f)), RhombusShape({0, 0}, {0.8f, 1.02f}, Grey(0.25f))};
+  for (const Shape& s : Stone({0.72f, 0.93f})) p.tinted.push_back(s);
+  p.overlay = Sparkle({-0.22f, 0.3f}, 0.22f, 0.9f);
+  for (const Shape& s : Sparkle({0.3f, -0.35f}, 0.1f, 0.6f)) p.overlay.push_back(s);
   return p;
 }
 
@@ -57,24 +81,27 @@ PictureRecipe Bar() {
   return p;
 }
 
-// The gold ring: a thin band, lit from above, around a faint glass.
+// The gold ring: a thin band, lit from above, around a faint glass, in a soft light along the
+// band that spills both ways.
 PictureRecipe Ring() {
   Shape band = RingShape({0, 0}, 1, 0.08f, Grey(0.8f));
   band.minWidthPixels = 1.5f;
   band.inside = Grey(1, 0.1f);
   band.shade = {.kind = Shade::Kind::Vertical, .from = -1, .to = 1, .change = 0.2f};
   PictureRecipe p;
-  p.tinted = {band};
+  p.reach = 1.5f;
+  p.tinted = {HaloShape({0, 0}, 0.92f, 0.55f, Grey(1, 0.65f)), band};
   return p;
 }
 
-// A particle: a soft dot that fades out towards its edge.
+// A particle: a solid core in a light of its own that fades out towards the edge, so confetti
+// and sparks look lit.
 PictureRecipe Dot() {
-  Shape dot = CircleShape({0, 0}, 1, Grey(1));
-  dot.margin = {0, 0};
-  dot.shade = {.kind = Shade::Kind::Radial, .from = 0.45f, .to = 1, .change = -1, .onAlpha = true};
+  Shape core = CircleShape({0, 0}, 0.5f, Grey(1));
+  core.margin = {0, 0};
+  core.shade = {.kind = Shade::Kind::Radial, .from = 0.35f, .to = 0.5f, .change = -0.3f, .onAlpha = true};
   PictureRecipe p;
-  p.tinted = {dot};
+  p.tinted = {HaloShape({0, 0}, 0.3f, 0.7f, Grey(1, 0.7f)), core};
   return p;
 }
 
@@ -125,6 +152,7 @@ void RegisterGameArt(PictureLibrary& library) {
   library.Add("pellet", GlossyBall(0.6f));
   library.Add("tailBall", GlossyBall(0.4f));
   library.Add("gem", Gem());
+  library.Add("gemIcon", GemIcon());
   library.Add("bar", Bar());
   library.Add("ring", Ring());
   library.Add("dot", Dot());

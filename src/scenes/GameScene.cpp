@@ -332,7 +332,9 @@ void BuildGameScene(World& w) {
   score.MileStoneColors.assign(std::begin(data::MileStoneColors), std::end(data::MileStoneColors));
   score.milestoneMessages.assign(std::begin(data::milestoneMessages), std::end(data::milestoneMessages));
   auto& best = w.Create("HighScore");
-  best.Add<HighScoreDisplay>().highscoreText = &uiLabel(best, data::highScoreLabel, data::highScoreColor);
+  auto& bestLabel = uiLabel(best, data::highScoreLabel, data::highScoreColor);
+  bestLabel.align = TextAlign::Left;
+  best.Add<HighScoreDisplay>().highscoreText = &bestLabel;
   BuildTextMaker(w);
   auto& effects = w.Create("Effects").Add<EffectTrigger>();
   effects.SlimeBurst = BuildSlimeBurst;
@@ -345,7 +347,7 @@ void BuildGameScene(World& w) {
   combo.textLabel = &uiLabel(comboCanvas, data::comboNumber, data::comboColor);
   combo.textLabel->align = TextAlign::Left;
   auto& comboX = w.Create("ComboX", &comboObj);
-  uiLabel(comboX, data::comboX, data::comboColor, data::comboXText).align = TextAlign::Right;
+  uiLabel(comboX, data::comboX, data::comboXColor, data::comboXText).align = TextAlign::Right;
   combo.xText = &comboX;
   // The wallet: the gem icon and its count.
   auto& walletObj = w.Create("Gems");
@@ -354,7 +356,7 @@ void BuildGameScene(World& w) {
   auto& gemIcon = w.Create("GemIcon", &walletObj);
   uiPlace(gemIcon, data::gemIcon);
   auto& gemImage = gemIcon.Add<UiImage>();
-  gemImage.picture = {"gem"};
+  gemImage.picture = {"gemIcon"};
   gemImage.color = data::gemColor;
   auto& gemLabel = w.Create("GemLabel", &walletObj);
   wallet.gemText = &uiLabel(gemLabel, data::gemLabel, data::gemLabelColor);

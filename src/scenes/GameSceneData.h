@@ -141,17 +141,21 @@ struct UiPlace {
   Vec2 anchor, offset, size;
   float fontSize;
 };
-// The gem icon and its count in the top-right corner, the best score in the top-left.
-constexpr UiPlace gemIcon{{1, 1}, {-80, -90}, {90, 90}, 0};
-constexpr UiPlace gemLabel{{1, 1}, {-250, -90}, {220, 90}, 72};
-constexpr UiPlace highScoreLabel{{0, 1}, {250, -90}, {460, 80}, 52};
-// The combo near the top of the play field: "×" and the multiplier side by side.
-constexpr UiPlace comboX{{0.5f, 0.82f}, {-60, 0}, {100, 130}, 100};
-constexpr UiPlace comboNumber{{0.5f, 0.82f}, {60, 0}, {160, 130}, 130};
+// The gem icon and its count beside it in the top-right corner; the best score from the
+// top-left corner, left-aligned so a longer score grows into the screen. Sizes read at phone
+// size: on a 432-pixel-wide phone the count is 30 pixels high, the best score 23.
+constexpr UiPlace gemIcon{{1, 1}, {-85, -90}, {100, 100}, 0};
+constexpr UiPlace gemLabel{{1, 1}, {-260, -90}, {220, 90}, 76};
+constexpr UiPlace highScoreLabel{{0, 1}, {305, -90}, {470, 80}, 58};
+// The combo near the top of the play field, read as a multiplier: a smaller "×" hard against a
+// big number.
+constexpr UiPlace comboX{{0.5f, 0.8f}, {-55, -6}, {100, 130}, 110};
+constexpr UiPlace comboNumber{{0.5f, 0.8f}, {75, 0}, {200, 170}, 170};
 constexpr const char* comboXText = "\u00d7";
-constexpr Color comboColor{1.0f, 0.85f, 0.35f, 1};
+constexpr Color comboColor{1.0f, 0.82f, 0.25f, 1};
+constexpr Color comboXColor{1.0f, 0.93f, 0.65f, 1};
 constexpr Color gemLabelColor{0.8f, 0.97f, 1.0f, 1};
-constexpr Color highScoreColor{0.75f, 0.78f, 0.9f, 1};
+constexpr Color highScoreColor{0.78f, 0.8f, 0.93f, 1};
 constexpr int uiOrder = 20;
 
 }  // namespace gloop::game_scene

@@ -26,6 +26,7 @@ GameObject& BuildFlyingGem(World& w) {
   sprite.color = data::gemColor;
   sprite.size = {data::flyingGemSize, data::flyingGemSize};
   sprite.sortingOrder = data::flyingGemOrder;
+  sprite.overInterface = true;
   return gem;
 }
 
@@ -47,6 +48,8 @@ GameObject& BuildConfetti(World& w) {
   p.shapeRadius = data::confettiRadius;
   p.worldSpace = true;
   p.sortingOrder = data::confettiOrder;
+  // It showers over the score and the gem count too: a milestone is worth covering them.
+  p.overInterface = true;
   confetti.Add<ConfettiSettings>().particles = &p;
   return confetti;
 }

@@ -229,6 +229,53 @@ TEST_F(SceneDrawingTest, ParticlesAndInterfaceImagesAreDrawn) {
   EXPECT_RGB_NEAR(AtPixel(img, 120, 25), Expect8(kBackground), 1);
 }
 
+// A gem flying to its icon crosses the interface: sprites and particles marked to draw over it
+// do, the others stay beneath it, and among themselves they still go by their orders.
+TEST_F(SceneDrawingTest, WorldPartsMarkedOverTheInterfaceDrawAboveIt) {
+  world.BeginBuild();
+  MakeCamera();
+  // A blue panel over the whole left half of the view.
+  auto& panel = world.Create("Panel");
+  auto& rect = panel.Add<UiRect>();
+  rect.anchor = {0, 0.5f};
+  rect.pivot = {0, 0.5f};
+  rect.size = {540, 2000};
+  panel.Add<UiImage>().picture = {"square"};
+  panel.Get<UiImage>()->color = {0, 0, 1, 1};
+  Sprite("Beneath", "square", {-2, 4, 0}, {1, 1}, {0, 1, 0, 1}, 50);
+  Sprite("Over", "square", {-2, 2, 0}, {1, 1}, {1, 0, 0, 1}).overInterface = true;
+  // Two over the interface in one place: the higher order on top, though built first.
+  Sprite("OverTop", "square", {-2, 0, 0}, {1, 1}, {1, 1, 0, 1}, 3).overInterface = true;
+  Sprite("OverLow", "square", {-2, 0, 0}, {1, 1}, {1, 0, 1, 1}, 2).overInterface = true;
+  auto& e = world.Create("Flight").Add<ParticleEmitter>();
+  e.gameObject().localPosition = {-2, -2, 0};
+  e.burst = 1;
+  e.rate = 0;
+  e.startSpeed = 0;
+  e.startSize = 1.5f;
+  e.lifetime = 10;
+  e.startColor = {0, 1, 1, 1};
+  e.overInterface = true;
+  // On the bare right half, one marked sprite looks as any other does.
+  Sprite("OverBare", "square", {2, 2, 0}, {1, 1}, {1, 0, 0, 1}).overInterface = true;
+  world.EndBuild();
+  e.Play();
+  const PixelImage& img = Render();
+  struct Case {
+    const char* what;
+    Vec2 at;
+    Rgb want;
+  } cases[] = {
+      {"unmarked sprite, any order", {-2, 4}, {0, 0, 255}}, {"marked sprite", {-2, 2}, {255, 0, 0}},
+      {"marked, higher order", {-2, 0}, {255, 255, 0}},     {"marked particles", {-2, -2}, {0, 255, 255}},
+      {"the panel around them", {-3, 3}, {0, 0, 255}},      {"marked, no interface", {2, 2}, {255, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_RGB_NEAR(At(img, c.at), c.want, 3);
+  }
+}
+
 TEST_F(SceneDrawingTest, WorldTextIsSetInTheFont) {
   if (platform.fontPath().empty()) GTEST_SKIP() << "no font installed";
   world.BeginBuild();
@@ -244,6 +291,110 @@ TEST_F(SceneDrawingTest, WorldTextIsSetInTheFont) {
     for (float y = -1; y <= 1; y += 0.05f) lit += At(img, {x, y}).r > 200;
   EXPECT_GT(lit, 20);
   EXPECT_RGB_NEAR(At(img, {0, 3}), Expect8(kBackground), 1);
+}
+
+// Without any bloom a picture can light its surroundings itself: one that reaches past its
+// rectangle keeps its body at the sprite's size and spills a halo that fades to nothing.
+TEST_F(SceneDrawingTest, AHaloReachesPastTheSpriteAndFadesWithoutBloom) {
+  Shape body = RoundBoxShape(0, Grey(1));
+  body.kind = Shape::Kind::Box;
+  body.margin = {0, 0};
+  world.scenes().pictures().Add("litSquare",
+                                {.tinted = {HaloShape({0, 0}, 1, 1, Grey(1, 0.8f)), body}, .overlay = {}, .reach = 2});
+  world.BeginBuild();
+  MakeCamera();
+  Sprite("Lit", "litSquare", {0, 0, 0}, {2, 2}, {1, 0, 0, 1});
+  world.EndBuild();
+  const PixelImage& img = Render();
+  const Rgb bg = Expect8(kBackground);
+  EXPECT_RGB_NEAR(At(img, {0.9f, 0}), (Rgb{255, 0, 0}), 3);  // the body, its own size
+  const Rgb near = At(img, {1.1f, 0}), far = At(img, {1.6f, 0});
+  EXPECT_GT(near.r, bg.r + 100) << "bright just past the body";
+  EXPECT_LT(near.r, 250) << "but not the body's full colour";
+  EXPECT_GT(far.r, bg.r + 5) << "still lit further out";
+  EXPECT_LT(far.r, near.r - 40) << "and fading";
+  EXPECT_RGB_NEAR(At(img, {2.05f, 0}), bg, 1);    // nothing beyond its reach
+  EXPECT_RGB_NEAR(At(img, {1.6f, 1.6f}), bg, 1);  // a round light, not a square one
+}
+
+// The game's glowing pictures light a little of the background around their shapes by
+// themselves, bloom or none.
+TEST_F(SceneDrawingTest, GemsRingsAndParticlesLightTheirSurroundings) {
+  struct Case {
+    const char* picture;
+    Vec2 outside;  // a point past the shape, for a sprite 2 units wide at the origin
+  } cases[] = {{"gem", {1.25f, 0}}, {"gemIcon", {1.0f, 0}}, {"ring", {1.2f, 0}}, {"dot", {0.65f, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    World w(platform);
+    RegisterGameArt(w.scenes().pictures());
+    w.BeginBuild();
+    auto& camObj = w.Create("Camera");
+    camObj.localPosition = {0, 0, -10};
+    auto& cam = camObj.Add<Camera>();
+    cam.orthographicSize = 8;
+    cam.clearColor = {0, 0, 0, 1};
+    auto& o = w.Create("Lit");
+    auto& s = o.Add<SpriteRenderer>();
+    s.picture = {c.picture};
+    s.size = {2, 2};
+    s.color = {0.2f, 1, 1, 1};
+    w.EndBuild();
+    platform.CaptureNextFrame();
+    w.Frame();
+    const PixelImage& img = platform.lastFrame();
+    Vec3 p = cam.WorldToScreen({c.outside.x, c.outside.y, 0});
+    Rgb lit = PixelAt(img, static_cast<int>(p.x), img.height - 1 - static_cast<int>(p.y));
+    EXPECT_GT(lit.g, 25) << "some light past the shape";
+    EXPECT_LT(lit.g, 200) << "a halo, not the shape";
+  }
+}
+
+// White text stays readable on white: its letters wear a dark edge.
+TEST_F(SceneDrawingTest, TextWearsADarkEdgeSoItReadsOnBrightColours) {
+  if (platform.fontPath().empty()) GTEST_SKIP() << "no font installed";
+  world.BeginBuild();
+  MakeCamera();
+  Sprite("White", "square", {0, 0, 0}, {8, 4}, {1, 1, 1, 1});
+  auto& label = world.Create("Label").Add<TextLabel>();
+  label.text = "88";
+  label.fontSize = 2;
+  world.EndBuild();
+  const PixelImage& img = Render();
+  int dark = 0;
+  for (float x = -1.5f; x <= 1.5f; x += 0.05f)
+    for (float y = -1; y <= 1; y += 0.05f) dark += At(img, {x, y}).r < 80;
+  EXPECT_GT(dark, 40);
+  EXPECT_RGB_NEAR(At(img, {3.5f, 1.5f}), (Rgb{255, 255, 255}), 1);  // the square beside it untouched
+}
+
+// An interface label scaled with its element (a pulse) is set afresh at the larger size.
+TEST_F(SceneDrawingTest, InterfaceTextGrowsWithItsElementsScale) {
+  if (platform.fontPath().empty()) GTEST_SKIP() << "no font installed";
+  world.BeginBuild();
+  MakeCamera();
+  auto& o = world.Create("Count");
+  auto& rect = o.Add<UiRect>();
+  rect.size = {400, 100};
+  auto& label = o.Add<UiLabel>();
+  label.text = "147";
+  label.fontSize = 60;
+  world.EndBuild();
+  auto litWidth = [&](const PixelImage& img) {
+    int lo = img.width, hi = -1;
+    for (int y = img.height / 2 - 40; y < img.height / 2 + 40; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (PixelAt(img, x, y).r > 200) {
+          lo = std::min(lo, x);
+          hi = std::max(hi, x);
+        }
+    return hi - lo;
+  };
+  const int normal = litWidth(Render());
+  rect.scale = {2, 2};
+  const int pulsed = litWidth(Render());
+  EXPECT_GT(normal, 20);
+  EXPECT_NEAR(static_cast<float>(pulsed) / static_cast<float>(normal), 2.0f, 0.2f);
 }
 
 // A canvas of any shape with a camera 9 units wide and 16 high at 9:16, walls straddling both

@@ -18,15 +18,6 @@ Uint8 To8(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
 
 void SetDrawColor(SDL_Renderer* r, Color c) { SDL_SetRenderDrawColor(r, To8(c.r), To8(c.g), To8(c.b), To8(c.a)); }
 
-struct Item {
-  enum class Kind { Sprite, Particles, Text, UiImage, UiLabel };
-  Kind kind;
-  int order;
-  size_t seq;
-  const Component* c;
-  const UiRect* rect = nullptr;
-};
-
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, const std::string& fontPath)
@@ -36,9 +27,15 @@ SceneDrawer::~SceneDrawer() {
   if (bloomTarget_) SDL_DestroyTexture(bloomTarget_);
 }
 
-void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
+void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, double angle, SDL_RendererFlip flip,
                               Color c) {
-  if (dst.w < 0.25f || dst.h < 0.25f || c.a <= 0) return;
+  if (rect.w < 0.25f || rect.h < 0.25f || c.a <= 0) return;
+  const PictureRecipe* recipe = library_->Find(name);
+  if (!recipe) return;
+  // A picture with a halo reaches past its rectangle, around the same centre.
+  const float reach = std::max(1.0f, recipe->reach);
+  const SDL_FRect dst{rect.x - rect.w * (reach - 1) * 0.5f, rect.y - rect.h * (reach - 1) * 0.5f, rect.w * reach,
+                      rect.h * reach};
   auto t = pictures_.Get(*library_, name, dst.w, dst.h);
   if (!t.tinted) return;
   SDL_SetTextureColorMod(t.tinted, To8(c.r), To8(c.g), To8(c.b));
@@ -122,6 +119,49 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
   }
 }
 
+void SceneDrawer::DrawWorld(const std::vector<Item>& items, const Camera& cam, float vw, float vh) {
+  // World points to view pixels, y down.
+  auto toView = [&](Vec3 p) {
+    Vec3 s = cam.WorldToScreen(p);
+    return Vec2{s.x, vh - s.y};
+  };
+  const float upp = cam.unitsPerPixel();
+  auto visible = [&](const SDL_FRect& r) {
+    float m = std::max(r.w, r.h);
+    return r.x + r.w * 0.5f + m > 0 && r.x + r.w * 0.5f - m < vw && r.y + r.h * 0.5f + m > 0 &&
+           r.y + r.h * 0.5f - m < vh;
+  };
+  for (const Item& it : items) {
+    const GameObject& o = it.c->gameObject();
+    if (it.kind == Item::Kind::Sprite) {
+      auto* s = static_cast<const SpriteRenderer*>(it.c);
+      Vec3 scale = o.lossyScale();
+      float w = s->size.x * scale.x / upp, h = s->size.y * scale.y / upp;
+      int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
+      w = std::fabs(w);
+      h = std::fabs(h);
+      Vec2 c = toView(o.position());
+      SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+      if (!visible(dst)) continue;
+      DrawPicture(s->picture.name, dst, -o.worldRotationZ(), static_cast<SDL_RendererFlip>(flip), s->finalColor());
+    } else if (it.kind == Item::Kind::Particles) {
+      auto* p = static_cast<const ParticleEmitter*>(it.c);
+      for (const auto& part : p->particles()) {
+        Vec3 wp = p->worldSpace ? part.position : o.TransformPoint(part.position);
+        float d = std::fabs(part.size) / upp;
+        Vec2 c = toView(wp);
+        SDL_FRect dst{c.x - d * 0.5f, c.y - d * 0.5f, d, d};
+        if (!visible(dst)) continue;
+        DrawPicture(p->picture.name, dst, 0, SDL_FLIP_NONE, part.color);
+      }
+    } else {
+      auto* t = static_cast<const TextLabel*>(it.c);
+      Vec2 c = toView(o.position());
+      DrawText(t->text, t->fontSize * std::fabs(o.lossyScale().y) / upp, c.x, c.y, t->align, t->color);
+    }
+  }
+}
+
 void SceneDrawer::Draw(World& world, SDL_Rect view) {
   library_ = &world.scenes().pictures();
   SDL_RenderSetViewport(renderer_, nullptr);
@@ -136,8 +176,9 @@ void SceneDrawer::Draw(World& world, SDL_Rect view) {
   SDL_Rect full{0, 0, view.w, view.h};
   SDL_RenderFillRect(renderer_, &full);
 
-  // What there is to draw, in build order.
-  std::vector<Item> items, ui;
+  // What there is to draw, in build order: the world under the interface, the interface, and
+  // the world objects that fly over it.
+  std::vector<Item> items, over, ui;
   const Bloom* bloom = nullptr;
   size_t seq = 0;
   for (GameObject* o : world.objects()) {
@@ -146,9 +187,10 @@ void SceneDrawer::Draw(World& world, SDL_Rect view) {
       const Component* c = comp.get();
       ++seq;
       if (auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
-        if (s->enabled()) items.push_back({Item::Kind::Sprite, s->sortingOrder, seq, c});
+        if (s->enabled()) (s->overInterface ? over : items).push_back({Item::Kind::Sprite, s->sortingOrder, seq, c});
       } else if (auto* p = dynamic_cast<const ParticleEmitter*>(c)) {
-        if (!p->particles().empty()) items.push_back({Item::Kind::Particles, p->sortingOrder, seq, c});
+        if (!p->particles().empty())
+          (p->overInterface ? over : items).push_back({Item::Kind::Particles, p->sortingOrder, seq, c});
       } else if (auto* t = dynamic_cast<const TextLabel*>(c)) {
         if (t->enabled()) items.push_back({Item::Kind::Text, t->sortingOrder, seq, c});
       } else if (auto* b = dynamic_cast<const Bloom*>(c)) {
@@ -158,59 +200,25 @@ void SceneDrawer::Draw(World& world, SDL_Rect view) {
   }
   auto byOrder = [](const Item& a, const Item& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; };
   std::stable_sort(items.begin(), items.end(), byOrder);
+  std::stable_sort(over.begin(), over.end(), byOrder);
   // The interface in the engine's drawing order: by hierarchy and sibling order.
   for (const Component* c : UiDrawList(world))
     ui.push_back({dynamic_cast<const UiImage*>(c) ? Item::Kind::UiImage : Item::Kind::UiLabel, 0, 0, c,
                   c->gameObject().Get<UiRect>()});
 
-  bloomOn_ = bloom != nullptr && cam != nullptr;
-  glows_.clear();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   const float vw = static_cast<float>(view.w), vh = static_cast<float>(view.h);
-  // World points to view pixels, y down.
-  auto toView = [&](Vec3 p) {
-    Vec3 s = cam->WorldToScreen(p);
-    return Vec2{s.x, vh - s.y};
-  };
-  const float upp = cam ? cam->unitsPerPixel() : 0;
-  auto visible = [&](const SDL_FRect& r) {
-    float m = std::max(r.w, r.h);
-    return r.x + r.w * 0.5f + m > 0 && r.x + r.w * 0.5f - m < vw && r.y + r.h * 0.5f + m > 0 &&
-           r.y + r.h * 0.5f - m < vh;
-  };
-  if (cam && upp > 0) {
-    for (const Item& it : items) {
-      const GameObject& o = it.c->gameObject();
-      if (it.kind == Item::Kind::Sprite) {
-        auto* s = static_cast<const SpriteRenderer*>(it.c);
-        Vec3 scale = o.lossyScale();
-        float w = s->size.x * scale.x / upp, h = s->size.y * scale.y / upp;
-        int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
-        w = std::fabs(w);
-        h = std::fabs(h);
-        Vec2 c = toView(o.position());
-        SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-        if (!visible(dst)) continue;
-        DrawPicture(s->picture.name, dst, -o.worldRotationZ(), static_cast<SDL_RendererFlip>(flip), s->finalColor());
-      } else if (it.kind == Item::Kind::Particles) {
-        auto* p = static_cast<const ParticleEmitter*>(it.c);
-        for (const auto& part : p->particles()) {
-          Vec3 wp = p->worldSpace ? part.position : o.TransformPoint(part.position);
-          float d = std::fabs(part.size) / upp;
-          Vec2 c = toView(wp);
-          SDL_FRect dst{c.x - d * 0.5f, c.y - d * 0.5f, d, d};
-          if (!visible(dst)) continue;
-          DrawPicture(p->picture.name, dst, 0, SDL_FLIP_NONE, part.color);
-        }
-      } else {
-        auto* t = static_cast<const TextLabel*>(it.c);
-        Vec2 c = toView(o.position());
-        DrawText(t->text, t->fontSize * std::fabs(o.lossyScale().y) / upp, c.x, c.y, t->align, t->color);
-      }
+  // The world, each part with its own glow; the interface itself does not glow.
+  auto drawWorld = [&](const std::vector<Item>& list) {
+    bloomOn_ = bloom != nullptr && cam != nullptr;
+    glows_.clear();
+    if (cam && cam->unitsPerPixel() > 0) {
+      DrawWorld(list, *cam, vw, vh);
+      if (bloomOn_) DrawBloom(view, bloom->intensity);
     }
-    if (bloomOn_) DrawBloom(view, bloom->intensity);
-  }
-  bloomOn_ = false;  // the interface layer does not glow
+    bloomOn_ = false;
+  };
+  drawWorld(items);
 
   // The interface layer, laid out on the view.
   const Vec2 screen{vw, vh};
@@ -226,9 +234,12 @@ void SceneDrawer::Draw(World& world, SDL_Rect view) {
       float x = l->align == TextAlign::Left    ? dst.x
                 : l->align == TextAlign::Right ? dst.x + dst.w
                                                : dst.x + dst.w * 0.5f;
-      DrawText(l->text, l->fontSize * k, x, dst.y + dst.h * 0.5f, l->align, l->color);
+      // Text grows and shrinks with its element's scale (a pulse), set afresh at that size.
+      const float scale = it.rect->size.y > 0 ? std::fabs(r.h) / (it.rect->size.y * k) : 1;
+      DrawText(l->text, l->fontSize * k * scale, x, dst.y + dst.h * 0.5f, l->align, l->color);
     }
   }
+  if (!over.empty()) drawWorld(over);
   pictures_.EndFrame();
   text_.EndFrame();
   SDL_RenderSetViewport(renderer_, nullptr);

@@ -13,6 +13,9 @@
 
 namespace gloop {
 
+class Camera;
+class Component;
+class UiRect;
 class World;
 enum class TextAlign;
 
@@ -33,6 +36,15 @@ class SceneDrawer {
   const std::string& fontPath() const { return text_.fontPath(); }
 
  private:
+  // Something to draw: a world component, or an interface image or label with its element.
+  struct Item {
+    enum class Kind { Sprite, Particles, Text, UiImage, UiLabel };
+    Kind kind;
+    int order;
+    size_t seq;
+    const Component* c;
+    const UiRect* rect = nullptr;
+  };
   struct Glow {
     std::string picture;
     SDL_FRect dst;
@@ -40,6 +52,8 @@ class SceneDrawer {
     SDL_RendererFlip flip;
     Color color;
   };
+  // Draws world items in list order through `cam` on a view `vw` x `vh` pixels.
+  void DrawWorld(const std::vector<Item>& items, const Camera& cam, float vw, float vh);
   void DrawPicture(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color c);
   void DrawText(const std::string& text, float pixels, float x, float y, TextAlign align, Color c);
   // Keeps the over-bright part of a colour for the bloom pass.

@@ -118,8 +118,9 @@ Color ShadeAt(const Shape& shape, P q, float unit) {
   return c;
 }
 
-void Paint(Canvas& canvas, const Shape& s) {
-  const float halfW = canvas.halfW() - s.margin.x, halfH = canvas.halfH() - s.margin.y;
+// `reach`: how many times the sprite's rectangle the canvas is.
+void Paint(Canvas& canvas, const Shape& s, float reach) {
+  const float halfW = canvas.halfW() / reach - s.margin.x, halfH = canvas.halfH() / reach - s.margin.y;
   const bool box = s.kind == Shape::Kind::RoundBox || s.kind == Shape::Kind::Box;
   // Round shapes measure in the picture's radius, boxes in their own smaller half side.
   const float unit = std::min(halfW, halfH);
@@ -168,6 +169,17 @@ void Paint(Canvas& canvas, const Shape& s) {
           shade);
       break;
     }
+    case Shape::Kind::Halo: {
+      const float core = s.width * unit, spread = std::max(0.5f, rx - core);
+      canvas.Fill([=](P p) { return clip(Circle(p, c, core + spread), p); },
+                  [=, &s](P p) {
+                    Color k = ShadeAt(s, {p.x - c.x, p.y - c.y}, unit);
+                    float t = 1 - std::min(1.0f, std::fabs(Len({p.x - c.x, p.y - c.y}) - core) / spread);
+                    k.a *= t * t;
+                    return k;
+                  });
+      break;
+    }
     case Shape::Kind::RoundBox:
     case Shape::Kind::Box:
       break;
@@ -183,7 +195,8 @@ uint32_t PixelImage::At(int x, int y) const {
 
 PixelImage ShapeRasterizer::Rasterize(const PictureRecipe& recipe, int width, int height, Layer layer) {
   Canvas canvas(std::max(1, width), std::max(1, height));
-  for (const Shape& s : layer == Layer::Tinted ? recipe.tinted : recipe.overlay) Paint(canvas, s);
+  const float reach = std::max(1.0f, recipe.reach);
+  for (const Shape& s : layer == Layer::Tinted ? recipe.tinted : recipe.overlay) Paint(canvas, s, reach);
   return canvas.Image();
 }
 

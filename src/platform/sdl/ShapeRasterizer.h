@@ -20,7 +20,8 @@ struct PixelImage {
 class ShapeRasterizer {
  public:
   enum class Layer { Tinted, Overlay };
-  /// One layer of `recipe` at width x height pixels (at least 1 x 1).
+  /// One layer of `recipe` at width x height pixels (at least 1 x 1), the whole reach of the
+  /// picture: its sprite's rectangle is the middle 1 / `recipe.reach` of it.
   static PixelImage Rasterize(const PictureRecipe& recipe, int width, int height, Layer layer);
 };
 

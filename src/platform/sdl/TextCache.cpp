@@ -44,6 +44,75 @@ TTF_Font* TextCache::Font(int size) {
   return f;
 }
 
+namespace {
+
+// `text` in `font` as straight-alpha RGBA32 pixels, or null.
+SDL_Surface* RenderRgba(TTF_Font* font, const std::string& text) {
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* s = text.find('\n') != std::string::npos ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0)
+                                                        : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+  if (!s) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  return rgba;
+}
+
+// Lays `src`'s alpha over `dst` at `x`, `y` in grey `grey`, its alpha times `alpha`.
+void Over(SDL_Surface* dst, const SDL_Surface* src, int x, int y, float grey, float alpha) {
+  for (int sy = 0; sy < src->h; ++sy) {
+    const int dy = sy + y;
+    if (dy < 0 || dy >= dst->h) continue;
+    const auto* in = static_cast<const uint8_t*>(src->pixels) + sy * src->pitch;
+    auto* out = static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch;
+    for (int sx = 0; sx < src->w; ++sx) {
+      const int dx = sx + x;
+      if (dx < 0 || dx >= dst->w) continue;
+      const float sa = static_cast<float>(in[sx * 4 + 3]) / 255 * alpha;
+      if (sa <= 0) continue;
+      uint8_t* d = out + dx * 4;
+      const float da = static_cast<float>(d[3]) / 255, oa = sa + da * (1 - sa);
+      for (int k = 0; k < 3; ++k) {
+        const float v = (grey * sa + static_cast<float>(d[k]) / 255 * da * (1 - sa)) / oa;
+        d[k] = static_cast<uint8_t>(std::lround(v * 255));
+      }
+      d[3] = static_cast<uint8_t>(std::lround(oa * 255));
+    }
+  }
+}
+
+}  // namespace
+
+SDL_Surface* TextCache::Render(TTF_Font* font, const std::string& text, int size) {
+  SDL_Surface* fill = RenderRgba(font, text);
+  if (!fill) return nullptr;
+  // White letters in a dark edge with a soft drop shadow: they read over confetti, bright
+  // bars and every background colour. The edge is black, so the tint a label is drawn with
+  // colours the letters alone.
+  const int edge = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) / 12)));
+  const int drop = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) / 16)));
+  TTF_SetFontOutline(font, edge);
+  SDL_Surface* outline = RenderRgba(font, text);
+  TTF_SetFontOutline(font, 0);
+  if (!outline) return fill;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, outline->w, outline->h + drop, 32, SDL_PIXELFORMAT_RGBA32);
+  if (out) {
+    SDL_FillRect(out, nullptr, 0);
+    SDL_LockSurface(out);
+    SDL_LockSurface(outline);
+    SDL_LockSurface(fill);
+    Over(out, outline, 0, drop, 0, 0.4f);
+    Over(out, outline, 0, 0, 0, 0.85f);
+    Over(out, fill, (outline->w - fill->w) / 2, (outline->h - fill->h) / 2, 1, 1);
+    SDL_UnlockSurface(fill);
+    SDL_UnlockSurface(outline);
+    SDL_UnlockSurface(out);
+  }
+  SDL_FreeSurface(outline);
+  if (!out) return fill;
+  SDL_FreeSurface(fill);
+  return out;
+}
+
 SDL_Texture* TextCache::Get(const std::string& text, float pixels, int& w, int& h) {
   if (path_.empty() || text.empty() || !(pixels >= 1)) return nullptr;
   // DejaVu's line is about 1.16 em: size the em so a line fills the asked height.
@@ -53,9 +122,7 @@ SDL_Texture* TextCache::Get(const std::string& text, float pixels, int& w, int& 
   if (it == entries_.end()) {
     TTF_Font* font = Font(size);
     if (!font) return nullptr;
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = text.find('\n') != std::string::npos ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0)
-                                                          : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    SDL_Surface* s = Render(font, text, size);
     Entry e;
     if (s) {
       e.tex = SDL_CreateTextureFromSurface(renderer_, s);

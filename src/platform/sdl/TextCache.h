@@ -1,6 +1,7 @@
 #pragma once
 // Text set in DejaVu Sans (or the font the player points to) with SDL2_ttf: fonts opened per
-// pixel size, each line of text rendered once into a white texture and tinted when drawn.
+// pixel size, each line of text rendered once, at the size it is shown, into a texture of white
+// letters in a dark edge and shadow, and tinted when drawn.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -21,7 +22,8 @@ class TextCache {
 
   /// The font file in use, empty when none could be found (text is then not drawn).
   const std::string& fontPath() const { return path_; }
-  /// A white texture of `text` for a line height of `pixels`, or null.
+  /// A texture of `text` for a line height of `pixels` (white letters, dark edge: `w` x `h`
+  /// pixels, a little more than the letters), or null. Valid until EndFrame drops it unused.
   SDL_Texture* Get(const std::string& text, float pixels, int& w, int& h);
   void EndFrame();
   /// Where the font is looked for: the given path, GLOOP_FONT, then the DejaVu files.
@@ -34,6 +36,8 @@ class TextCache {
     int64_t lastUsed = 0;
   };
   TTF_Font* Font(int size);
+  // `text` set in `font` of em `size` pixels, its edge and shadow composited; the caller frees it.
+  static SDL_Surface* Render(TTF_Font* font, const std::string& text, int size);
   SDL_Renderer* renderer_;
   std::string path_;
   bool ttfReady_ = false;
