@@ -20,8 +20,8 @@ constexpr const char* trailPicture = "trailDot";
 constexpr float trailAlpha = 0.55f;
 
 // The crystal: a cluster on the slime's crown, in the body's units (the body is 1 across).
-constexpr Vec2 crystalPlace{0.05f, 0.5f};
-constexpr float crystalSize = 0.78f;
+constexpr Vec2 crystalPlace{0.04f, 0.56f};
+constexpr float crystalSize = 0.95f;
 // Its sparkles: a few four-pointed glints around it, moving with the slime.
 constexpr float sparkleRate = 5, sparkleLife = 0.7f, sparkleSpeed = 0.25f, sparkleSize = 0.22f, sparkleRadius = 0.45f;
 // The crystal's extra trail: glittering shards left behind in flight.

@@ -33,9 +33,10 @@ std::vector<Shape> Glint(Vec2 centre, float length, Color color) {
 // crystal keeps its stone's colour; a glint on the tallest.
 PictureRecipe Crystal(Color hue) {
   hue.a = 1;
-  const Color light = Mix(hue, Grey(1), 0.45f);
+  // Lighter than the body it grows from, so the stone stands out against a slime of its colour.
+  const Color side = Mix(hue, Grey(1), 0.3f), light = Mix(hue, Grey(1), 0.55f);
   PictureRecipe p;
-  p.tinted = {Faceted({-0.48f, -0.22f}, {0.22f, 0.55f}, hue), Faceted({0.46f, -0.18f}, {0.24f, 0.62f}, hue),
+  p.tinted = {Faceted({-0.48f, -0.22f}, {0.22f, 0.55f}, side), Faceted({0.46f, -0.18f}, {0.24f, 0.62f}, side),
               Faceted({0, 0.08f}, {0.3f, 0.88f}, light)};
   // The table of the tall shard: a narrow bright face down its middle.
   p.tinted.push_back(Faceted({0, 0.12f}, {0.1f, 0.6f}, Mix(hue, Grey(1), 0.75f)));
