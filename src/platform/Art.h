@@ -60,6 +60,9 @@ struct Shape {
   Color inside{1, 1, 1, 0};
   /// Only the part below this height is painted.
   float below = std::numeric_limits<float>::infinity();
+  /// Only the part within this distance of the picture's centre is painted, in units of the
+  /// picture's radius: a pattern stays inside the round body it lies on.
+  float within = std::numeric_limits<float>::infinity();
 };
 
 /// A grey level with an alpha, the usual colour of a tinted layer.

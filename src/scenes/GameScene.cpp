@@ -35,6 +35,7 @@
 #include "platform/Render.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "scenes/GameSceneColors.h"
 #include "scenes/GameSceneData.h"
 #include "scenes/GameSceneEffects.h"
 #include "scenes/GameSceneTexts.h"
@@ -98,10 +99,12 @@ AnimatorControllerRef CameraAnimations() {
 }
 
 // The death burst: a splash of the slime's colour that swells and fades where it fell, throwing
-// droplets up along its line of motion.
-GameObject& BuildSlimeBurst(World& w) {
+// droplets up along its line of motion. It wears the slime's material, so it splashes in the
+// colour the slime wears.
+GameObject& BuildSlimeBurst(World& w, const MaterialRef& slimeTexture) {
   auto& burst = w.Create("SlimeBurst");
-  AddSprite(burst, "splash", data::slimeColor, data::order::slime + 1, {data::burstSize, data::burstSize});
+  AddSprite(burst, "splash", {1, 1, 1, 1}, data::order::slime + 1, {data::burstSize, data::burstSize}).material =
+      slimeTexture;
   auto& anim = burst.Add<Animator>();
   auto c = std::make_shared<AnimatorController>();
   const float t = data::burstFade;
@@ -117,7 +120,7 @@ GameObject& BuildSlimeBurst(World& w) {
   anim.controller = c;
   auto& drops = burst.Add<ParticleEmitter>();
   drops.picture = {"dot"};
-  drops.startColor = data::slimeColor;
+  drops.startColor = slimeTexture->color;
   drops.rate = 0;
   drops.burst = data::burstDrops;
   drops.startSpeed = data::burstDropSpeed;
@@ -194,9 +197,11 @@ void BuildGameScene(World& w) {
   slime.wallDampFactor = data::wallDampFactor;
   slime.slimeScale = &scaling;
 
+  // The body and the tail share one material, so the slime's colour theme dresses them at once.
+  auto slimeTexture = MakeMaterial("slimeTexture", data::slimeColor);
   auto& body = w.Create("Body", &slimeObj);
   body.localScale = {data::startSize, data::startSize, 1};
-  auto& bodySprite = AddSprite(body, "slime", data::slimeColor, data::order::slime);
+  AddSprite(body, "slime", {1, 1, 1, 1}, data::order::slime).material = slimeTexture;
   auto& coll = body.Add<CircleCollider2D>();
   coll.radius = data::slimeRadius;
   scaling.slime = &body;
@@ -214,9 +219,9 @@ void BuildGameScene(World& w) {
   auto& tailObj = w.Create("Tail");
   auto& tail = tailObj.Add<TailControl>();
   auto& ball = w.Create("TailBall", &tailObj);
-  AddSprite(ball, "tailBall", data::slimeColor, data::order::tailBall);
+  AddSprite(ball, "tailBall", {1, 1, 1, 1}, data::order::tailBall).material = slimeTexture;
   auto& band = w.Create("TailBand", &tailObj);
-  AddSprite(band, "tailBand", data::slimeColor, data::order::tailBand);
+  AddSprite(band, "tailBand", {1, 1, 1, 1}, data::order::tailBand).material = slimeTexture;
   tail.ball = &ball;
   tail.connector = &band;
   tail.slime = &slime;
@@ -244,7 +249,8 @@ void BuildGameScene(World& w) {
   cam.clearColor = data::background;
   auto& camAnim = camObj.Add<Animator>();
   camAnim.controller = CameraAnimations();
-  // Gems and rings glow through it; the slime's colours will decide later whether it stays.
+  // Gems and rings glow through it while it lasts; the slime's colour theme keeps it only for the
+  // colours that glow and hands it to the follow camera then.
   camObj.Add<Bloom>();
   slime.camerAnim = &camAnim;
   death.Camera = &follow;
@@ -294,7 +300,7 @@ void BuildGameScene(World& w) {
   pellets.bigSlimeScale = data::bigSlimeScale;
   pellets.slimeScale = &scaling;
   for (int i = 0; i < data::rowCount; ++i) {
-    auto& gen = BuildPelletSlot(w, column, pellets, i, bodySprite.color);
+    auto& gen = BuildPelletSlot(w, column, pellets, i, data::slimeColor);
     GameObject& slot = gen.gameObject();
     bool filled = false;
     for (const auto& start : data::startPellets)
@@ -337,7 +343,7 @@ void BuildGameScene(World& w) {
   best.Add<HighScoreDisplay>().highscoreText = &bestLabel;
   BuildTextMaker(w);
   auto& effects = w.Create("Effects").Add<EffectTrigger>();
-  effects.SlimeBurst = BuildSlimeBurst;
+  effects.SlimeBurst = [slimeTexture](World& world) -> GameObject& { return BuildSlimeBurst(world, slimeTexture); };
   // The combo display: the number on its canvas, with the "×" beside it.
   auto& comboObj = w.Create("BarCounter");
   auto& combo = comboObj.Add<BarCounterIncrementer>();
@@ -381,6 +387,8 @@ void BuildGameScene(World& w) {
       {"deathShakeSource", &audio.deathShakeSource}, {"fallDeathSource", &audio.fallDeathSource},
       {"mileStoneSource", &audio.mileStoneSource},   {"gemCollectSource", &audio.gemCollectSource}};
   for (const auto& p : players) *p.field = &w.Create(p.name, &audioObj).Add<AudioPlayer>();
+
+  BuildGameSceneColors(w);
 }
 
 }  // namespace gloop

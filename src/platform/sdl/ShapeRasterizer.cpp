@@ -125,8 +125,11 @@ void Paint(Canvas& canvas, const Shape& s, float reach) {
   // Round shapes measure in the picture's radius, boxes in their own smaller half side.
   const float unit = std::min(halfW, halfH);
   const P c{s.centre.x * unit, s.centre.y * unit};
-  const float cut = s.below * unit;
-  auto clip = [cut](float d, P p) { return std::isinf(cut) ? d : std::max(d, p.y - cut); };
+  const float cut = s.below * unit, within = s.within * unit;
+  auto clip = [cut, within](float d, P p) {
+    if (!std::isinf(cut)) d = std::max(d, p.y - cut);
+    return std::isinf(within) ? d : std::max(d, Len(p) - within);
+  };
   auto shade = [&s, c, unit](P p) { return ShadeAt(s, {p.x - c.x, p.y - c.y}, unit); };
   if (box) {
     const float inset = std::max(s.minInsetPixels, s.inset * unit), corner = s.width * unit;

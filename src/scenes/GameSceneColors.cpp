@@ -1,0 +1,141 @@
+#include "scenes/GameSceneColors.h"
+
+#include <iterator>
+#include <memory>
+
+#include "game/course/PelletControl.h"
+#include "game/rewards/EffectTrigger.h"
+#include "game/slime/RelativeCamera.h"
+#include "game/slime/TailControl.h"
+#include "platform/Animation.h"
+#include "platform/GameObject.h"
+#include "platform/Particles.h"
+#include "platform/Render.h"
+#include "platform/World.h"
+#include "scenes/GameSceneColorsData.h"
+#include "scenes/GameSceneData.h"
+#include "shop/ColorSetter.h"
+
+namespace gloop {
+
+namespace {
+
+namespace data = game_scene_colors;
+namespace scene = game_scene;
+namespace cat = slime_catalogue;
+
+template <class T>
+T* FindComponent(World& w, const char* path) {
+  GameObject* o = w.Find(path);
+  return o ? o->Get<T>() : nullptr;
+}
+
+// The crystal slime's death: a flash in the slime's colour and a spray of shards thrown along
+// its fall, in whatever bright colour the theme gives the emitter.
+Template CrystalBurst(MaterialRef slimeTexture) {
+  return [slimeTexture](World& w) -> GameObject& {
+    auto& burst = w.Create("CrystalBurst");
+    auto& flash = burst.Add<SpriteRenderer>();
+    flash.picture = {"sparkle"};
+    flash.material = slimeTexture;
+    flash.size = {data::burstFlashSize, data::burstFlashSize};
+    flash.sortingOrder = scene::order::slime + 1;
+    auto& anim = burst.Add<Animator>();
+    auto c = std::make_shared<AnimatorController>();
+    const float t = data::burstFlashFade;
+    c->defaultState = "Flash";
+    c->states = {{"Flash",
+                  t,
+                  false,
+                  {{"", AnimTrack::Property::Scale, {{0, {0.4f, 0.4f, 1, 0}}, {t, {1.4f, 1.4f, 1, 0}}}},
+                   {"", AnimTrack::Property::Alpha, {{0, {1, 0, 0, 0}}, {t, {0, 0, 0, 0}}}}},
+                  {}}};
+    anim.controller = c;
+    auto& shards = burst.Add<ParticleEmitter>();
+    shards.picture = {"crystalShard"};
+    shards.rate = 0;
+    shards.burst = data::burstShards;
+    shards.startSpeed = data::burstShardSpeed;
+    shards.spreadDegrees = data::burstShardSpread;
+    shards.gravity = {0, data::burstShardGravity};
+    shards.lifetime = data::burstShardLife;
+    shards.startSize = data::burstShardSize;
+    shards.endSizeFactor = 0.3f;
+    shards.shapeRadius = 0.3f;
+    shards.sortingOrder = scene::order::slime + 1;
+    shards.playOnAwake = true;
+    return burst;
+  };
+}
+
+}  // namespace
+
+void BuildGameSceneColors(World& w) {
+  GameObject* slimeObj = w.Find("Slime");
+  GameObject* body = w.Find("Slime/Body");
+  auto* bodySprite = body ? body->Get<SpriteRenderer>() : nullptr;
+  MaterialRef slimeTexture = bodySprite ? bodySprite->material : nullptr;
+
+  // The overlay pattern, the size of the body and dressed by the same material.
+  auto& patternObj = w.Create("Pattern", body);
+  auto& pattern = patternObj.Add<SpriteRenderer>();
+  pattern.picture = {data::patternPictures[0]};
+  pattern.material = slimeTexture;
+  pattern.sortingOrder = scene::order::slime + 1;
+
+  // The crystal: the shards on the slime's crown and the sparkles round them, one decoration.
+  auto& crystalObj = w.Create("Crystal", body);
+  crystalObj.localPosition = {data::crystalPlace.x, data::crystalPlace.y, 0};
+  auto& shardsObj = w.Create("CrystalSprite", &crystalObj);
+  auto& crystal = shardsObj.Add<SpriteRenderer>();
+  crystal.picture = {data::crystalPictures[0]};
+  crystal.size = {data::crystalSize, data::crystalSize};
+  crystal.sortingOrder = scene::order::slime + 2;
+  auto& sparklesObj = w.Create("CrystalSparkles", &crystalObj);
+  auto& sparkles = sparklesObj.Add<ParticleEmitter>();
+  sparkles.picture = {"sparkle"};
+  sparkles.rate = data::sparkleRate;
+  sparkles.lifetime = data::sparkleLife;
+  sparkles.startSpeed = data::sparkleSpeed;
+  sparkles.startSize = data::sparkleSize;
+  sparkles.shapeRadius = data::sparkleRadius;
+  sparkles.worldSpace = false;
+  sparkles.playOnAwake = true;
+  sparkles.sortingOrder = scene::order::slime + 3;
+
+  // The crystal's extra trail, which the tail plays and stops with the slime's own.
+  auto& extraObj = w.Create("ExtraTrail", slimeObj);
+  auto& extra = extraObj.Add<ParticleEmitter>();
+  extra.picture = {"crystalShard"};
+  extra.rate = data::extraTrailRate;
+  extra.lifetime = data::extraTrailLife;
+  extra.startSpeed = 0.2f;
+  extra.startSize = data::extraTrailSize;
+  extra.endSizeFactor = 0.2f;
+  extra.shapeRadius = 0.2f;
+  extra.worldSpace = true;
+  extra.sortingOrder = scene::order::trail;
+
+  auto* trail = FindComponent<ParticleEmitter>(w, "Slime/Trail");
+  if (trail) trail->picture = {data::trailPicture};
+
+  auto& setter = w.Create("ColorSetter").Add<ColorSetter>();
+  setter.trigger = FindComponent<EffectTrigger>(w, "Effects");
+  setter.crystalBurst = CrystalBurst(slimeTexture);
+  for (const char* name : data::crystalPictures) setter.crystalSprites.push_back({name});
+  setter.crystal = &crystal;
+  setter.tail = FindComponent<TailControl>(w, "Tail");
+  setter.extraTrail = &extra;
+  setter.crystalSparkles = &sparkles;
+  setter.cam = FindComponent<RelativeCamera>(w, "CameraRig");
+  setter.bloom = FindComponent<Bloom>(w, "CameraRig/Main Camera");
+  for (const auto& c : cat::colours) setter.slimeColors.push_back(c.color);
+  setter.slimeTexture = slimeTexture;
+  setter.slimeSprite = &pattern;
+  setter.slimeParticles = trail;
+  if (auto* pellets = FindComponent<PelletControl>(w, "Bars/Pellets"))
+    setter.pelletRenderers = pellets->spriteRenderers;
+  for (const char* name : data::patternPictures) setter.spriteList.push_back({name});
+}
+
+}  // namespace gloop

@@ -1,0 +1,14 @@
+#pragma once
+// The slime's colour theme in the game scene: the decorations every colour tier may wear and
+// the one-shot `ColorSetter` that keeps those of the stored colour and removes the rest.
+
+namespace gloop {
+
+class World;
+
+/// Adds the theme's decorations under the slime and, last in the scene, the `ColorSetter`
+/// object. Call it at the end of the game scene's build: it finds the slime, tail, camera,
+/// effects and pellets by their object names.
+void BuildGameSceneColors(World& world);
+
+}  // namespace gloop
