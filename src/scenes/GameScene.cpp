@@ -38,6 +38,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/GameSceneData.h"
+#include "scenes/GameSceneShop.h"
 #include "services/AudioController.h"
 
 namespace gloop {
@@ -380,6 +381,7 @@ void BuildGameScene(World& w) {
       {"deathShakeSource", &audio.deathShakeSource}, {"fallDeathSource", &audio.fallDeathSource},
       {"mileStoneSource", &audio.mileStoneSource},   {"gemCollectSource", &audio.gemCollectSource}};
   for (const auto& p : players) *p.field = &w.Create(p.name, &audioObj).Add<AudioPlayer>();
+  BuildGameSceneShop(w);
 }
 
 }  // namespace gloop

@@ -3,12 +3,16 @@
 #include "scenes/GameArt.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameSounds.h"
+#include "scenes/ShopArt.h"
+#include "scenes/ShopScene.h"
 
 namespace gloop {
 
 void RegisterGameScenes(SceneRegistry& registry) {
   registry.Register(kGameScene, "GameScene", BuildGameScene);
+  registry.Register(kShopScene, "ShopScene", BuildShopScene);
   RegisterGameArt(registry.pictures());
+  RegisterShopArt(registry.pictures());
   RegisterGameSounds(registry.sounds());
 }
 
