@@ -47,7 +47,7 @@ constexpr UiPlace swatch{{0.5f, 0.5f}, {0, 4}, {128, 128}, 0};
 constexpr UiPlace priceAmount{{0.5f, 0}, {16, 30}, {120, 52}, 44};
 constexpr UiPlace priceGem{{0.5f, 0}, {-46, 30}, {34, 34}, 0};
 // A locked colour shows a faint, eyeless shape of itself, so the player sees what is for sale.
-constexpr float silhouetteStrength = 0.4f;
+constexpr float silhouetteStrength = 0.28f;
 constexpr Color redColor{1.0f, 0.33f, 0.33f, 1};
 constexpr Color normalColor{1.0f, 0.93f, 0.72f, 1};
 // The selection marker: a gold frame a little larger than the tile.
