@@ -10,6 +10,7 @@
 #include "game/slime/SlimeScaling.h"
 #include "platform/Math.h"
 #include "services/AudioController.h"
+#include "shop/ShopEffects.h"
 
 namespace gloop {
 namespace {
@@ -44,6 +45,13 @@ TEST(GameMath, RoundingAndLimits) {
       {"RoundHalfAway(7)", RoundHalfAway(7), 7},
       {"RoundHalfAway(-0)", RoundHalfAway(-0.0f), 0},
       {"RoundHalfAway(inf)", RoundHalfAway(kInf), kInf},
+      // The shop's payment rounding: exact halves toward zero, everything else to the nearest.
+      {"RoundHalfTowardZero(12.5)", RoundHalfTowardZero(12.5f), 12},
+      {"RoundHalfTowardZero(-12.5)", RoundHalfTowardZero(-12.5f), -12},
+      {"RoundHalfTowardZero(12.6)", RoundHalfTowardZero(12.6f), 13},
+      {"RoundHalfTowardZero(4.2)", RoundHalfTowardZero(4.2f), 4},
+      {"RoundHalfTowardZero(-0.51)", RoundHalfTowardZero(-0.51f), -1},
+      {"RoundHalfTowardZero(inf)", RoundHalfTowardZero(kInf), kInf},
       // The integer form: the same, saturating beyond the integers; not a number gives 0.
       {"RoundToInt32(-7.5)", RoundToInt32(-7.5f), -8},
       {"RoundToInt32(0.25)", RoundToInt32(0.25f), 0},
@@ -68,6 +76,12 @@ TEST(GameMath, RoundingAndLimits) {
       {"SlimeControl::Abs(-2.5)", SlimeControl::Abs(-2.5f), 2.5},
       {"SlimeControl::Clamp(0.1, dt)", SlimeControl::Clamp(0.1f, dt), dt},
       {"SlimeControl::Clamp(-2, 1)", SlimeControl::Clamp(-2, 1), -2},
+      {"ShopEffects::Round(12.5)", ShopEffects::Round(12.5f), 12},
+      {"ShopEffects::Round(4.2)", ShopEffects::Round(4.2f), 4},
+      {"ShopEffects::Round(12.6)", ShopEffects::Round(12.6f), 13},
+      {"ShopEffects::Round(3e9)", ShopEffects::Round(3e9f), kIntMax},
+      {"ShopEffects::Round(NaN)", ShopEffects::Round(kNaN), 0},
+      {"ShopEffects::Abs(-2.5)", ShopEffects::Abs(-2.5f), 2.5},
       {"BarControl::Round(-2.5)", BarControl::Round(-2.5f), -3},
       {"BarControl::Round(2.4999)", BarControl::Round(2.4999f), 2},
       {"BarControl::Abs(-2.5)", BarControl::Abs(-2.5f), 2.5},

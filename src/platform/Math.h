@@ -114,16 +114,23 @@ inline float RoundHalfAway(float v) {
   if (Abs(v - t) >= 0.5f) t += v > 0 ? 1.0f : -1.0f;
   return t;
 }
-/// `RoundHalfAway` as a 32-bit integer: NaN gives 0, values beyond the integers saturate
-/// rather than overflow the conversion.
-inline int32_t RoundToInt32(float v) {
-  if (std::isnan(v)) return 0;
-  float t = RoundHalfAway(v);
+/// Nearest whole number, exact halves toward zero (2.5 → 2, −2.5 → −2, 2.6 → 3); infinities stay.
+inline float RoundHalfTowardZero(float v) {
+  float t = std::trunc(v);
+  if (Abs(v - t) > 0.5f) t += v > 0 ? 1.0f : -1.0f;
+  return t;
+}
+/// A whole float as a 32-bit integer: NaN gives 0, values beyond the integers saturate rather
+/// than overflow the conversion.
+inline int32_t WholeToInt32(float t) {
+  if (std::isnan(t)) return 0;
   constexpr float kMax = 2147483520.0f;  // the largest float below 2^31
   if (t >= kMax) return std::numeric_limits<int32_t>::max();
   if (t <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(t);
 }
+/// `RoundHalfAway` as a 32-bit integer, saturating like `WholeToInt32`.
+inline int32_t RoundToInt32(float v) { return WholeToInt32(RoundHalfAway(v)); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline Color Lerp(Color a, Color b, float t) { return a + (b - a) * t; }

@@ -39,6 +39,7 @@
 #include "scenes/GameSceneData.h"
 #include "scenes/GameSceneEffects.h"
 #include "scenes/GameSceneTexts.h"
+#include "scenes/GameSceneShop.h"
 #include "services/AudioController.h"
 
 namespace gloop {
@@ -389,6 +390,7 @@ void BuildGameScene(World& w) {
   for (const auto& p : players) *p.field = &w.Create(p.name, &audioObj).Add<AudioPlayer>();
 
   BuildGameSceneColors(w);
+  BuildGameSceneShop(w);
 }
 
 }  // namespace gloop

@@ -4,13 +4,17 @@
 #include "scenes/GameScene.h"
 #include "scenes/GameSounds.h"
 #include "scenes/SlimeArt.h"
+#include "scenes/ShopArt.h"
+#include "scenes/ShopScene.h"
 
 namespace gloop {
 
 void RegisterGameScenes(SceneRegistry& registry) {
   registry.Register(kGameScene, "GameScene", BuildGameScene);
+  registry.Register(kShopScene, "ShopScene", BuildShopScene);
   RegisterGameArt(registry.pictures());
   RegisterSlimeArt(registry.pictures());
+  RegisterShopArt(registry.pictures());
   RegisterGameSounds(registry.sounds());
 }
 

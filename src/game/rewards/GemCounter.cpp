@@ -11,6 +11,7 @@
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "shop/ShopControl.h"
 
 namespace gloop {
 
@@ -29,10 +30,11 @@ void GemCounter::Increment() {
   ShowCount();
 }
 
-// The shop's price labels re-colour for the new count once the shop's catalogue exists.
+// The shop's price labels re-colour for the new count as each paying gem leaves.
 void GemCounter::Decrement() {
   TotalGems = SaturatingSub(TotalGems, 1);
   ShowCount();
+  ShopControl::RedFlush();
 }
 
 void GemCounter::saveGems() { world().store().SetInt(gems, TotalGems); }

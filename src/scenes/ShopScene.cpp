@@ -1,0 +1,236 @@
+#include "scenes/ShopScene.h"
+
+#include <string>
+#include <utility>
+
+#include "frontend/BackButton.h"
+#include "game/rewards/GemCounter.h"
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "scenes/ShopSceneData.h"
+#include "scenes/SlimeCatalogue.h"
+#include "services/ShopAudioController.h"
+#include "shop/InterfacePin.h"
+#include "shop/PurchaseWindowScript.h"
+#include "shop/ShopControl.h"
+#include "shop/ShopEffects.h"
+#include "shop/ShopItem.h"
+#include "shop/ShopPriceText.h"
+#include "shop/WindowOverlayer.h"
+
+namespace gloop {
+namespace {
+
+namespace data = shop_scene;
+namespace cat = slime_catalogue;
+
+UiRect& Place(GameObject& o, const data::UiPlace& p, int order = 0) {
+  auto& rect = o.Add<UiRect>();
+  rect.anchor = p.anchor;
+  rect.offset = p.offset;
+  rect.size = p.size;
+  rect.sortingOrder = order;
+  return rect;
+}
+
+UiImage& Image(GameObject& o, const char* picture, Color color) {
+  auto& image = o.Add<UiImage>();
+  image.picture = {picture};
+  image.color = color;
+  return image;
+}
+
+UiLabel& Label(GameObject& o, const data::UiPlace& p, Color color, std::string text, int order = 0) {
+  Place(o, p, order);
+  auto& label = o.Add<UiLabel>();
+  label.fontSize = p.fontSize;
+  label.color = color;
+  label.text = std::move(text);
+  return label;
+}
+
+// A pill-shaped control with its word on it.
+UiButton& Control(World& w, const std::string& name, GameObject* parent, const data::UiPlace& p, Color color,
+                  const char* text, int order) {
+  auto& o = w.Create(name, parent);
+  Place(o, p, order);
+  Image(o, "shopPill", color);
+  auto& button = o.Add<UiButton>();
+  auto& word = w.Create("Text", &o);
+  Label(word, {{0.5f, 0.5f}, {0, 0}, p.size, p.fontSize}, data::buttonTextColor, text);
+  return button;
+}
+
+// The selection marker: a gold frame behind the item's picture and price.
+GameObject& BuildMarker(World& w) {
+  auto& o = w.Create("Selected");
+  Place(o, {{0.5f, 0.5f}, {0, 0}, data::markerSize, 0});
+  Image(o, "shopMarker", data::markerColor);
+  return o;
+}
+
+// A locked item's price: the faint shape of the colour, a gem and the number still to pay.
+Template PriceLabel(Color colour) {
+  return [colour](World& w) -> GameObject& {
+    auto& o = w.Create("Price");
+    Place(o, {{0.5f, 0.5f}, {0, 0}, data::itemSize, 0});
+    auto& price = o.Add<ShopPriceText>();
+    price.redColor = data::redColor;
+    price.normalColor = data::normalColor;
+    auto& shape = w.Create("Silhouette", &o);
+    Place(shape, data::swatch);
+    Color faint = colour;
+    faint.a = data::silhouetteStrength;
+    Image(shape, "swatchLocked", faint);
+    auto& gem = w.Create("PriceGem", &o);
+    Place(gem, data::priceGem);
+    Image(gem, "gem", data::gemColor);
+    auto& amount = w.Create("Amount", &o);
+    // The template's own colour is the normal one: an affordable item keeps it until a flush.
+    price.textLabel = &Label(amount, data::priceAmount, data::normalColor, "");
+    return o;
+  };
+}
+
+GameObject& BuildFlyingGem(World& w) {
+  auto& o = w.Create("PayingGem");
+  Place(o, {{0, 0}, {0, 0}, data::flyingGemSize, 0}, data::flightOrder);
+  Image(o, "gem", data::gemColor);
+  o.Add<InterfacePin>();
+  return o;
+}
+
+// The unlock burst swells and fades over the bought item, then goes.
+GameObject& BuildUnlockBurst(World& w) {
+  auto& o = w.Create("UnlockBurst");
+  Place(o, {{0, 0}, {0, 0}, data::burstSize, 0}, data::flightOrder);
+  Image(o, "shopBurst", data::burstColor);
+  o.Add<InterfacePin>();
+  auto c = std::make_shared<AnimatorController>();
+  const float t = data::burstLength;
+  c->defaultState = "Burst";
+  c->states = {{"Burst",
+                t,
+                false,
+                {{"",
+                  AnimTrack::Property::UiScale,
+                  {{0, {0.2f, 0.2f, 0, 0}}, {t * 0.4f, {1, 1, 0, 0}}, {t, {1.3f, 1.3f, 0, 0}}}},
+                 {"", AnimTrack::Property::Alpha, {{0, {1, 0, 0, 0}}, {t * 0.5f, {0.9f, 0, 0, 0}}, {t, {0, 0, 0, 0}}}}},
+                {{t, [](GameObject& self) { self.world().Destroy(self); }}}}};
+  o.Add<Animator>().controller = c;
+  return o;
+}
+
+}  // namespace
+
+void BuildShopScene(World& w) {
+  // ---- the camera: the paying gems fly in its world units.
+  auto& camObj = w.Create("Main Camera");
+  camObj.localPosition = data::cameraPosition;
+  auto& cam = camObj.Add<Camera>();
+  cam.orthographicSize = data::orthographicSize;
+  cam.clearColor = data::background;
+
+  // ---- the sound service, awake before anything plays.
+  auto& audioObj = w.Create("ShopAudio");
+  auto& audio = audioObj.Add<ShopAudioController>();
+  audio.colorSelectSource = &w.Create("colorSelectSource", &audioObj).Add<AudioPlayer>();
+  audio.itemUnlockSource = &w.Create("itemUnlockSource", &audioObj).Add<AudioPlayer>();
+  audio.gemPopSource = &w.Create("gemPopSource", &audioObj).Add<AudioPlayer>();
+  audio.backButtonSource = &w.Create("backButtonSource", &audioObj).Add<AudioPlayer>();
+
+  // ---- the wallet, before the items: each reads the balance when it is enabled. It never
+  // stores on leaving the foreground, since its store is below its label while a price is paid.
+  auto& walletObj = w.Create("Gems");
+  auto& wallet = walletObj.Add<GemCounter>();
+  wallet.saveOnLeaveForeground = false;
+  auto& gemIcon = w.Create("GemIcon", &walletObj);
+  Place(gemIcon, data::gemIcon, data::controlOrder);
+  Image(gemIcon, "gem", data::gemColor);
+  auto& gemLabel = w.Create("GemLabel", &walletObj);
+  wallet.gemText = &Label(gemLabel, data::gemLabel, data::gemLabelColor, "", data::controlOrder);
+  wallet.gemText->align = TextAlign::Left;
+
+  // ---- the catalogue and its items, in index order.
+  auto& shopObj = w.Create("Shop");
+  auto& shop = shopObj.Add<ShopControl>();
+  for (const auto& h : data::headings) {
+    auto& o = w.Create(std::string("Heading") + h.text, &shopObj);
+    const float y = data::firstRowY - data::rowPitch * static_cast<float>(h.row) + data::headingLift;
+    Label(o, {{0.5f, 0}, {0, y}, {1000, 44}, data::headingFontSize}, data::headingColor, h.text, data::itemOrder);
+  }
+  auto& hint = w.Create("Hint", &shopObj);
+  Label(hint, data::hint, data::hintColor, data::hintText, data::itemOrder);
+  for (int i = 0; i < cat::count; ++i) {
+    const auto& colour = cat::colours[i];
+    auto& o = w.Create("Item" + std::to_string(i), &shopObj);
+    const int row = i / data::columns, col = i % data::columns;
+    Place(o,
+          {{0.5f, 0},
+           {data::columnPitch * static_cast<float>(col - data::columns / 2),
+            data::firstRowY - data::rowPitch * static_cast<float>(row)},
+           data::itemSize,
+           0},
+          data::itemOrder);
+    Image(o, "shopTile", data::tileColor);
+    auto& button = o.Add<UiButton>();
+    auto& item = o.Add<ShopItem>();
+    button.onPress = [&item] { item.Click(); };
+    item.button = &button;
+    item.itemIndex = i;
+    item.Price = colour.price;
+    item.priceText = PriceLabel(colour.color);
+    item.selectedGraphic = BuildMarker;
+    auto& name = w.Create("Name", &o);
+    Label(name, data::itemName, data::itemNameColor, colour.name);
+    auto& swatch = w.Create("Swatch", &o);
+    Place(swatch, data::swatch);
+    Image(swatch, data::SwatchPicture(i), colour.color);
+    item.spriteGraphic = &swatch;
+    shop.items.push_back(&item);
+  }
+  shop.shopitems_count = static_cast<float>(shop.items.size());
+
+  // ---- the paying animation.
+  auto& effects = w.Create("ShopEffects").Add<ShopEffects>();
+  effects._gemSprite = BuildFlyingGem;
+  effects._unlockAnim = BuildUnlockBurst;
+  effects.gCounter = &wallet;
+
+  // ---- the back control; it stays on while the purchase window is open.
+  auto& backObj = w.Create("BackButton");
+  auto& back = backObj.Add<BackButton>();
+  Control(w, "Back", &backObj, data::backControl, data::buttonColor, data::backText, data::controlOrder).onPress =
+      [&back] { back.Pressed(); };
+
+  // ---- the purchase window, hidden until a question is asked.
+  auto& overlayObj = w.Create("WindowOverlayer");
+  auto& overlayer = overlayObj.Add<WindowOverlayer>();
+  auto& windowObj = w.Create("PurchaseWindow", &overlayObj);
+  Place(windowObj, {{0.5f, 0.5f}, {0, 0}, {4000, 8000}, 0}, data::windowOrder);
+  Image(windowObj, "shopFlat", data::dimColor);
+  auto& window = windowObj.Add<PurchaseWindowScript>();
+  auto& panel = w.Create("Panel", &windowObj);
+  Place(panel, data::panel);
+  Image(panel, "shopPanel", data::panelColor);
+  auto& questionGem = w.Create("QuestionGem", &panel);
+  Place(questionGem, data::questionGem);
+  Image(questionGem, "gem", data::gemColor);
+  auto& questionObj = w.Create("Question", &panel);
+  window.gemAmountText = &Label(questionObj, data::question, data::questionColor, "");
+  auto& promptObj = w.Create("Prompt", &panel);
+  Label(promptObj, data::prompt, data::promptColor, data::promptText);
+  Control(w, "Yes", &panel, data::yesControl, data::yesColor, data::yesText, 0).onPress = [&window] {
+    window.yesSelect();
+  };
+  Control(w, "No", &panel, data::noControl, data::noColor, data::noText, 0).onPress = [&window] { window.noSelect(); };
+  overlayer.purchaseWindow = &window;
+  overlayer.purchaseWindowObject = &windowObj;
+  windowObj.SetActive(false);
+}
+
+}  // namespace gloop
