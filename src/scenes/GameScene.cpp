@@ -38,6 +38,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/GameSceneData.h"
+#include "scenes/GameSceneTitle.h"
 #include "services/AudioController.h"
 
 namespace gloop {
@@ -380,6 +381,8 @@ void BuildGameScene(World& w) {
       {"deathShakeSource", &audio.deathShakeSource}, {"fallDeathSource", &audio.fallDeathSource},
       {"mileStoneSource", &audio.mileStoneSource},   {"gemCollectSource", &audio.gemCollectSource}};
   for (const auto& p : players) *p.field = &w.Create(p.name, &audioObj).Add<AudioPlayer>();
+
+  BuildGameSceneTitle(w, cam, camAnim);
 }
 
 }  // namespace gloop

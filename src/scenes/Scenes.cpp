@@ -1,14 +1,21 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/EntryPromptScene.h"
+#include "scenes/FrontEndArt.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameSounds.h"
+#include "scenes/LogoScene.h"
 
 namespace gloop {
 
 void RegisterGameScenes(SceneRegistry& registry) {
+  registry.Register(kLogoScene, "LogoScene", BuildLogoScene);
+  registry.Register(kEntryPromptScene, "EntryPromptScene", BuildEntryPromptScene);
   registry.Register(kGameScene, "GameScene", BuildGameScene);
   RegisterGameArt(registry.pictures());
+  RegisterFrontEndArt(registry.pictures());
+  RegisterFrontEndSounds(registry.sounds());
   RegisterGameSounds(registry.sounds());
 }
 
