@@ -122,6 +122,12 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
   }
 }
 
+void SceneDrawer::Prepare(World& world, SDL_Rect view) {
+  pictures_.SetPinning(true);
+  Draw(world, view);
+  pictures_.SetPinning(false);
+}
+
 void SceneDrawer::Draw(World& world, SDL_Rect view) {
   library_ = &world.scenes().pictures();
   SDL_RenderSetViewport(renderer_, nullptr);
