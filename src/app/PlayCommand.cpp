@@ -35,7 +35,7 @@ toggles full screen). The left mouse button is a finger. --frames K closes it af
 frames. The player's store lives in --data-dir, else GLOOP_DATA_DIR, else the per-user
 data folder.
 
-With --screenshot: renders K frames (default 60) of scene N (default 2) with no window,
+With --screenshot: renders K frames (default 60) of scene N (default 0, the logo) with no window,
 each 1/60 s long, and writes the last one as a PNG of --size (540 x 960 by default; the
 view fills any shape from 9:21 to 3:4, and a taller or wider picture gets dark bands). The store is kept in memory unless
 --data-dir is given; --store sets values before the scene loads. Touches are given in the
@@ -72,7 +72,7 @@ bool ParseFloat(const std::string& s, float& out) {
 
 struct Options {
   std::string screenshot, dataDir, font, script;
-  int scene = kGameScene;
+  int scene = kLogoScene;
   bool sceneSet = false;
   long long frames = 0;
   uint32_t seed = 0;

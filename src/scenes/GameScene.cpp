@@ -38,8 +38,9 @@
 #include "scenes/GameSceneColors.h"
 #include "scenes/GameSceneData.h"
 #include "scenes/GameSceneEffects.h"
-#include "scenes/GameSceneTexts.h"
 #include "scenes/GameSceneShop.h"
+#include "scenes/GameSceneTexts.h"
+#include "scenes/GameSceneTitle.h"
 #include "services/AudioController.h"
 
 namespace gloop {
@@ -391,6 +392,7 @@ void BuildGameScene(World& w) {
 
   BuildGameSceneColors(w);
   BuildGameSceneShop(w);
+  BuildGameSceneTitle(w, cam, camAnim);
 }
 
 }  // namespace gloop

@@ -1,20 +1,27 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/EntryPromptScene.h"
+#include "scenes/FrontEndArt.h"
 #include "scenes/GameArt.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameSounds.h"
-#include "scenes/SlimeArt.h"
+#include "scenes/LogoScene.h"
 #include "scenes/ShopArt.h"
 #include "scenes/ShopScene.h"
+#include "scenes/SlimeArt.h"
 
 namespace gloop {
 
 void RegisterGameScenes(SceneRegistry& registry) {
+  registry.Register(kLogoScene, "LogoScene", BuildLogoScene);
+  registry.Register(kEntryPromptScene, "EntryPromptScene", BuildEntryPromptScene);
   registry.Register(kGameScene, "GameScene", BuildGameScene);
   registry.Register(kShopScene, "ShopScene", BuildShopScene);
   RegisterGameArt(registry.pictures());
   RegisterSlimeArt(registry.pictures());
   RegisterShopArt(registry.pictures());
+  RegisterFrontEndArt(registry.pictures());
+  RegisterFrontEndSounds(registry.sounds());
   RegisterGameSounds(registry.sounds());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace gloop {
 
@@ -51,7 +52,8 @@ PictureCache::Textures PictureCache::Get(const PictureLibrary& library, const st
       e.t.overlay = Upload(ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay));
     it = entries_.emplace(key, e).first;
   }
-  it->second.lastUsed = frame_;
+  // A pinned picture counts as used in every frame until it is really drawn.
+  it->second.lastUsed = pinning_ ? std::numeric_limits<int64_t>::max() : frame_;
   return it->second.t;
 }
 

@@ -28,6 +28,8 @@ class PictureCache {
   Textures Get(const PictureLibrary& library, const std::string& name, float w, float h);
   /// Called once a frame: drops textures not drawn for a while.
   void EndFrame();
+  /// While on, the pictures fetched are kept until they are next fetched with it off.
+  void SetPinning(bool on) { pinning_ = on; }
   size_t size() const { return entries_.size(); }
 
  private:
@@ -39,6 +41,7 @@ class PictureCache {
   SDL_Renderer* renderer_;
   std::map<std::tuple<std::string, int, int>, Entry> entries_;
   int64_t frame_ = 0;
+  bool pinning_ = false;
 };
 
 }  // namespace gloop

@@ -162,6 +162,12 @@ void SceneDrawer::DrawWorld(const std::vector<Item>& items, const Camera& cam, f
   }
 }
 
+void SceneDrawer::Prepare(World& world, SDL_Rect view) {
+  pictures_.SetPinning(true);
+  Draw(world, view);
+  pictures_.SetPinning(false);
+}
+
 void SceneDrawer::Draw(World& world, SDL_Rect view) {
   library_ = &world.scenes().pictures();
   SDL_RenderSetViewport(renderer_, nullptr);

@@ -33,6 +33,9 @@ class SceneDrawer {
   /// Draws `world` into the game view `view` (renderer output pixels): the whole output on a
   /// screen of a shape the camera fills, else the rest of it is a dark band.
   void Draw(World& world, SDL_Rect view);
+  /// Draws `world` as `Draw` does, to make its pictures and texts, and keeps the pictures until
+  /// they are drawn again; the renderer's output is left for the next frame to clear.
+  void Prepare(World& world, SDL_Rect view);
   const std::string& fontPath() const { return text_.fontPath(); }
 
  private:

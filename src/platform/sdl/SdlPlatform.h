@@ -70,6 +70,9 @@ class SdlPlatform : public Platform, public Services {
   void Attach(World& world) override;
   /// Synthesises the clips of the world's sound recipes not made yet.
   void OnSceneLoaded(int index) override;
+  /// Makes every picture and text of the scene named `collection` at the size it is drawn, so
+  /// its first frame does not stall (ShaderWarmUp.cpp).
+  void WarmUpShaders(const std::string& collection) override;
   Vec2 ScreenSize() const override { return {static_cast<float>(view_.w), static_cast<float>(view_.h)}; }
   float BeginFrame() override;
   void PollInput(Input& input) override;

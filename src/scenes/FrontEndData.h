@@ -1,0 +1,67 @@
+#pragma once
+// Every number, colour and text of the scenes around play: the logo, the entry prompt and the
+// title over the game scene. Places are in reference pixels on the 1080-wide canvas, anchors
+// from the bottom-left.
+#include "platform/Math.h"
+
+namespace gloop::front_end {
+
+struct UiPlace {
+  Vec2 anchor, offset, size;
+  float fontSize;
+};
+
+// ---- shared looks: the game scene's night blue, the slime's green.
+constexpr Color background{0.075f, 0.082f, 0.13f, 1};
+constexpr Color slimeColor{0.45f, 0.95f, 0.42f, 1};
+constexpr Color textColor{0.93f, 0.95f, 1.0f, 1};
+constexpr Color quietTextColor{0.68f, 0.72f, 0.86f, 1};
+
+// ---- the logo: the emblem drops in and settles, the wordmark fades in under it.
+constexpr UiPlace logoEmblem{{0.5f, 0.56f}, {0, 0}, {520, 520}, 0};
+constexpr UiPlace logoWordmark{{0.5f, 0.56f}, {0, -380}, {900, 200}, 170};
+constexpr const char* logoWordmarkText = "GLOOP";
+constexpr float logoDropLength = 0.7f;
+constexpr float logoDropHeight = 260;
+
+// ---- the entry prompt.
+constexpr UiPlace promptPanel{{0.5f, 0.5f}, {0, 40}, {880, 900}, 0};
+constexpr UiPlace promptEmblem{{0.5f, 0.5f}, {0, 310}, {300, 300}, 0};
+constexpr UiPlace promptQuestion{{0.5f, 0.5f}, {0, 90}, {800, 110}, 84};
+constexpr UiPlace promptYes{{0.5f, 0.5f}, {0, -110}, {620, 170}, 84};
+constexpr UiPlace promptNo{{0.5f, 0.5f}, {0, -300}, {480, 130}, 60};
+constexpr const char* promptQuestionText = "Ready to get sticky?";
+constexpr const char* promptYesText = "Let's go!";
+constexpr const char* promptNoText = "Not now";
+constexpr Color panelColor{0.14f, 0.16f, 0.25f, 0.96f};
+constexpr Color yesColor{0.4f, 0.88f, 0.38f, 1};
+constexpr Color yesTextColor{0.05f, 0.17f, 0.06f, 1};
+constexpr Color noColor{0.27f, 0.3f, 0.44f, 1};
+// The "Load" way out: the yes control pops, the panel shrinks away, then the pulse and the load.
+constexpr float loadLength = 0.6f;
+constexpr float loadVibrateAt = 0.3f;
+constexpr float loadSceneAt = 0.6f;
+// A press of the no control: a quick squeeze.
+constexpr float pressLength = 0.16f;
+constexpr float pressScale = 0.9f;
+// Which pictures the prompt prepares for drawing: those of the game scene.
+constexpr const char* warmUpCollection = "GameScene";
+
+// ---- the title over the game scene: the name, and the best score under a small caption.
+constexpr UiPlace titleName{{0.5f, 0.74f}, {0, 0}, {1000, 260}, 230};
+constexpr UiPlace titleCaption{{0.5f, 0.74f}, {0, -190}, {600, 70}, 52};
+constexpr UiPlace titleBest{{0.5f, 0.74f}, {0, -270}, {600, 110}, 96};
+constexpr const char* titleNameText = "Gloop";
+constexpr const char* titleCaptionText = "BEST";
+constexpr Color titleNameColor{0.55f, 1.1f, 0.5f, 1};
+constexpr int titleOrder = 30;
+constexpr const char* titleExitTrigger = "TitleExit";
+constexpr const char* titleCameraTrigger = "TitleCamera";
+// The title rises away and fades; at its end the overlay removes itself.
+constexpr float titleExitLength = 0.5f;
+constexpr float titleExitRise = 500;
+// While the title shows, a veil before the camera dims the course; the camera's clip lifts it.
+constexpr Color titleVeilColor{0.02f, 0.02f, 0.05f, 0.45f};
+constexpr float titleVeilLength = 0.6f;
+
+}  // namespace gloop::front_end
