@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "frontend/PauseMenu.h"
 #include "game/course/BarControl.h"
 #include "game/course/CourseRules.h"
 #include "game/course/DistanceCalculator.h"
@@ -38,6 +37,8 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/GameSceneData.h"
+#include "scenes/GameScenePause.h"
+#include "scenes/GameSceneTutorial.h"
 #include "services/AudioController.h"
 
 namespace gloop {
@@ -227,6 +228,7 @@ void BuildGameScene(World& w) {
   auto& deathObj = w.Create("DeathReset");
   auto& death = deathObj.Add<DeathReset>();
   death.slime = &slime;
+  death.body = &body;
 
   // ---- the camera: a rig that follows the slime, and under it the camera whose animations
   // shake it around the rig. Touches are read relative to the fixed origin, so a drag moves the
@@ -364,7 +366,8 @@ void BuildGameScene(World& w) {
   auto& background = w.Create("Background").Add<BackgroundControl>();
   score.background = &background;
   w.Create("DeathMenu").Add<DeathMenu>();
-  w.Create("PauseMenu").Add<PauseMenu>().slime = &slime;
+  BuildGameScenePause(w, slime);
+  BuildGameSceneTutorial(w, slime);
 
   // ---- the sound service and its players.
   auto& audioObj = w.Create("Audio");
