@@ -146,7 +146,7 @@ struct UiPlace {
 // The gem icon and its count in the top-right corner, the best score in the top-left.
 constexpr UiPlace gemIcon{{1, 1}, {-80, -90}, {90, 90}, 0};
 constexpr UiPlace gemLabel{{1, 1}, {-250, -90}, {220, 90}, 72};
-constexpr UiPlace highScoreLabel{{0, 1}, {250, -90}, {460, 80}, 52};
+constexpr UiPlace highScoreLabel{{0, 1}, {310, -90}, {460, 80}, 52};
 // The combo near the top of the play field: "×" and the multiplier side by side.
 constexpr UiPlace comboX{{0.5f, 0.82f}, {-60, 0}, {100, 130}, 100};
 constexpr UiPlace comboNumber{{0.5f, 0.82f}, {60, 0}, {160, 130}, 130};

@@ -40,7 +40,7 @@ PictureRecipe Key() {
 // Two upright bars.
 PictureRecipe PauseIcon() {
   PictureRecipe p;
-  p.tinted = {EllipseShape({-0.32f, 0}, {0.16f, 0.72f}, Grey(1)), EllipseShape({0.32f, 0}, {0.16f, 0.72f}, Grey(1))};
+  p.tinted = {EllipseShape({-0.36f, 0}, {0.2f, 0.78f}, Grey(1)), EllipseShape({0.36f, 0}, {0.2f, 0.78f}, Grey(1))};
   return p;
 }
 
@@ -86,7 +86,7 @@ PictureRecipe Star() {
   Shape star = CircleShape({0, 0}, 0.85f, Grey(1));
   star.kind = Shape::Kind::Lobes;
   star.lobes = 5;
-  star.width = 0.45f;
+  star.width = 0.3f;
   PictureRecipe p;
   p.tinted = {star};
   p.overlay = {CircleShape({-0.15f, 0.15f}, 0.12f, Grey(1, 0.5f))};

@@ -11,7 +11,7 @@ using game_scene::UiPlace;
 constexpr const char* storeUrl = "https://play.google.com/store/apps/details?id=com.gloop.game";
 
 // ---- the pause control: the top-left corner of the top band
-constexpr UiPlace pauseButton{{0, 1}, {75, -90}, {100, 100}, 0};
+constexpr UiPlace pauseButton{{0, 1}, {62, -90}, {96, 96}, 0};
 constexpr Color pauseButtonColor{0.75f, 0.78f, 0.9f, 0.9f};
 
 // ---- the panel: a dimmed backdrop over the whole screen, the card in the middle
