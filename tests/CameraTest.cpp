@@ -106,31 +106,41 @@ TEST(CameraView, WindowsBeyondTheShapesItFillsAreBanded) {
 }
 
 // The game scene on every shape: the side borders reach over both screen edges, and the fall
-// test ends the run as the slime's centre crosses the screen's bottom edge, the same edge on all.
-TEST(CameraView, GameSceneShowsBothWallsAndEndsTheRunAtTheBottomEdge) {
+// test ends the run only once the whole slime, a grown one too, is below the screen's bottom
+// edge, the same edge on all, and not long after.
+TEST(CameraView, GameSceneShowsBothWallsAndEndsTheRunOnceTheSlimeHasLeftTheView) {
   float firstBottom = 0;
   for (const Shape& s : kShapes) {
-    SCOPED_TRACE(s.name);
-    testing::GameFixture game;
-    game.platform.SetScreenSize(s.pixels);
-    game.Frames(2);
-    const Camera& cam = *game.world.mainCamera();
-    for (const char* name : {"LeftBorder", "RightBorder"}) {
-      const GameObject* border = game.world.Find(name);
-      ASSERT_NE(border, nullptr) << name;
-      const float halfWidth = border->Get<SpriteRenderer>()->size.x * 0.5f;
-      const float edge = border->position().x < 0 ? cam.VisibleRect().left : cam.VisibleRect().right;
-      EXPECT_LT(std::abs(edge - border->position().x), halfWidth) << name;
-    }
+    for (float size : {1.0f, 2.5f}) {
+      SCOPED_TRACE(std::string(s.name) + ", size " + std::to_string(size));
+      testing::GameFixture game;
+      game.platform.SetScreenSize(s.pixels);
+      game.size().scale = size;
+      game.Frames(120);  // the drawn body swells to the size
+      const Camera& cam = *game.world.mainCamera();
+      for (const char* name : {"LeftBorder", "RightBorder"}) {
+        const GameObject* border = game.world.Find(name);
+        ASSERT_NE(border, nullptr) << name;
+        const float halfWidth = border->Get<SpriteRenderer>()->size.x * 0.5f;
+        const float edge = border->position().x < 0 ? cam.VisibleRect().left : cam.VisibleRect().right;
+        EXPECT_LT(std::abs(edge - border->position().x), halfWidth) << name;
+      }
 
-    // A full pull straight down and no catch: the slime rises, falls past the rows and off.
-    game.DragAndRelease({0, -2});
-    auto& death = game.Get<DeathReset>();
-    ASSERT_TRUE(game.RunUntil([&] { return death.isDead; }));
-    const float bottom = cam.VisibleRect().bottom;
-    EXPECT_NEAR(game.slimePosition().y, bottom, 0.5f);
-    if (firstBottom == 0) firstBottom = bottom;
-    EXPECT_FLOAT_EQ(bottom, firstBottom);
+      // A full pull straight down and no catch: the slime rises, falls past the rows and off.
+      game.DragAndRelease({0, -2});
+      auto& death = game.Get<DeathReset>();
+      const GameObject& body = *game.world.Find("Slime/Body");
+      float lastTop = 0;
+      ASSERT_TRUE(game.RunUntil([&] {
+        lastTop = game.slimePosition().y + 0.5f * body.localScale.y;
+        return death.isDead;
+      }));
+      const float bottom = cam.VisibleRect().bottom;
+      EXPECT_LT(lastTop, bottom) << "the slime's top was still on screen when the run ended";
+      EXPECT_GT(lastTop, bottom - 1.0f) << "the run ended long after the slime left";
+      if (firstBottom == 0) firstBottom = bottom;
+      EXPECT_FLOAT_EQ(bottom, firstBottom);
+    }
   }
 }
 

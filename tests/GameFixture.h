@@ -21,8 +21,11 @@ namespace gloop::testing {
 
 class GameFixture {
  public:
-  explicit GameFixture(uint32_t seed = 7, float frameSeconds = 1.0f / 60.0f)
+  /// A returning player's game unless `firstRun`: the tutorial, which holds the slime still on
+  /// its first fall, is done.
+  explicit GameFixture(uint32_t seed = 7, float frameSeconds = 1.0f / 60.0f, bool firstRun = false)
       : platform(frameSeconds), world(platform, seed) {
+    if (!firstRun) platform.store().SetInt("tut", 0);
     RegisterGameScenes(world.scenes());
     EXPECT_TRUE(world.LoadSceneNow(kGameScene));
   }

@@ -11,10 +11,10 @@
 namespace gloop {
 namespace {
 
-// The first throw of a fresh installation, seed 3: a long pull down from the hanging slime
-// that flies through a ring, picking up gems on the way.
+// The first throw after the tutorial, seed 3: a long pull down from the hanging slime that
+// flies through a ring, picking up gems on the way.
 const char* kFirstThrow =
-    "seed 3\nscene 2\n"
+    "seed 3\nstore tut=0\nscene 2\n"
     "at 31 down world 0 -4\nat 32 move world 0.0416667 -4.33333\nat 33 move world 0.0833333 -4.66667\n"
     "at 34 move world 0.125 -5\nat 35 move world 0.166667 -5.33333\nat 36 move world 0.208333 -5.66667\n"
     "at 37 move world 0.25 -6\nat 38 move world 0.291667 -6.33333\nat 39 move world 0.333333 -6.66667\n"
@@ -32,7 +32,7 @@ TEST(GameFlows, AFirstRunThatReachesTheFirstMilestonePaysItsGemAndStoresTheNext)
   const std::string& d = dumps[0];
   // The catch credits row 69: past three milestones, it fires only the first.
   EXPECT_TRUE(Has(d, "\"TotalScore\":69,")) << d;
-  EXPECT_TRUE(Has(d, "\"store\":{\"MM\":25}")) << "the second milestone's message is the next to come";
+  EXPECT_TRUE(Has(d, "\"store\":{\"MM\":25,\"tut\":0}")) << "the second milestone's message is the next to come";
   EXPECT_TRUE(Has(d, "{\"path\":\"TextMaker/MilestoneText/Words\"")) << "the message floats up";
   EXPECT_TRUE(Has(d, "\"TextLabel\":{\"text\":\"Sticky start!\"}"));
   EXPECT_TRUE(Has(d, "\"colorTransitionCalls\":1,"));
@@ -56,10 +56,10 @@ TEST(GameFlows, LeavingTheForegroundMidFlightKeepsTheRunsGems) {
   ASSERT_EQ(dumps.size(), 2u);
   // Three gems have landed in this flight: 8 shown, and stored though the run goes on.
   EXPECT_TRUE(Has(dumps[0], "\"TotalGems\":8,")) << dumps[0];
-  EXPECT_TRUE(Has(dumps[0], "\"store\":{\"Gems\":8}"));
+  EXPECT_TRUE(Has(dumps[0], "\"store\":{\"Gems\":8,\"tut\":0}"));
   EXPECT_TRUE(Has(dumps[0], "{\"frame\":300,\"kind\":\"background\",\"by\":\"script\"}"));
   EXPECT_TRUE(Has(dumps[1], "{\"frame\":302,\"kind\":\"foreground\",\"by\":\"script\"}"));
-  EXPECT_TRUE(Has(dumps[1], "\"store\":{\"Gems\":8}"));
+  EXPECT_TRUE(Has(dumps[1], "\"store\":{\"Gems\":8,\"tut\":0}"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "GameFixture.h"
+#include "frontend/PauseMenu.h"
 #include "game/course/GenerateBarPositions.h"
 #include "game/course/GeneratePelletPosition.h"
 #include "game/course/PelletControl.h"
@@ -14,6 +15,7 @@
 #include "game/slime/DeathReset.h"
 #include "game/slime/TailControl.h"
 #include "platform/Physics.h"
+#include "platform/Ui.h"
 
 namespace gloop::testing {
 namespace {
@@ -122,7 +124,7 @@ TEST(GameSceneTest, AWholeRunFromTheFirstDragToTheNextRun) {
   EXPECT_EQ(g.Get<ScoreTracker>().TotalScore, 0);
 }
 
-TEST(GameSceneTest, LeavingTheForegroundFreezesTheSlimeAndReturningCancelsTheDrag) {
+TEST(GameSceneTest, LeavingTheForegroundOpensThePauseMenuAndOnlyThePlayerResumes) {
   GameFixture g;
   Settle(g);
   Vec3 start = g.slimePosition();
@@ -132,13 +134,19 @@ TEST(GameSceneTest, LeavingTheForegroundFreezesTheSlimeAndReturningCancelsTheDra
   g.Frames(2);
   ASSERT_TRUE(g.slime().drag);
   g.world.NotifyForeground(true);
+  auto& menu = g.Get<PauseMenu>();
+  EXPECT_TRUE(menu.isOpen());
   EXPECT_FALSE(g.slime().isInteractive);
   Vec3 frozen = g.slimePosition();
   g.Release();
   g.Frames(10);  // the finger lifts while the app is away: no launch, no motion
+  g.world.NotifyForeground(false);
+  g.Frames(30);  // back in the foreground, the menu waits for the player
+  EXPECT_TRUE(menu.isOpen());
   EXPECT_EQ(g.slimePosition(), frozen);
   EXPECT_FALSE(g.slime().launch);
-  g.world.NotifyForeground(false);
+  ASSERT_TRUE(g.world.Find("PauseMenu/PauseMenuUI/Card/ResumeButton")->Get<UiButton>()->Press());
+  EXPECT_FALSE(menu.isOpen());
   EXPECT_TRUE(g.slime().isInteractive);
   EXPECT_FALSE(g.slime().drag);  // the interrupted pull is dropped, not launched
   g.Frames(60);

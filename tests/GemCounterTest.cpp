@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FloatingTexts.h"
+#include "frontend/PauseMenu.h"
 #include "game/rewards/EffectTrigger.h"
 #include "game/rewards/GemCounter.h"
 #include "game/score/MilestoneText.h"
@@ -18,6 +19,7 @@
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "scenes/Scenes.h"
+#include "services/Vibration.h"
 
 namespace gloop {
 namespace {
@@ -128,16 +130,27 @@ TEST(GemWallet, CountsStopAtTheLimits) {
 }
 
 // A player can edit the store file: every key the game scene reads may hold any 32-bit value.
-TEST(StoredValues, AnyValueOfGemsBestMilestoneAndEggIsDefined) {
+TEST(StoredValues, AnyValueOfEveryKeyTheGameSceneReadsIsDefined) {
   const int32_t values[] = {kMin, -1, 0, 1, kMax};
   for (int32_t v : values) {
     SCOPED_TRACE("stored value " + std::to_string(v));
     HeadlessPlatform platform;
-    for (const char* key : {"Gems", "HS", "MM", "Egg"}) platform.store().SetInt(key, v);
+    for (const char* key : {"Gems", "HS", "MM", "Egg", "soundOn", "vibrationOn", "tut"})
+      platform.store().SetInt(key, v);
     World world(platform, 3);
     RegisterGameScenes(world.scenes());
     ASSERT_TRUE(world.LoadSceneNow(kGameScene));
     world.Frame();
+
+    // The settings and the tutorial count as on only at exactly 1.
+    const PauseMenu& menu = *world.Find("PauseMenu")->Get<PauseMenu>();
+    EXPECT_EQ(menu.soundOn, v == 1);
+    EXPECT_EQ(platform.listenerVolume(), v == 1 ? 2.0f : 0.0f);
+    EXPECT_EQ(menu.audioImage->picture.name, v == 1 ? "soundOn" : "soundOff");
+    EXPECT_EQ(menu.vibrationOn, v == 1);
+    EXPECT_EQ(Vibration::vibrateEnabled, v == 1);
+    EXPECT_EQ(world.Find("Tutorial") != nullptr, v == 1);
+    Vibration::setEnable(true);
 
     GemCounter& wallet = *GemCounter::instance;
     EXPECT_EQ(wallet.TotalGems, v);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GameFixture.h"
 #include "game/course/BarControl.h"
 #include "game/course/CourseRules.h"
 #include "game/slime/BoostTrail.h"
@@ -167,7 +168,7 @@ TEST(TrailEmitter, MovesEverySeventhFrameToJustInsideTheBack) {
       {{0.3f, -0.4f}, 1, {0, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "velocity " << c.velocity.x << ", " << c.velocity.y);
+    SCOPED_TRACE(::testing::Message() << "velocity " << c.velocity.x << ", " << c.velocity.y);
     TailScene s;  // the first frame has run: one of the six waiting frames
     s.slime->speed = c.velocity;
     s.body->localScale = {c.rawScale, c.rawScale, 1};
@@ -202,6 +203,28 @@ TEST(BoostTrail, RingLightsItCatchPutsItOut) {
   EXPECT_TRUE(s.boost->particles->isPlaying());
   BoostTrail::Disable();
   EXPECT_FALSE(s.boost->particles->isPlaying());
+}
+
+// A weak throw that never rises above the row line keeps the tail on; as it falls the course
+// climbs back past the next row, and the tail must stay tied to the pair the slime left.
+TEST(Tail, ALowFlightStaysTiedToTheCaughtBarPair) {
+  testing::GameFixture g;
+  g.Frames(30);
+  g.DragAndRelease({0, -0.8f});
+  ASSERT_TRUE(g.slime().launch);
+  const GameObject& pair = *g.world.Find("Bars/SlimeBars");
+  const GameObject& ball = *g.world.Find("Tail/TailBall");
+  const float startField = g.fieldHeight();
+  int checked = 0;
+  while (g.slime().launch && !g.slime().death && checked < 600) {
+    g.world.Frame();
+    ASSERT_LE(g.slimePosition().y, course::kRowLine) << "the throw rose above the row line";
+    if (!g.Get<TailControl>().isOn) break;
+    EXPECT_FLOAT_EQ(ball.position().y, pair.position().y) << "frame " << checked;
+    EXPECT_EQ(ball.position().x, g.slime().horizontalAttachment);
+    ++checked;
+  }
+  EXPECT_GT(g.fieldHeight() - startField, course::kRowSpacing / 2) << "the course never climbed past the next row";
 }
 
 }  // namespace

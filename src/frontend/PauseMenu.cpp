@@ -1,31 +1,100 @@
 #include "frontend/PauseMenu.h"
 
 #include "game/slime/SlimeControl.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Platform.h"
+#include "platform/Services.h"
 #include "platform/State.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "services/Vibration.h"
 
 namespace gloop {
 
+namespace {
+constexpr const char* kSoundKey = "soundOn";
+constexpr const char* kVibrationKey = "vibrationOn";
+}  // namespace
+
+void PauseMenu::Start() {
+  Store& store = world().platform().store();
+  soundOn = intToBool(store.GetInt(kSoundKey, 1));
+  vibrationOn = intToBool(store.GetInt(kVibrationKey, 1));
+  setSoundImage(soundOn);
+  setVibrationImage(vibrationOn);
+  world().platform().audio().SetListenerVolume(soundOn ? kSoundOnVolume : 0.0f);
+  Vibration::setEnable(vibrationOn);
+}
+
+bool PauseMenu::isOpen() const { return pauseMenuUI && pauseMenuUI->activeSelf(); }
+
 void PauseMenu::PauseGame() {
-  if (isPaused || !slime) return;
-  prevInteractive = slime->isInteractive;
-  slime->setInteractive(false);
-  isPaused = true;
+  if (isOpen()) return;
+  if (backgroundButton) backgroundButton->interactable = true;
+  if (pauseMenuUI) pauseMenuUI->SetActive(true);
+  if (slimeControl) {
+    prevInteractive = slimeControl->isInteractive;
+    slimeControl->setInteractive(false);
+  }
+  setButton(false);
 }
 
 void PauseMenu::resumePress() {
-  if (!isPaused || !slime) return;
-  slime->Resume(prevInteractive);
-  isPaused = false;
+  if (pauseMenuUI) pauseMenuUI->SetActive(false);
+  if (slimeControl) slimeControl->Resume(prevInteractive);
+  setButton(true);
+  if (backgroundButton) backgroundButton->interactable = false;
 }
 
-// The app may be killed while it is away: the slime must not fly on unseen.
-void PauseMenu::OnLeaveForeground() { PauseGame(); }
+void PauseMenu::audioPress() {
+  soundOn = !soundOn;
+  setSoundImage(soundOn);
+  world().platform().store().SetInt(kSoundKey, boolToInt(soundOn));
+  world().platform().audio().SetListenerVolume(soundOn ? kSoundOnVolume : 0.0f);
+}
 
-void PauseMenu::OnReturnForeground() { resumePress(); }
+void PauseMenu::vibratePress() {
+  vibrationOn = !vibrationOn;
+  setVibrationImage(vibrationOn);
+  Vibration::setEnable(vibrationOn);
+  // Felt only when vibration has just come on: the switch answers with the feeling it enables.
+  Vibration::Vibrate(world(), 2);
+  world().platform().store().SetInt(kVibrationKey, boolToInt(vibrationOn));
+}
+
+void PauseMenu::ratingPress() { world().platform().services().OpenUrl(storeUrl); }
+
+void PauseMenu::setButton(bool state) {
+  if (pauseButton) pauseButton->interactable = state;
+}
+
+void PauseMenu::setSoundImage(bool value) {
+  if (audioImage) audioImage->picture = value ? EnabledSound : DisabledSound;
+}
+
+void PauseMenu::setVibrationImage(bool value) {
+  if (vibrationImage) vibrationImage->picture = value ? EnabledVibaration : DisabledVibaration;
+}
+
+// The app may be killed while it is away, and a player coming back must not find the slime
+// already falling: during play the menu opens, and it stays open until the player resumes.
+void PauseMenu::OnLeaveForeground() {
+  if (slimeControl && slimeControl->death) return;  // the run is over: nothing to hold
+  PauseGame();
+}
 
 void PauseMenu::DumpState(StateWriter& w) const {
-  w.Field("isPaused", isPaused);
+  w.Field("isOpen", isOpen());
   w.Field("prevInteractive", prevInteractive);
+  w.Field("soundOn", soundOn);
+  w.Field("vibrationOn", vibrationOn);
+}
+
+void PauseMenu::ListContent(ContentNames& names) const {
+  for (const Picture* p : {&EnabledSound, &DisabledSound, &EnabledVibaration, &DisabledVibaration})
+    if (!p->name.empty()) names.pictures.push_back(p->name);
 }
 
 }  // namespace gloop

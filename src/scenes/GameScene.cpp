@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "frontend/PauseMenu.h"
 #include "game/course/BarControl.h"
 #include "game/course/CourseRules.h"
 #include "game/course/DistanceCalculator.h"
@@ -38,9 +37,11 @@
 #include "scenes/GameSceneColors.h"
 #include "scenes/GameSceneData.h"
 #include "scenes/GameSceneEffects.h"
+#include "scenes/GameScenePause.h"
 #include "scenes/GameSceneShop.h"
 #include "scenes/GameSceneTexts.h"
 #include "scenes/GameSceneTitle.h"
+#include "scenes/GameSceneTutorial.h"
 #include "services/AudioController.h"
 
 namespace gloop {
@@ -234,6 +235,7 @@ void BuildGameScene(World& w) {
   auto& deathObj = w.Create("DeathReset");
   auto& death = deathObj.Add<DeathReset>();
   death.slime = &slime;
+  death.body = &body;
 
   // ---- the camera: a rig that follows the slime, and under it the camera whose animations
   // shake it around the rig. Touches are read relative to the fixed origin, so a drag moves the
@@ -373,7 +375,8 @@ void BuildGameScene(World& w) {
   score.background = &background;
   auto& deathMenu = w.Create("DeathMenu").Add<DeathMenu>();
   BuildGameEffects(w, effects, {slimeObj, scaling, gemIcon, wallet, deathMenu});
-  w.Create("PauseMenu").Add<PauseMenu>().slime = &slime;
+  BuildGameScenePause(w, slime);
+  BuildGameSceneTutorial(w, slime);
 
   // ---- the sound service and its players.
   auto& audioObj = w.Create("Audio");

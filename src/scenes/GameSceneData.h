@@ -58,9 +58,11 @@ constexpr float borderX = 4.1f;
 constexpr float borderWidth = 1.2f;
 // Half the visible height: 6.93 × 1080 / 1920 ≈ 3.9 shows the field from wall to wall.
 constexpr float orthographicSize = 6.93f;
-// The camera rig's rest position: the row line sits about a quarter up the screen, and a slime
-// below −8.5 is off the bottom even with the camera following it down.
-constexpr Vec2 cameraRest{0.0f, -0.6f};
+// The camera rig's rest position: the row line sits about a quarter up the screen. The camera
+// follows a falling slime no lower than 1 unit below this, so the view's bottom edge never goes
+// below −7.83 (on every screen shape); the fall test waits for the slime's centre to pass
+// −8 − half its width, when its top (squish and all) is below that edge.
+constexpr Vec2 cameraRest{0.0f, 0.1f};
 constexpr float cameraDepth = -10.0f;
 
 // ---- colours

@@ -6,6 +6,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/GameSounds.h"
 #include "scenes/LogoScene.h"
+#include "scenes/MenuArt.h"
 #include "scenes/ShopArt.h"
 #include "scenes/ShopScene.h"
 #include "scenes/SlimeArt.h"
@@ -22,6 +23,7 @@ void RegisterGameScenes(SceneRegistry& registry) {
   RegisterShopArt(registry.pictures());
   RegisterFrontEndArt(registry.pictures());
   RegisterFrontEndSounds(registry.sounds());
+  RegisterMenuArt(registry.pictures());
   RegisterGameSounds(registry.sounds());
 }
 

@@ -17,16 +17,17 @@ void DeathReset::Start() { isDead = false; }
 void DeathReset::Update() {
   // A hanging or dragged slime may sit low on the screen without ending anything.
   if (!slime || !slime->launch || isDead) return;
-  const GameObject& body = slime->gameObject();
-  const float y = body.position().y;
-  const float sx = body.localScale.x;
+  const GameObject& slimeObj = slime->gameObject();
+  const float y = slimeObj.position().y;
+  // The drawn body's width: a grown slime must fall further before all of it is gone.
+  const float sx = (body ? body : &slimeObj)->localScale.x;
   if (!(y < -0.5f * sx - 8.0f)) return;
 
   // A slime killed by a miss or by shrinking already got its message where it froze.
   if (!slime->death) TextMaker::CreateDeathText({0, -7, 0});
   const Vec3 velocity = slime->GetSpeed();
   if (Camera) Camera->AddSpeed(velocity);
-  EffectTrigger::AnimateBurst(body.position(), velocity);
+  EffectTrigger::AnimateBurst(slimeObj.position(), velocity);
   isDead = true;
   slime->Kill();
   Vibration::Vibrate(world(), 40);

@@ -4,6 +4,7 @@
 
 namespace gloop {
 
+class GameObject;
 class RelativeCamera;
 class SlimeControl;
 
@@ -14,6 +15,8 @@ class DeathReset : public Component {
   /// The follow camera, which gets the death kick.
   RelativeCamera* Camera = nullptr;
   SlimeControl* slime = nullptr;
+  /// The object whose horizontal scale is the slime's drawn width; the slime's own by default.
+  GameObject* body = nullptr;
   /// The death sequence has started; it runs once per run.
   bool isDead = false;
 

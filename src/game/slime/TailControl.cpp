@@ -17,8 +17,13 @@ void TailControl::Start() {
 void TailControl::LateUpdate() {
   if (!slime) return;
   const Vec3 slimePos = slime->gameObject().position();
-  // In flight the tail collapses onto the slime itself.
-  const Vec3 anchor = isOn ? slime->GetAttachPosition() : slimePos;
+  // In flight the tail collapses onto the slime itself. A low flight that has not yet risen
+  // above the row line keeps it on: it stays tied to the bar pair the slime left, not to
+  // whichever row comes nearest as the course scrolls back under a falling slime.
+  Vec3 anchor = slimePos;
+  if (isOn)
+    anchor = slime->launch && slimeBars ? Vec3{slime->horizontalAttachment, slimeBars->position().y, 0}
+                                        : slime->GetAttachPosition();
   if (ball) ball->SetPosition(anchor);
 
   const Vec3 d = slimePos - anchor;

@@ -1,0 +1,19 @@
+#include "frontend/InterfaceBloom.h"
+
+#include "game/slime/RelativeCamera.h"
+
+namespace gloop {
+
+int InterfaceBloom::uiCount = 0;
+
+void InterfaceBloom::OnEnable() {
+  ++uiCount;
+  RelativeCamera::DisableBloom();
+}
+
+void InterfaceBloom::OnDisable() {
+  --uiCount;
+  if (uiCount == 0) RelativeCamera::EnableBloom();
+}
+
+}  // namespace gloop

@@ -1,0 +1,60 @@
+#include "frontend/Tutorial.h"
+
+#include "game/rewards/EffectTrigger.h"
+#include "game/slime/SlimeControl.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Platform.h"
+#include "platform/State.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+
+namespace gloop {
+
+void Tutorial::Start() {
+  // Only exactly 1 means "still to come": a player who edits the store to anything else has
+  // skipped it.
+  if (world().platform().store().GetInt(tut, 1) != 1) {
+    world().Destroy(gameObject());
+    return;
+  }
+  canTap = false;
+  state = 0;
+}
+
+void Tutorial::Update() {
+  if (!slime) return;
+  if (state == 0 && slime->launch) {
+    if (_drag) _drag->SetActive(false);
+    state = 1;
+  } else if (state == 1 && slime->launch) {
+    // Stop it on the way down, where a tap surely catches: rising, the catch would come and go
+    // before a new player has read the hint.
+    if (slime->GetSpeed().y < 0 && slime->canAttach()) {
+      slime->isInteractive = false;
+      if (_tap) _tap->SetActive(true);
+      StartSequence(TapDelay());
+      state = 2;
+    }
+  } else if (state == 2 && touchDown()) {
+    // The slime reads this same touch as its tap and catches the row it stands at.
+    slime->isInteractive = true;
+    EffectTrigger::Reward(kReward);
+    world().platform().store().SetInt(tut, 0);
+    world().Destroy(gameObject());
+  }
+}
+
+bool Tutorial::touchDown() const { return world().input().touchCount() > 0 && canTap; }
+
+Sequence Tutorial::TapDelay() {
+  co_await WaitSeconds{kTapDelay};
+  canTap = true;
+}
+
+void Tutorial::DumpState(StateWriter& w) const {
+  w.Field("state", state);
+  w.Field("canTap", canTap);
+}
+
+}  // namespace gloop

@@ -1,0 +1,116 @@
+#include "scenes/GameScenePause.h"
+
+#include <string>
+
+#include "frontend/InterfaceBloom.h"
+#include "frontend/PauseMenu.h"
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "scenes/MenuData.h"
+
+namespace gloop {
+namespace {
+
+namespace data = menu_data;
+
+UiRect& Place(GameObject& o, const data::UiPlace& p, int order) {
+  auto& rect = o.Add<UiRect>();
+  rect.anchor = p.anchor;
+  rect.offset = p.offset;
+  rect.size = p.size;
+  rect.sortingOrder = order;
+  return rect;
+}
+
+UiImage& Image(GameObject& o, const char* picture, Color color) {
+  auto& image = o.Add<UiImage>();
+  image.picture = {picture};
+  image.color = color;
+  return image;
+}
+
+UiLabel& Label(GameObject& o, const char* text, Color color, float fontSize) {
+  auto& label = o.Add<UiLabel>();
+  label.text = text;
+  label.color = color;
+  label.fontSize = fontSize;
+  return label;
+}
+
+// One round settings key with its picture and caption under it; returns the picture's image.
+UiImage& SettingsKey(World& w, GameObject& card, const char* name, float x, const char* picture, Color iconColor,
+                     const char* caption, std::function<void()> press) {
+  auto& key = w.Create(name, &card);
+  Place(key, {{0.5f, 1}, {x, data::settingsRowY}, data::settingsKeySize, 0}, data::panelOrder);
+  Image(key, "menuKey", data::keyColor);
+  key.Add<UiButton>().onPress = std::move(press);
+  auto& icon = w.Create("Icon", &key);
+  Place(icon, {{0.5f, 0.5f}, {0, 0}, data::settingsIconSize, 0}, data::panelOrder);
+  auto& image = Image(icon, picture, iconColor);
+  auto& text = w.Create("Caption", &key);
+  Place(text, data::settingsCaption, data::panelOrder);
+  Label(text, caption, data::captionColor, data::settingsCaption.fontSize);
+  return image;
+}
+
+}  // namespace
+
+PauseMenu& BuildGameScenePause(World& w, SlimeControl& slime) {
+  auto& menuObj = w.Create("PauseMenu");
+  auto& menu = menuObj.Add<PauseMenu>();
+  menu.slimeControl = &slime;
+  menu.storeUrl = data::storeUrl;
+  menu.EnabledSound = {"soundOn"};
+  menu.DisabledSound = {"soundOff"};
+  menu.EnabledVibaration = {"vibrationOn"};
+  menu.DisabledVibaration = {"vibrationOff"};
+
+  auto& pause = w.Create("PauseButton", &menuObj);
+  Place(pause, data::pauseButton, game_scene::uiOrder);
+  Image(pause, "pauseIcon", data::pauseButtonColor);
+  menu.pauseButton = &pause.Add<UiButton>();
+  menu.pauseButton->onPress = [&menu] { menu.PauseGame(); };
+
+  // The panel: a backdrop over the whole screen that dims the game (a press on it resumes,
+  // as a press beside a phone's dialog closes it), and the card on it. It counts as an open
+  // panel for the camera's glow.
+  auto& panel = w.Create("PauseMenuUI", &menuObj);
+  Place(panel, {{0.5f, 0.5f}, {0, 0}, {kUiReferenceWidth, 2 * kUiReferenceWidth * 21 / 9}, 0}, data::panelOrder);
+  Image(panel, "menuBackdrop", data::backdropColor);
+  menu.backgroundButton = &panel.Add<UiButton>();
+  menu.backgroundButton->interactable = false;
+  menu.backgroundButton->onPress = [&menu] { menu.resumePress(); };
+  panel.Add<InterfaceBloom>();
+  menu.pauseMenuUI = &panel;
+
+  auto& card = w.Create("Card", &panel);
+  Place(card, data::card, data::panelOrder);
+  Image(card, "menuCard", data::cardColor);
+  // The card takes the presses that miss its controls, so they do not close the menu.
+  card.Add<UiButton>();
+  auto& title = w.Create("Title", &card);
+  Place(title, data::title, data::panelOrder);
+  Label(title, data::titleText, data::titleColor, data::title.fontSize);
+
+  auto& resume = w.Create("ResumeButton", &card);
+  Place(resume, data::resumeButton, data::panelOrder);
+  Image(resume, "menuButton", data::resumeColor);
+  resume.Add<UiButton>().onPress = [&menu] { menu.resumePress(); };
+  auto& resumeText = w.Create("Label", &resume);
+  Place(resumeText, data::resumeLabel, data::panelOrder);
+  Label(resumeText, data::resumeText, data::resumeTextColor, data::resumeLabel.fontSize);
+
+  const float dx = data::settingsSpacing;
+  menu.audioImage = &SettingsKey(w, card, "SoundButton", -dx, "soundOn", data::iconColor, data::soundCaption,
+                                 [&menu] { menu.audioPress(); });
+  menu.vibrationImage = &SettingsKey(w, card, "VibrationButton", 0, "vibrationOn", data::iconColor,
+                                     data::vibrationCaption, [&menu] { menu.vibratePress(); });
+  SettingsKey(w, card, "RatingButton", dx, "star", data::starColor, data::ratingCaption,
+              [&menu] { menu.ratingPress(); });
+
+  panel.SetActive(false);
+  return menu;
+}
+
+}  // namespace gloop
