@@ -38,6 +38,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/GameSceneData.h"
+#include "scenes/GameSceneMenus.h"
 #include "services/AudioController.h"
 
 namespace gloop {
@@ -363,7 +364,7 @@ void BuildGameScene(World& w) {
   effects.gemcounter = &wallet;
   auto& background = w.Create("Background").Add<BackgroundControl>();
   score.background = &background;
-  w.Create("DeathMenu").Add<DeathMenu>();
+  BuildGameSceneMenus(w);
   w.Create("PauseMenu").Add<PauseMenu>().slime = &slime;
 
   // ---- the sound service and its players.

@@ -1,10 +1,12 @@
 // Stand-in until the real effects are built: gem flights, rewards, spits and confetti are
 // counted with the arguments of the last one, and a gem lands in the wallet in the moment it is
-// asked for. The burst is counted too, and played.
+// asked for; a video's fast reward lands its gems and ends the run at once. The burst is counted
+// too, and played.
 #include "game/rewards/EffectTrigger.h"
 
 #include <cmath>
 
+#include "game/rewards/DeathMenu.h"
 #include "game/rewards/GemCounter.h"
 #include "platform/GameObject.h"
 #include "platform/SaturatingMath.h"
@@ -34,6 +36,14 @@ void EffectTrigger::reward(int num) {
   rewardedGems = SaturatingAdd(rewardedGems, num);
   if (gemcounter)
     for (int i = 0; i < num; ++i) gemcounter->Increment();
+}
+
+void EffectTrigger::fastReward(int num) {
+  ++fastRewardCalls;
+  lastFastReward = num;
+  if (gemcounter)
+    for (int i = 0; i < num; ++i) gemcounter->Increment();
+  if (deathMenu) deathMenu->Continue();
 }
 
 void EffectTrigger::AnimateBurstInstance(Vec3 position, Vec3 speed) {

@@ -9,6 +9,7 @@
 
 namespace gloop {
 
+class DeathMenu;
 class GemCounter;
 
 class EffectTrigger : public Component, public SingleInstance<EffectTrigger> {
@@ -25,6 +26,11 @@ class EffectTrigger : public Component, public SingleInstance<EffectTrigger> {
   static void Reward(int num) {
     if (instance) instance->reward(num);
   }
+  /// Pays a finished video's `num` gems as flights from the slime, then ends the run through
+  /// the death menu.
+  static void FastReward(int num) {
+    if (instance) instance->fastReward(num);
+  }
   /// Throws confetti in `clr` (components above 1 glow).
   static void Confettiexplosion(Color clr) {
     if (instance) instance->confettiexplosion(clr);
@@ -40,6 +46,7 @@ class EffectTrigger : public Component, public SingleInstance<EffectTrigger> {
 
   void AnimateGemInstance(Vec3 position);
   void reward(int num);
+  void fastReward(int num);
   void confettiexplosion(Color clr) {
     ++confettiCalls;
     lastConfettiColor = clr;
@@ -58,11 +65,14 @@ class EffectTrigger : public Component, public SingleInstance<EffectTrigger> {
   Template SlimeBurst;
   /// The wallet every gem lands in.
   GemCounter* gemcounter = nullptr;
+  /// The menu that ends the run after a fast reward.
+  DeathMenu* deathMenu = nullptr;
   void DumpState(StateWriter& w) const override;
 
   int gemCalls = 0, spitCalls = 0, burstCalls = 0, rewardCalls = 0, confettiCalls = 0;
   Vec3 lastGemPosition{}, lastSpitPosition{}, lastBurstPosition{}, lastBurstSpeed{};
   int lastReward = 0;
+  int fastRewardCalls = 0, lastFastReward = 0;
   /// Every gem the rewards asked for, landed or not.
   int rewardedGems = 0;
   Color lastConfettiColor{};
