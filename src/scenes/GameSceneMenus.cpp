@@ -49,8 +49,8 @@ UiLabel& Label(World& w, GameObject& parent, const char* name, const data::UiPla
   return label;
 }
 
-UiButton& Control(World& w, GameObject& parent, const char* name, const data::UiPlace& p, Color color,
-                  const char* text, Color textColor) {
+UiButton& Control(World& w, GameObject& parent, const char* name, const data::UiPlace& p, Color color, const char* text,
+                  Color textColor) {
   auto& o = w.Create(name, &parent);
   Place(o, p);
   auto& image = o.Add<UiImage>();
@@ -112,8 +112,8 @@ void BuildGameSceneMenus(World& w) {
   reward.align = TextAlign::Left;
   menu.rewardText = &reward;
 
-  Control(w, panel, "AdYes", data::offerYes, data::offerYesColor, data::offerYesText, data::offerYesTextColor)
-      .onPress = [&menu] { menu.YesAD(); };
+  Control(w, panel, "AdYes", data::offerYes, data::offerYesColor, data::offerYesText, data::offerYesTextColor).onPress =
+      [&menu] { menu.YesAD(); };
   Control(w, panel, "AdNo", data::offerNo, data::offerNoColor, data::offerNoText, data::offerNoTextColor).onPress =
       [&menu] { menu.NoAD(); };
   auto* endMenu = offer.Get<AdMenu>();
