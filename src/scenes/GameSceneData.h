@@ -180,7 +180,7 @@ constexpr UiPlace offerReward{{0.5f, 0.56f}, {60, 0}, {220, 150}, 130};
 constexpr UiPlace offerYes{{0.5f, 0}, {0, 290}, {640, 150}, 64};
 constexpr UiPlace offerNo{{0.5f, 0}, {0, 120}, {640, 110}, 50};
 constexpr UiPlace offerClose{{1, 1}, {-70, -70}, {100, 100}, 64};
-constexpr const char* offerTitleText = "Keep the gems coming?";
+constexpr const char* offerTitleText = "Bonus gems!";
 constexpr const char* offerSubtitleText = "Watch a short video for";
 constexpr const char* offerYesText = "Watch";
 constexpr const char* offerNoText = "No thanks";

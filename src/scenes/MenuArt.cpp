@@ -16,11 +16,10 @@ PictureRecipe Panel() {
   return p;
 }
 
-// A control: a pill, lighter along its top, like the bars.
+// A control: a pill, a little darker along its lower half, so it stands up off the panel.
 PictureRecipe Control() {
   PictureRecipe p;
   p.tinted = {Capsule(1, 0.18f)};
-  p.overlay = {CapsuleGloss(0.22f)};
   p.keepsShape = true;
   return p;
 }
