@@ -118,7 +118,7 @@ TEST(FastGemReward, PaysAGemEveryTwentiethOfASecondThenContinuesTheDeathMenu) {
   EffectTrigger::FastReward(3);
   g.Frames(32);
   EXPECT_EQ(FlightFrames(g, start), (std::vector<int64_t>{3, 6, 9}));
-  EXPECT_EQ(g.Get<DeathMenu>().continueCalls, 0);
+  EXPECT_EQ(g.platform.EventsOf("scene").size(), 1u) << "the run has not gone on yet";
   EXPECT_EQ(g.Get<GemCounter>().TotalGems, 3) << "every flight has landed before the run ends";
   g.Frames(1);  // 0.4 s after the third flight left: the menu goes on, storing the gems
   EXPECT_EQ(g.world.store().GetInt(GemCounter::gems, 0), 3);

@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
 #include "platform/Ui.h"
+#include "scenes/BuildSettings.h"
 #include "scenes/MenuData.h"
 #include "services/Vibration.h"
 
@@ -127,7 +128,7 @@ TEST(PauseMenu, SettingsAreStoredSwitchTheVolumeAndThePicturesAndAreReadBack) {
 
   Control(g, "PauseMenu/PauseMenuUI/Card/RatingButton").Press();
   ASSERT_EQ(g.platform.EventsOf("url").size(), 1u);
-  EXPECT_EQ(g.platform.EventsOf("url")[0].text, menu_data::storeUrl);
+  EXPECT_EQ(g.platform.EventsOf("url")[0].text, build_settings::storeUrl);
 
   // The next load of the scene reads both back: sound off, vibration off.
   g.world.LoadSceneNow(kGameScene);

@@ -118,7 +118,7 @@ TEST(ScoreTracker, MilestoneConsequences) {
   Tracker t;
   t.score->Set(10);
   t.score->Set(25);
-  EXPECT_EQ(t.background->lastTransitionColor, kColors[1]);
+  EXPECT_EQ(t.background->targetColor(), kColors[1]);
   EXPECT_EQ(t.effects->lastConfettiColor, (Color{0, 1, 0, 10}));
 }
 

@@ -25,7 +25,7 @@ namespace gloop {
 
 namespace {
 
-const char* kHelp = R"(usage: gloop [--data-dir DIR] [--font FILE] [--size WxH] [--scene N]
+const char* kHelp = R"(usage: gloop [--data-dir DIR] [--font FILE] [--size WxH] [--scene N] [--no-ads]
        gloop --screenshot FILE.png [--scene N] [--frames K] [--store KEY=VALUE ...]
              [--touch FRAME down X Y | --touch FRAME move X Y | --touch FRAME up ...]
              [--script FILE] [--seed N] [--size WxH] [--data-dir DIR] [--font FILE]
@@ -44,6 +44,10 @@ width over 1080, so they touch the same world points on a taller or wider pictur
 'world X Y' for a point of the game's world. --script reads the touches, seed, store
 and first scene of a `gloop sim` script (see `gloop sim --help`); its `run` lines give the
 number of frames when --frames is not set.
+
+A rewarded video is simulated in the window: a panel with a 5 s countdown and a close
+control in its top-right corner; closed before the end it is skipped, after it finished.
+--no-ads: no video is ever ready.
 
 The text is set in DejaVu Sans; GLOOP_FONT or --font points to another font file.
 )";
@@ -77,6 +81,7 @@ struct Options {
   long long frames = 0;
   uint32_t seed = 0;
   bool seedSet = false;
+  bool noAds = false;
   int width = 540, height = 960;
   std::vector<std::pair<std::string, int32_t>> store;
   std::vector<SimAction> touches;
@@ -93,6 +98,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
       return -1;
     } else if (a == "--screenshot" && need(i, 1)) {
       o.screenshot = argv[++i];
+    } else if (a == "--no-ads") {
+      o.noAds = true;
     } else if (a == "--data-dir" && need(i, 1)) {
       o.dataDir = argv[++i];
     } else if (a == "--font" && need(i, 1)) {
@@ -217,6 +224,7 @@ int RunScreenshot(Options& o) {
   so.dataDir = o.dataDir;
   so.memoryStore = o.dataDir.empty();
   so.fixedFrameSeconds = 1.0f / 60.0f;
+  so.ads = !o.noAds;
   SdlPlatform platform(so);
   if (!platform.ok()) {
     std::fprintf(stderr, "gloop: cannot render offscreen (%s)\n", platform.error().c_str());
@@ -267,6 +275,7 @@ int RunWindow(const Options& o) {
   so.height = o.height;
   so.fontPath = o.font;
   so.dataDir = o.dataDir;
+  so.ads = !o.noAds;
   SdlPlatform platform(so);
   if (!platform.ok()) {
     std::fprintf(stderr,

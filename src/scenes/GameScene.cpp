@@ -37,6 +37,7 @@
 #include "scenes/GameSceneColors.h"
 #include "scenes/GameSceneData.h"
 #include "scenes/GameSceneEffects.h"
+#include "scenes/GameSceneMenus.h"
 #include "scenes/GameScenePause.h"
 #include "scenes/GameSceneShop.h"
 #include "scenes/GameSceneTexts.h"
@@ -373,7 +374,7 @@ void BuildGameScene(World& w) {
   wallet.gemText->align = TextAlign::Right;
   auto& background = w.Create("Background").Add<BackgroundControl>();
   score.background = &background;
-  auto& deathMenu = w.Create("DeathMenu").Add<DeathMenu>();
+  DeathMenu& deathMenu = BuildGameSceneMenus(w);
   BuildGameEffects(w, effects, {slimeObj, scaling, gemIcon, wallet, deathMenu});
   BuildGameScenePause(w, slime);
   BuildGameSceneTutorial(w, slime);

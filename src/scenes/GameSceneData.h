@@ -223,3 +223,43 @@ constexpr float milestoneTextLength = 2.2f;
 constexpr float milestoneSweep = 7.0f;
 
 }  // namespace gloop::game_scene
+
+namespace gloop::game_scene {
+
+// ---- the end of a run: the background colour, the death menu's offer and the rewarded video
+
+// The colour a run starts in: the clear colour and the borders take it, the bars seven times it,
+// so a dark slate gives pale blue-white bars on a deep background.
+constexpr Color defaultBackground{0.1f, 0.11f, 0.155f, 1};
+
+// The advert service's identifiers come from the build settings (scenes/BuildSettings.h).
+
+// The offer: a dimmed screen behind a centred panel, the gems on offer with their icon, and the
+// two answers, the taking one in the slime's green. The panel draws over the whole interface.
+constexpr int offerOrder = 40;
+constexpr UiPlace offerShade{{0.5f, 0.5f}, {0, 0}, {1080, 2700}, 0};
+constexpr UiPlace offerPanel{{0.5f, 0.5f}, {0, 40}, {860, 860}, 0};
+// Places inside the panel, anchored in it.
+constexpr UiPlace offerTitle{{0.5f, 1}, {0, -120}, {780, 110}, 74};
+constexpr UiPlace offerSubtitle{{0.5f, 1}, {0, -220}, {780, 80}, 48};
+constexpr UiPlace offerGemIcon{{0.5f, 0.56f}, {-110, 0}, {130, 130}, 0};
+constexpr UiPlace offerReward{{0.5f, 0.56f}, {60, 0}, {220, 150}, 130};
+constexpr UiPlace offerYes{{0.5f, 0}, {0, 290}, {640, 150}, 64};
+constexpr UiPlace offerNo{{0.5f, 0}, {0, 120}, {640, 110}, 50};
+constexpr UiPlace offerClose{{1, 1}, {-70, -70}, {100, 100}, 64};
+constexpr const char* offerTitleText = "Bonus gems!";
+constexpr const char* offerSubtitleText = "Watch a short video for";
+constexpr const char* offerYesText = "Watch";
+constexpr const char* offerNoText = "No thanks";
+constexpr const char* offerCloseText = "\u00d7";
+constexpr Color offerShadeColor{0.02f, 0.02f, 0.05f, 0.6f};
+constexpr Color offerPanelColor{0.15f, 0.17f, 0.27f, 0.97f};
+constexpr Color offerTitleColor{0.93f, 0.95f, 1.0f, 1};
+constexpr Color offerSubtitleColor{0.7f, 0.74f, 0.88f, 1};
+constexpr Color offerRewardColor{0.8f, 0.97f, 1.0f, 1};
+constexpr Color offerYesColor{0.45f, 0.95f, 0.42f, 1};
+constexpr Color offerYesTextColor{0.06f, 0.16f, 0.07f, 1};
+constexpr Color offerNoColor{0.27f, 0.3f, 0.43f, 1};
+constexpr Color offerNoTextColor{0.82f, 0.85f, 0.95f, 1};
+
+}  // namespace gloop::game_scene

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "scenes/BuildSettings.h"
 #include "scenes/MenuData.h"
 
 namespace gloop {
@@ -60,7 +61,7 @@ PauseMenu& BuildGameScenePause(World& w, SlimeControl& slime) {
   auto& menuObj = w.Create("PauseMenu");
   auto& menu = menuObj.Add<PauseMenu>();
   menu.slimeControl = &slime;
-  menu.storeUrl = data::storeUrl;
+  menu.storeUrl = build_settings::storeUrl;  // the build setting GLOOP_STORE_URL
   menu.EnabledSound = {"soundOn"};
   menu.DisabledSound = {"soundOff"};
   menu.EnabledVibaration = {"vibrationOn"};

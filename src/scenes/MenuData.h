@@ -7,9 +7,6 @@ namespace gloop::menu_data {
 
 using game_scene::UiPlace;
 
-// The store page the rating control opens; the build setting GLOOP_STORE_URL takes its place.
-constexpr const char* storeUrl = "https://play.google.com/store/apps/details?id=com.gloop.game";
-
 // ---- the pause control: the top-left corner of the top band
 constexpr UiPlace pauseButton{{0, 1}, {62, -90}, {96, 96}, 0};
 constexpr Color pauseButtonColor{0.75f, 0.78f, 0.9f, 0.9f};

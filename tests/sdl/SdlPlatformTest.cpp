@@ -10,6 +10,7 @@
 
 #include "platform/Component.h"
 #include "platform/World.h"
+#include "platform/sdl/AdPanel.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace gloop {
@@ -182,15 +183,52 @@ TEST_F(SdlPlatformTest, LosingTheFocusLiftsTheHeldButton) {
   EXPECT_EQ(Touches(), 0);
 }
 
-TEST_F(SdlPlatformTest, NoAdvertsOnTheDesktopAndTheRefusalComesOnce) {
-  EXPECT_FALSE(platform.IsAdReady("rewardedVideo"));
+// The simulated video: closed with its corner control before 5 s it is skipped, after them
+// finished; the answer comes once, at the start of the next frame; while it shows the game sees
+// no touches.
+TEST_F(SdlPlatformTest, TheSimulatedVideoClosesSkippedBeforeItsEndAndFinishedAfter) {
+  const float w = platform.ScreenSize().x, h = platform.ScreenSize().y;
+  const SDL_FRect c = platform.adPanel().CloseRect(w, h);
+  const Vec2 close = platform.ViewToWindow({c.x + c.w / 2, c.y + c.h / 2});
+  const Vec2 middle = platform.ViewToWindow({w / 2, h / 2});
+  auto click = [&](Vec2 at) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
+    PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y));
+  };
+  for (const auto& [frames, expected] : {std::pair{60, AdResult::Skipped}, std::pair{5 * 60 + 2, AdResult::Finished}}) {
+    SCOPED_TRACE(frames);
+    ASSERT_TRUE(platform.IsAdReady("rewardedVideo"));
+    std::vector<AdResult> results;
+    platform.ShowAd("rewardedVideo", [&](AdResult r) { results.push_back(r); });
+    EXPECT_FALSE(platform.IsAdReady("rewardedVideo")) << "one video at a time";
+    for (int i = 0; i < frames; ++i) world.Frame();
+    // A click beside the close control does nothing, and the game does not see it.
+    PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(middle.x), static_cast<int>(middle.y));
+    EXPECT_EQ(Touches(), 0);
+    PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(middle.x), static_cast<int>(middle.y));
+    world.Frame();
+    EXPECT_TRUE(platform.adPanel().showing());
+    click(close);
+    world.Frame();
+    EXPECT_FALSE(platform.adPanel().showing());
+    EXPECT_TRUE(results.empty()) << "answered at the start of the next frame";
+    world.Frame();
+    world.Frame();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], expected);
+  }
+}
+
+TEST(SdlAdsTest, WithoutAdsNoVideoIsEverReady) {
+  SdlOptions o = Offscreen();
+  o.ads = false;
+  SdlPlatform p(o);
+  EXPECT_FALSE(p.IsAdReady("rewardedVideo"));
   std::vector<AdResult> results;
-  platform.ShowAd("rewardedVideo", [&](AdResult r) { results.push_back(r); });
-  EXPECT_TRUE(results.empty()) << "answered later, as a real video would be";
-  world.Frame();
-  world.Frame();
+  p.ShowAd("rewardedVideo", [&](AdResult r) { results.push_back(r); });
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0], AdResult::Failed);
+  EXPECT_FALSE(p.adPanel().showing());
 }
 
 TEST(SdlStoreTest, DataDirWinsAndTheStoreWritesThrough) {

@@ -1,29 +1,56 @@
 #pragma once
-// Stand-in until the real death menu is built: records the end of a run, stores the gems the
-// wallet shows and starts the next run by reloading the game scene; `Continue`, which ends a
-// rewarded video's payout, does the same.
+// The end of a run: at one death in four an offer of gems for watching a rewarded video, and
+// always, in the end, the gems and a beaten best score stored and the game scene reloaded for
+// the next run.
+#include <cstdint>
+
 #include "platform/Component.h"
 
 namespace gloop {
+
+class GameObject;
+class ScoreTracker;
+class UiLabel;
 
 class DeathMenu : public Component, public SingleInstance<DeathMenu> {
  public:
   GLOOP_COMPONENT(DeathMenu)
 
-  void Awake() override { RegisterInstance(); }
-  /// Ends the run: stores the shown gems and reloads the game scene at the end of the frame.
-  static void DeathScreen() {
-    if (instance) instance->deathScreen();
-  }
+  /// The fewest and most gems an offer holds, both possible.
+  static constexpr int32_t minReward = 15, maxReward = 29;
+
+  /// The run's score and its new-best flag (scene data).
+  ScoreTracker* scoretracker = nullptr;
+  /// The offer panel, inactive until an offer is made (scene data).
+  GameObject* watchAdMenuUI = nullptr;
+  /// The offer panel's label of the offered gems (scene data).
+  UiLabel* rewardText = nullptr;
+  /// The gems of the current offer.
+  int32_t adReward = 0;
+  /// The run's final score, copied when the run ends.
+  int32_t newScore = 0;
+  /// How many times a death has been handed to the menu in this scene.
+  int deathScreenCalls = 0;
+
+  void Start() override { RegisterInstance(); }
+  /// A death: 2 times in 8 an offer, otherwise the run ends at once.
+  static void DeathScreen();
+  /// Shows the offer panel with a fresh number of gems.
+  void watchAd();
+  /// The player takes the offer: the video is asked for and the panel goes.
+  void YesAD();
+  /// The player turns the offer down: the panel goes and the run ends.
+  void NoAD();
+  /// The video was watched to the end: its gems are stored and fly in, then the run ends.
+  void adPassed();
+  /// Stores the best score if the run beat it, then `Continue`.
   void deathScreen();
-  /// Goes on after a rewarded video's gems have landed: stores the shown gems and reloads the
-  /// game scene at the end of the frame.
+  /// Stores the shown gems and reloads the game scene at the end of the frame.
   void Continue();
   void DumpState(StateWriter& w) const override;
 
-  int deathScreenCalls = 0, continueCalls = 0;
-  /// Build index of the game scene, reloaded for the next run.
-  int gameSceneIndex = 2;
+ private:
+  void storeHighScore();
 };
 
 }  // namespace gloop

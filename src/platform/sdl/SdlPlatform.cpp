@@ -9,6 +9,7 @@
 
 #include "platform/Camera.h"
 #include "platform/World.h"
+#include "platform/sdl/AdPanel.h"
 #include "platform/sdl/SceneDrawer.h"
 
 namespace gloop {
@@ -30,7 +31,8 @@ SdlPlatform::ViewRect SdlPlatform::FitView(int windowW, int windowH) {
   return {f.x, std::max(0, windowH) - f.y - f.h, f.w, f.h};
 }
 
-SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)), mixer_(kSampleRate) {
+SdlPlatform::SdlPlatform(SdlOptions options)
+    : options_(std::move(options)), mixer_(kSampleRate), adPanel_(std::make_unique<AdPanel>()) {
   // A finger is a finger and the mouse is the mouse: SDL must not echo one as the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -123,6 +125,7 @@ SdlPlatform::~SdlPlatform() {
   if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
   if (haptic_) SDL_HapticClose(haptic_);
   drawer_.reset();
+  adPanel_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (canvas_) SDL_FreeSurface(canvas_);
@@ -241,7 +244,34 @@ void SdlPlatform::Lift(SDL_FingerID finger) {
   }
 }
 
+bool SdlPlatform::AdPanelTakes(const SDL_Event& e) {
+  if (!adPanel_->showing()) return false;
+  const float w = static_cast<float>(view_.w), h = static_cast<float>(view_.h);
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+      const Vec2 p = MouseToView(e.button.x, e.button.y);
+      return adPanel_->Touch(e.type == SDL_MOUSEBUTTONDOWN, p.x, p.y, w, h);
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+      int ow = view_.x * 2 + view_.w, oh = view_.y * 2 + view_.h;
+      if (renderer_ && !canvas_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+      const Vec2 p = WindowToView(e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh));
+      return adPanel_->Touch(e.type == SDL_FINGERDOWN, p.x, p.y, w, h);
+    }
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERMOTION:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
+  // The simulated video covers the game: its clicks and touches go to it alone.
+  if (AdPanelTakes(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -292,11 +322,15 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
 }
 
 float SdlPlatform::BeginFrame() {
-  if (!pendingAds_.empty()) {
-    auto pending = std::move(pendingAds_);
-    pendingAds_.clear();
-    for (auto& done : pending) done(AdResult::Failed);
-  }
+  // A video closed in the last frame's events reports now, at the start of a frame, as a phone's
+  // service reports on the main loop.
+  adPanel_->DeliverResult();
+  const float dt = MeasureFrame();
+  adPanel_->Advance(dt);
+  return dt;
+}
+
+float SdlPlatform::MeasureFrame() {
   UpdateView();
   if (options_.fixedFrameSeconds > 0) return options_.fixedFrameSeconds;
 
@@ -338,6 +372,7 @@ void SdlPlatform::PollInput(Input& input) {
 void SdlPlatform::Present(World& world) {
   if (!renderer_) return;
   drawer_->Draw(world, SDL_Rect{view_.x, view_.y, view_.w, view_.h});
+  adPanel_->Draw(renderer_, SDL_Rect{view_.x, view_.y, view_.w, view_.h}, options_.fontPath);
   if (capture_) {
     // The whole output, so a screenshot is the size asked for, bands and all.
     capture_ = false;
@@ -403,14 +438,22 @@ void SdlPlatform::OpenUrl(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) Log("could not open " + url + ": " + SDL_GetError());
 }
 
-void SdlPlatform::InitializeAds(const std::string&) {
-  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "no rewarded videos on the desktop");
-}
+// The desktop's videos are simulated in the window: there is no service to initialise.
+void SdlPlatform::InitializeAds(const std::string&) {}
 
-bool SdlPlatform::IsAdReady(const std::string&) { return false; }
+bool SdlPlatform::IsAdReady(const std::string&) { return options_.ads && !adPanel_->showing(); }
 
 void SdlPlatform::ShowAd(const std::string&, std::function<void(AdResult)> done) {
-  if (done) pendingAds_.push_back(std::move(done));
+  if (!options_.ads) {
+    if (done) done(AdResult::Failed);
+    return;
+  }
+  // Nothing that went down on the game comes up on it after the video.
+  std::vector<int64_t> held;
+  for (const auto& c : contacts_)
+    if (!c.lifted) held.push_back(c.finger);
+  for (int64_t f : held) Lift(f);
+  adPanel_->Show(std::move(done));
 }
 
 void SdlPlatform::Log(const std::string& line) {

@@ -26,6 +26,7 @@ union SDL_Event;
 
 namespace gloop {
 
+class AdPanel;
 class SceneDrawer;
 
 struct SdlOptions {
@@ -43,6 +44,8 @@ struct SdlOptions {
   bool memoryStore = false;
   /// When above 0, every frame lasts exactly this long (repeatable screenshots).
   float fixedFrameSeconds = 0;
+  /// Rewarded videos are offered (as a simulated one in the window); `--no-ads`: never ready.
+  bool ads = true;
 };
 
 class SdlPlatform : public Platform, public Services {
@@ -129,6 +132,8 @@ class SdlPlatform : public Platform, public Services {
   void Lift(int64_t finger);
   void UpdateView();
   void Foreground(bool leaving);
+  float MeasureFrame();
+  bool AdPanelTakes(const SDL_Event& e);
   Vec2 MouseToView(int x, int y) const;
 
   SdlOptions options_;
@@ -152,7 +157,12 @@ class SdlPlatform : public Platform, public Services {
   PixelImage lastFrame_;
   uint64_t lastCounter_ = 0;
   bool vsync_ = false;
-  std::vector<std::function<void(AdResult)>> pendingAds_;
+  // The simulated video, drawn over the game view while it shows.
+  std::unique_ptr<AdPanel> adPanel_;
+
+ public:
+  /// The simulated video (for tests); valid as long as the backend.
+  AdPanel& adPanel() { return *adPanel_; }
 };
 
 }  // namespace gloop
