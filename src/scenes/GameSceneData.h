@@ -145,10 +145,10 @@ struct UiPlace {
 };
 // The gem icon and its count beside it in the top-right corner; the best score from the
 // top-left corner, left-aligned so a longer score grows into the screen. Sizes read at phone
-// size: on a 432-pixel-wide phone the count is 30 pixels high, the best score 23.
+// size: on a 432-pixel-wide phone the count is 30 pixels high, the best score 18.
 constexpr UiPlace gemIcon{{1, 1}, {-85, -90}, {100, 100}, 0};
 constexpr UiPlace gemLabel{{1, 1}, {-260, -90}, {220, 90}, 76};
-constexpr UiPlace highScoreLabel{{0, 1}, {305, -90}, {470, 80}, 58};
+constexpr UiPlace highScoreLabel{{0, 1}, {335, -90}, {400, 80}, 46};
 // The combo near the top of the play field, read as a multiplier: a smaller "×" hard against a
 // big number.
 constexpr UiPlace comboX{{0.5f, 0.8f}, {-55, -6}, {100, 130}, 110};
