@@ -43,6 +43,18 @@ TEST(RowLabels, ARowShiftMovesEveryNumberOneLabelDownAndTheLabelsStayByTheirRows
   expect({4, 3, 2, 1, 0, -1}, {"4", "3", "2", "1", "0", ""});
 }
 
+TEST(RowLabels, TheNewTopRowStopsAtTheLargestNumberInsteadOfWrapping) {
+  testing::GameFixture g;
+  ScoresControl& labels = g.Get<ScoresControl>();
+  g.bars().bars[5]->scoreNumber = INT32_MAX - 3;
+  labels.scores[5]->SetScore(INT32_MAX - 3);
+  g.bars().gameObject().localPosition.y = -4;
+  g.Frames(1);
+  EXPECT_EQ(g.bars().bars[0]->scoreNumber, INT32_MAX);
+  EXPECT_EQ(labels.scores[0]->currentScore, INT32_MAX);
+  EXPECT_EQ(Shown(*labels.scores[0]), std::to_string(INT32_MAX));
+}
+
 TEST(RowLabels, NegativeNumbersAreKeptButShowNothing) {
   testing::GameFixture g;
   DisplayBarScores& label = *g.Get<ScoresControl>().scores[0];

@@ -9,6 +9,7 @@
 #include "game/score/ScoreTracker.h"
 #include "game/score/ScoresControl.h"
 #include "platform/Math.h"
+#include "platform/SaturatingMath.h"
 #include "platform/State.h"
 #include "platform/World.h"
 
@@ -146,7 +147,8 @@ void BarControl::UpdateCycle() {
     return Layout{r.gap, r.offset, r.ringSet, r.ringUsable, r.ringPos, r.scoreNumber};
   };
   Layout carried = take(*bars[0]);
-  int topNumber = Row(5).scoreNumber + 6;
+  // Held at the 32-bit limit: a run long enough to get there must not wrap to negative rows.
+  int topNumber = SaturatingAdd(Row(5).scoreNumber, 6);
   bars[0]->GeneratePosition();
   bars[0]->scoreNumber = topNumber;
   for (int i = 1; i < Length; ++i) {
