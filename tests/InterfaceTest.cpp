@@ -1,5 +1,5 @@
 // Interface elements in the hierarchy: layout inside the parent element, the drawing order,
-// presses on overlapping buttons and the way between an element's place and the world.
+// presses on overlapping buttons, the pressed look and the way between an element's place and the world.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -119,6 +119,62 @@ TEST_F(InterfaceTest, PressGoesToTheButtonDrawnOnTop) {
   world.Frame();
   EXPECT_EQ(childPresses, 1);
   EXPECT_EQ(itemPresses, 1);
+}
+
+// The finger sees a control give way while it is down on it: the button and what it holds are
+// drawn smaller around the button's pivot (touches still go by the full rectangle), and only
+// while the touch that went down on it is on it.
+TEST_F(InterfaceTest, AButtonLooksPressedOnlyWhileTheTouchThatWentDownOnItIsOnIt) {
+  int presses = 0;
+  auto& key = Element("Key", nullptr, {0.5f, 0.5f}, {}, {200, 100}, {0, 0});
+  auto& button = key.gameObject().Add<UiButton>();
+  button.onPress = [&] { ++presses; };
+  auto& text = Element("Text", &key.gameObject(), {0.5f, 0.5f}, {}, {100, 50});
+  auto& beside = Element("Beside", nullptr, {0, 0}, {}, {100, 100}, {0, 0});
+  auto expectLook = [&](bool pressed, const char* what) {
+    EXPECT_EQ(button.pressed(), pressed) << what;
+    EXPECT_EQ(text.drawnPressed(), pressed) << what;
+    EXPECT_FALSE(beside.drawnPressed()) << what;
+    ExpectRect(RectOf(key), 540, 960, 200, 100, what);
+    const float k = pressed ? kUiPressedScale : 1.0f;
+    ExpectRect(key.DrawnRect(platform.ScreenSize()), 540, 960, 200 * k, 100 * k, what);
+    ExpectRect(text.DrawnRect(platform.ScreenSize()), 540 + 50 * k, 960 + 25 * k, 100 * k, 50 * k, what);
+  };
+  const Vec2 on{600, 1000}, off{400, 1000};
+  auto frameAt = [&](const Vec2* at) {
+    if (at)
+      platform.TouchDown(*at);
+    else
+      platform.TouchUp();
+    world.Frame();
+  };
+  frameAt(nullptr);
+  expectLook(false, "no touch");
+  frameAt(&on);
+  expectLook(true, "down on it");
+  frameAt(&off);
+  expectLook(false, "slid away");
+  frameAt(&on);
+  expectLook(true, "back on it");
+  frameAt(nullptr);
+  expectLook(false, "lifted");
+  EXPECT_EQ(presses, 1);
+
+  frameAt(&off);
+  frameAt(&on);
+  expectLook(false, "went down elsewhere, then slid onto it");
+  frameAt(nullptr);
+
+  button.interactable = false;
+  frameAt(&on);
+  expectLook(false, "not interactable when touched");
+  frameAt(nullptr);
+  button.interactable = true;
+  frameAt(&on);
+  button.interactable = false;
+  expectLook(false, "made not interactable while held");
+  frameAt(nullptr);
+  EXPECT_EQ(presses, 1);
 }
 
 TEST_F(InterfaceTest, ElementPlaceAndWorldMeetThroughTheMainCamera) {

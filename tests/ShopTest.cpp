@@ -254,6 +254,33 @@ TEST(ShopFlows, TheShopControlCarriesTheRunsGemsIntoTheShop) {
   EXPECT_EQ(world.activeScene(), kGameScene);
 }
 
+// The back control answers the finger with its cue in the frame it is pressed, before the game
+// scene comes.
+TEST(ShopFlows, TheBackControlPlaysItsCueBeforeTheGameLoads) {
+  Shop s;
+  s.platform.ClearEvents();
+  auto* back = s.world.Find("BackButton/Back")->Get<UiRect>();
+  const UiRect::Rect r = back->ScreenRect(s.platform.ScreenSize());
+  s.platform.TouchDown({r.x + r.w / 2, r.y + r.h / 2});
+  s.world.Frame();
+  EXPECT_EQ(s.sounds("backButtonSound"), 0u) << "the press is the lift";
+  s.platform.TouchUp();
+  s.world.Frame();
+  const auto& events = s.platform.events();
+  auto at = [&](const std::string& kind, const std::string& clip) {
+    for (size_t i = 0; i < events.size(); ++i)
+      if (events[i].kind == kind && events[i].clip == clip) return i;
+    return events.size();
+  };
+  const size_t cue = at("sound", "backButtonSound"), load = at("scene", "");
+  ASSERT_LT(cue, events.size());
+  ASSERT_LT(load, events.size());
+  EXPECT_LT(cue, load);
+  EXPECT_EQ(events[cue].frame, events[load].frame);
+  EXPECT_EQ(events[load].scene, kGameScene);
+  EXPECT_EQ(s.sounds("backButtonSound"), 1u);
+}
+
 // Leaving while the gems still fly: the purchase was stored at the yes, so the next shop shows
 // the colour owned and the gems paid once.
 TEST(ShopFlows, LeavingMidPaymentKeepsThePurchasePaidOnce) {

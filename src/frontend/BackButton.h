@@ -10,7 +10,7 @@ class BackButton : public Component {
   GLOOP_COMPONENT(BackButton)
   /// Build index of the game scene.
   int gameSceneIndex = 2;
-  /// The back control's handler: loads the game scene.
+  /// The back control's handler: plays the shop's back cue and loads the game scene.
   void Pressed();
 };
 

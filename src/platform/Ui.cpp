@@ -19,23 +19,29 @@ struct Layout {
   Vec2 scale;
 };
 
-// The rectangle an element is laid out in and the scale its offset takes: its parent element's,
-// or the screen's at scale 1.
-Layout ParentLayout(const UiRect& e, Vec2 screen);
+bool IsPressedButton(const UiRect& e) {
+  const auto* b = e.gameObject().Get<UiButton>();
+  return b && b->pressed();
+}
 
-Layout LayoutOf(const UiRect& e, Vec2 screen) {
-  Layout p = ParentLayout(e, screen);
+// The rectangle an element is laid out in and the scale its offset takes: its parent element's,
+// or the screen's at scale 1. `drawn` lays out as drawn, pressed buttons shrunk.
+Layout ParentLayout(const UiRect& e, Vec2 screen, bool drawn);
+
+Layout LayoutOf(const UiRect& e, Vec2 screen, bool drawn = false) {
+  Layout p = ParentLayout(e, screen, drawn);
   // The canvas is 1080 reference pixels wide; its height follows the screen.
   const float k = screen.x / kUiReferenceWidth;
-  Vec2 s{p.scale.x * e.scale.x, p.scale.y * e.scale.y};
+  const float give = drawn && IsPressedButton(e) ? kUiPressedScale : 1.0f;
+  Vec2 s{p.scale.x * e.scale.x * give, p.scale.y * e.scale.y * give};
   float w = e.size.x * k * s.x, h = e.size.y * k * s.y;
   float ax = p.rect.x + e.anchor.x * p.rect.w + e.offset.x * k * p.scale.x;
   float ay = p.rect.y + e.anchor.y * p.rect.h + e.offset.y * k * p.scale.y;
   return {{ax - e.pivot.x * w, ay - e.pivot.y * h, w, h}, s};
 }
 
-Layout ParentLayout(const UiRect& e, Vec2 screen) {
-  if (const UiRect* parent = e.parentRect()) return LayoutOf(*parent, screen);
+Layout ParentLayout(const UiRect& e, Vec2 screen, bool drawn) {
+  if (const UiRect* parent = e.parentRect()) return LayoutOf(*parent, screen, drawn);
   return {{0, 0, screen.x, screen.y}, {1, 1}};
 }
 
@@ -64,6 +70,14 @@ void CollectElements(GameObject& o, const int* top, std::vector<Placed>& out) {
 
 UiRect::Rect UiRect::ScreenRect(Vec2 screenSize) const { return LayoutOf(*this, screenSize).rect; }
 
+UiRect::Rect UiRect::DrawnRect(Vec2 screenSize) const { return LayoutOf(*this, screenSize, true).rect; }
+
+bool UiRect::drawnPressed() const {
+  for (const UiRect* r = this; r; r = r->parentRect())
+    if (IsPressedButton(*r)) return true;
+  return false;
+}
+
 UiRect* UiRect::parentRect() const {
   for (GameObject* p = gameObject().parent(); p; p = p->parent())
     if (auto* r = p->Get<UiRect>()) return r;
@@ -82,7 +96,7 @@ void UiRect::PlaceAtWorld(Vec3 worldPoint) {
   const Camera* cam = world().mainCamera();
   if (!cam) return;
   const Vec2 screen = world().platform().ScreenSize();
-  const Layout parent = ParentLayout(*this, screen);
+  const Layout parent = ParentLayout(*this, screen, false);
   const float k = screen.x / kUiReferenceWidth;
   if (k == 0 || parent.scale.x == 0 || parent.scale.y == 0) return;
   Vec3 target = cam->WorldToScreen(worldPoint);
@@ -124,20 +138,29 @@ void UiPressDispatch::Dispatch(const World& world, const Input& input, Vec2 scre
     }
   }
   if (down) lastTouch_ = input.GetTouch(0).position;
+  // The pressed look follows the finger: on while it is on the button it went down on, off when
+  // it slides away or lifts, and the lift presses only where the look was on.
+  bool onIt = false;
+  if (pressed_) {
+    auto* r = pressed_->gameObject().Get<UiRect>();
+    onIt = r && r->ScreenRect(screenSize).Contains(lastTouch_);
+    pressed_->held_ = down && onIt;
+  }
   if (!down && wasDown_ && pressed_) {
     UiButton* b = pressed_;
     pressed_ = nullptr;
-    auto* r = b->gameObject().Get<UiRect>();
-    if (r && r->ScreenRect(screenSize).Contains(lastTouch_)) b->Press();
+    if (onIt) b->Press();
   }
   wasDown_ = down;
 }
 
 void UiPressDispatch::Forget(const std::function<bool(Component*)>& gone) {
+  // A button going away needs no clearing: nothing draws it again.
   if (pressed_ && gone(pressed_)) pressed_ = nullptr;
 }
 
 void UiPressDispatch::Reset() {
+  // Every button went with the scene.
   pressed_ = nullptr;
   wasDown_ = false;
 }

@@ -19,6 +19,10 @@ namespace gloop {
 
 /// Width of the reference canvas in pixels; heights follow the screen's aspect.
 constexpr float kUiReferenceWidth = 1080;
+/// A pressed button is drawn at this scale of itself, so the finger sees it give way.
+constexpr float kUiPressedScale = 0.94f;
+/// A pressed button's pictures have their colour (not their alpha) multiplied by this.
+constexpr float kUiPressedShade = 0.8f;
 
 class Input;
 class World;
@@ -46,6 +50,12 @@ class UiRect : public Component {
   };
   /// The rectangle on a screen of `screenSize` pixels, through the parent elements.
   Rect ScreenRect(Vec2 screenSize) const;
+  /// The rectangle as it is drawn: `ScreenRect` with every pressed button among this element and
+  /// its parents shrunk by `kUiPressedScale` around its pivot. Touches go by `ScreenRect`.
+  Rect DrawnRect(Vec2 screenSize) const;
+  /// Whether this element or a parent element is a pressed button (`UiButton::pressed`), so its
+  /// pictures are drawn shaded by `kUiPressedShade`.
+  bool drawnPressed() const;
   /// The parent element: the nearest ancestor's `UiRect`, or nullptr for a top-level element.
   /// Valid while that ancestor lives.
   UiRect* parentRect() const;
@@ -86,7 +96,15 @@ class UiButton : public Component {
   std::function<void()> onPress;
   /// Presses the button when it is interactable and active; returns whether it acted.
   bool Press();
+  /// Whether the first touch went down on this button and is on it now, the button still
+  /// interactable and active: the moment a lift would press it. Set by `UiPressDispatch` each
+  /// frame; only the drawing reads it.
+  bool pressed() const { return held_ && interactable && isActiveAndEnabled(); }
   void DumpState(StateWriter& w) const override;
+
+ private:
+  friend class UiPressDispatch;
+  bool held_ = false;
 };
 
 /// The interface elements of the world's active objects in drawing order (see the top of this
@@ -104,7 +122,8 @@ std::vector<const Component*> UiDrawList(const World& world);
 class UiPressDispatch {
  public:
   /// Reads this frame's first touch against the world's buttons on a screen of `screenSize`
-  /// pixels; presses the button when a touch that went down on it comes up on it.
+  /// pixels; presses the button when a touch that went down on it comes up on it, and marks it
+  /// `pressed` while the touch is down on it.
   void Dispatch(const World& world, const Input& input, Vec2 screenSize);
   /// Forgets the button being pressed if `gone` says it is going away.
   void Forget(const std::function<bool(Component*)>& gone);

@@ -11,7 +11,7 @@ struct ShopSoundCue {
     colorSelect = 0,  // the shop opens; another unlocked colour is chosen
     itemUnlock = 1,   // a bought colour finishes unlocking
     gemPop = 2,       // a gem of a purchase arrives at the item
-    backButton = 3,   // free for the shop's back control
+    backButton = 3,   // the shop's back control is pressed
   };
 };
 

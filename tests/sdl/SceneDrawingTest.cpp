@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "platform/Camera.h"
 #include "platform/Particles.h"
@@ -227,6 +229,37 @@ TEST_F(SceneDrawingTest, ParticlesAndInterfaceImagesAreDrawn) {
   // 200 x 100 reference pixels at the top-left corner: 100 x 50 pixels of a 540 wide view.
   EXPECT_RGB_NEAR(AtPixel(img, 50, 25), (Rgb{0, 0, 255}), 1);
   EXPECT_RGB_NEAR(AtPixel(img, 120, 25), Expect8(kBackground), 1);
+}
+
+// While a finger is down on a control it is drawn a little smaller around its pivot and a little
+// darker; lifted, it is drawn as before.
+TEST_F(SceneDrawingTest, APressedControlIsDrawnSmallerAndDarkerWhileTheFingerIsOnIt) {
+  world.BeginBuild();
+  MakeCamera();
+  auto& key = world.Create("Key");
+  auto& rect = key.Add<UiRect>();
+  rect.size = {400, 200};  // 200 x 100 pixels of the 540 wide view, centred
+  key.Add<UiImage>().picture = {"square"};
+  key.Get<UiImage>()->color = {0, 0, 1, 1};
+  key.Add<UiButton>();
+  world.EndBuild();
+  const int cx = 270, cy = 480;
+  ASSERT_EQ(platform.view().w, 540);
+  // 4 pixels inside the left edge: inside the key, outside the pressed key (6 pixels narrower).
+  auto look = [&](const PixelImage& img) { return std::pair{PixelAt(img, cx, cy), PixelAt(img, cx - 96, cy)}; };
+  auto [centre, edge] = look(Render());
+  EXPECT_RGB_NEAR(centre, (Rgb{0, 0, 255}), 1);
+  EXPECT_RGB_NEAR(edge, (Rgb{0, 0, 255}), 1);
+
+  platform.InjectTouch(SdlPlatform::TouchPhase::Down, {static_cast<float>(cx), static_cast<float>(cy)});
+  std::tie(centre, edge) = look(Render());
+  EXPECT_RGB_NEAR(centre, Expect8(Color{0, 0, kUiPressedShade, 1}), 1);
+  EXPECT_RGB_NEAR(edge, Expect8(kBackground), 1);
+
+  platform.InjectTouch(SdlPlatform::TouchPhase::Up, {});
+  std::tie(centre, edge) = look(Render());
+  EXPECT_RGB_NEAR(centre, (Rgb{0, 0, 255}), 1);
+  EXPECT_RGB_NEAR(edge, (Rgb{0, 0, 255}), 1);
 }
 
 // A gem flying to its icon crosses the interface: sprites and particles marked to draw over it

@@ -230,11 +230,14 @@ void SceneDrawer::Draw(World& world, SDL_Rect view) {
   const Vec2 screen{vw, vh};
   const float k = vw / kUiReferenceWidth;
   for (const Item& it : ui) {
-    UiRect::Rect r = it.rect->ScreenRect(screen);
+    // A pressed button and what it holds are drawn a little smaller and darker.
+    UiRect::Rect r = it.rect->DrawnRect(screen);
     SDL_FRect dst{r.x, vh - (r.y + r.h), r.w, r.h};
     if (it.kind == Item::Kind::UiImage) {
       auto* img = static_cast<const UiImage*>(it.c);
-      DrawPicture(img->picture.name, dst, 0, SDL_FLIP_NONE, img->color);
+      Color c = img->color;
+      if (it.rect->drawnPressed()) c = {c.r * kUiPressedShade, c.g * kUiPressedShade, c.b * kUiPressedShade, c.a};
+      DrawPicture(img->picture.name, dst, 0, SDL_FLIP_NONE, c);
     } else {
       auto* l = static_cast<const UiLabel*>(it.c);
       float x = l->align == TextAlign::Left    ? dst.x
