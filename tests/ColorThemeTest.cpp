@@ -1,5 +1,5 @@
-// The slime's colour theme: the stored colour dresses the slime, its trail and the pellets, and
-// only the decorations of the colour's tier survive the scene's load.
+// The slime's colour theme: the stored colour dresses the slime, its trail, the pellets and the
+// title's logo, and only the decorations of the colour's tier survive the scene's load.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -16,6 +16,7 @@
 #include "platform/Particles.h"
 #include "platform/Render.h"
 #include "platform/Store.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "scenes/GameSceneColorsData.h"
@@ -82,6 +83,7 @@ TEST(ColorTheme, EachTierKeepsItsOwnDecorationsAndAnIndexOutsideTheCatalogueIsCo
     EXPECT_EQ(s.Find<SpriteRenderer>("Tail/TailBall")->finalColor(), theme);
     EXPECT_EQ(s.Find<SpriteRenderer>("Tail/TailBand")->finalColor(), theme);
     EXPECT_EQ(s.Find<ParticleEmitter>("Slime/Trail")->startColor, theme);
+    EXPECT_EQ(s.Find<UiImage>("Title/Logo")->color, theme);
     // A slot hidden at the start takes its tint from its renderer when it first shows.
     for (auto* slot : s.Find<PelletControl>("Bars/Pellets")->pellets)
       EXPECT_EQ(slot->started() ? slot->slimeColor : slot->spriterenderer->color, theme);
@@ -133,6 +135,7 @@ TEST(ColorTheme, ACrystalShinesTwoAndAHalfTimesItsColourWhileTheSlimeWearsTheCol
   EXPECT_EQ(s.Find<ParticleEmitter>("Slime/Body/Crystal/CrystalSparkles")->startColor, bright);
   EXPECT_EQ(s.slimeColor(), theme);
   EXPECT_EQ(s.Find<ParticleEmitter>("Slime/Trail")->startColor, theme);
+  EXPECT_EQ(s.Find<UiImage>("Title/Logo")->color, theme);
 
   s.Find<EffectTrigger>("Effects")->AnimateBurstInstance({0, -9, 0}, {0, -5, 0});
   auto* shards = s.Find<ParticleEmitter>("CrystalBurst");

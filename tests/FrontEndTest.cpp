@@ -131,9 +131,12 @@ TEST(FrontEnd, TheTitleShowsTheStoredBestScoreAloneAndLeavesAtTheEndOfItsExit) {
   g.TouchWorld(0, -2.5f);
   g.world.Frame();
   ASSERT_TRUE(g.world.Find("Title")->Get<TitleControl>()->hasTap);
-  // Gone once its exit clip has played out (0.5 s), and not before.
+  // Gone once its exit clip has played out (0.5 s), and not before; the logo has faded with the
+  // name by then.
   g.Frames(25);
   EXPECT_NE(g.world.Find("Title"), nullptr);
+  EXPECT_EQ(g.world.Find("Title/Logo")->Get<UiImage>()->color.a, 0);
+  EXPECT_EQ(g.world.Find("Title/Name")->Get<UiLabel>()->color.a, 0);
   g.Frames(10);
   EXPECT_EQ(g.world.Find("Title"), nullptr);
 }

@@ -47,7 +47,10 @@ constexpr float pressScale = 0.9f;
 // Which pictures the prompt prepares for drawing: those of the game scene.
 constexpr const char* warmUpCollection = "GameScene";
 
-// ---- the title over the game scene: the name, and the best score under a small caption.
+// ---- the title over the game scene: the slime over the name, and the best score under a small
+// caption. The slime is the game's own picture, so it wears the colour chosen in the shop.
+constexpr UiPlace titleLogo{{0.5f, 0.74f}, {0, 232}, {200, 200}, 0};
+constexpr const char* titleLogoPicture = "slime";
 constexpr UiPlace titleName{{0.5f, 0.74f}, {0, 0}, {1000, 260}, 230};
 constexpr UiPlace titleCaption{{0.5f, 0.74f}, {0, -190}, {600, 70}, 52};
 constexpr UiPlace titleBest{{0.5f, 0.74f}, {0, -270}, {600, 110}, 96};

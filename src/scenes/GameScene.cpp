@@ -44,6 +44,7 @@
 #include "scenes/GameSceneTitle.h"
 #include "scenes/GameSceneTutorial.h"
 #include "services/AudioController.h"
+#include "shop/ColorSetter.h"
 
 namespace gloop {
 namespace {
@@ -394,9 +395,9 @@ void BuildGameScene(World& w) {
       {"mileStoneSource", &audio.mileStoneSource},   {"gemCollectSource", &audio.gemCollectSource}};
   for (const auto& p : players) *p.field = &w.Create(p.name, &audioObj).Add<AudioPlayer>();
 
-  BuildGameSceneColors(w);
+  ColorSetter& colors = BuildGameSceneColors(w);
   BuildGameSceneShop(w);
-  BuildGameSceneTitle(w, cam, camAnim);
+  colors.titleLogo = &BuildGameSceneTitle(w, cam, camAnim);
 }
 
 }  // namespace gloop

@@ -70,7 +70,7 @@ Template CrystalBurst(MaterialRef slimeTexture) {
 
 }  // namespace
 
-void BuildGameSceneColors(World& w) {
+ColorSetter& BuildGameSceneColors(World& w) {
   GameObject* slimeObj = w.Find("Slime");
   GameObject* body = w.Find("Slime/Body");
   auto* bodySprite = body ? body->Get<SpriteRenderer>() : nullptr;
@@ -136,6 +136,7 @@ void BuildGameSceneColors(World& w) {
   if (auto* pellets = FindComponent<PelletControl>(w, "Bars/Pellets"))
     setter.pelletRenderers = pellets->spriteRenderers;
   for (const char* name : data::patternPictures) setter.spriteList.push_back({name});
+  return setter;
 }
 
 }  // namespace gloop

@@ -4,11 +4,13 @@
 
 namespace gloop {
 
+class ColorSetter;
 class World;
 
-/// Adds the theme's decorations under the slime and, last in the scene, the `ColorSetter`
-/// object. Call it at the end of the game scene's build: it finds the slime, tail, camera,
-/// effects and pellets by their object names.
-void BuildGameSceneColors(World& world);
+/// Adds the theme's decorations under the slime and the `ColorSetter` object. Call it at the end
+/// of the game scene's build: it finds the slime, tail, camera, effects and pellets by their
+/// object names. Returns the setter, owned by `world`, so what is built after it (the title's
+/// logo) can be handed to it before the scene wakes.
+ColorSetter& BuildGameSceneColors(World& world);
 
 }  // namespace gloop

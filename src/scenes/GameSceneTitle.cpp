@@ -37,7 +37,7 @@ AnimatorControllerRef TitleAnimations() {
   const float t = data::titleExitLength, rise = data::titleExitRise;
   AnimTrack lift{"", AnimTrack::Property::UiOffset, {{0, {0, 0, 0, 0}}, {t, {0, rise, 0, 0}}}};
   AnimState exit{"Exit", t, false, {lift}, {{t, [](GameObject& o) { o.Get<TitleControl>()->EndTitle(); }}}};
-  for (const char* part : {"Name", "Caption", "Best"})
+  for (const char* part : {"Logo", "Name", "Caption", "Best"})
     exit.tracks.push_back({part, AnimTrack::Property::Alpha, {{0, {1, 0, 0, 0}}, {t * 0.8f, {0, 0, 0, 0}}}});
   auto c = std::make_shared<AnimatorController>();
   c->defaultState = "Shown";
@@ -72,7 +72,7 @@ void AddVeilClip(Animator& camAnim) {
 
 }  // namespace
 
-void BuildGameSceneTitle(World& w, Camera& camera, Animator& camAnim) {
+UiImage& BuildGameSceneTitle(World& w, Camera& camera, Animator& camAnim) {
   // The veil hangs before the camera, on the gameplay plane, over the whole view.
   auto& veil = w.Create("TitleVeil", &camera.gameObject());
   veil.localPosition = {0, 0, 10};
@@ -96,9 +96,17 @@ void BuildGameSceneTitle(World& w, Camera& camera, Animator& camAnim) {
   control.mainCam = &camera;
   control.exitTrigger = data::titleExitTrigger;
   control.cameraTrigger = data::titleCameraTrigger;
+  auto& logoObj = w.Create("Logo", &title);
+  auto& logoRect = logoObj.Add<UiRect>();
+  logoRect.anchor = data::titleLogo.anchor;
+  logoRect.offset = data::titleLogo.offset;
+  logoRect.size = data::titleLogo.size;
+  auto& logo = logoObj.Add<UiImage>();
+  logo.picture = {data::titleLogoPicture};
   TitleLabel(w, title, "Name", data::titleName, data::titleNameColor, data::titleNameText);
   TitleLabel(w, title, "Caption", data::titleCaption, data::quietTextColor, data::titleCaptionText);
   control.highscoreText = &TitleLabel(w, title, "Best", data::titleBest, data::textColor);
+  return logo;
 }
 
 }  // namespace gloop

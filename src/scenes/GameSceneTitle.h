@@ -5,10 +5,13 @@ namespace gloop {
 
 class Animator;
 class Camera;
+class UiImage;
 class World;
 
-/// Builds the title overlay (`TitleControl` with the name, the best score and the exit clip) and
-/// the veil before `camera`, whose lifting clip it adds to the camera's animations `camAnim`.
-void BuildGameSceneTitle(World& world, Camera& camera, Animator& camAnim);
+/// Builds the title overlay (`TitleControl` with the slime logo, the name, the best score and the
+/// exit clip) and the veil before `camera`, whose lifting clip it adds to the camera's animations
+/// `camAnim`. Returns the logo, owned by `world` and alive until the overlay's exit removes it,
+/// for the colour theme to tint.
+UiImage& BuildGameSceneTitle(World& world, Camera& camera, Animator& camAnim);
 
 }  // namespace gloop

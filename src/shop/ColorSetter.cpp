@@ -9,6 +9,7 @@
 #include "platform/Particles.h"
 #include "platform/State.h"
 #include "platform/Store.h"
+#include "platform/Ui.h"
 
 namespace gloop {
 

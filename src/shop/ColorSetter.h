@@ -18,6 +18,7 @@ class EffectTrigger;
 class ParticleEmitter;
 class RelativeCamera;
 class TailControl;
+class UiImage;
 
 class ColorSetter : public Component {
  public:
@@ -54,7 +55,7 @@ class ColorSetter : public Component {
   /// The overlay picture of each patterned colour, from `patternedFirst` on.
   std::vector<Picture> spriteList;
   /// The title overlay's logo, when the scene has one.
-  SpriteRenderer* titleLogo = nullptr;
+  UiImage* titleLogo = nullptr;
   /// The stored colour index, as read (an index outside the catalogue is shown as colour 0).
   int colorIndex = 0;
   int spriteRendererCount = 0;
