@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/Mixer.h"
-#include "platform/sdl/SoundBank.h"
+#include "platform/SoundBank.h"
 #include "scenes/GameSounds.h"
 
 namespace gloop {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
-#include "platform/sdl/SoundBank.h"
+#include "platform/SoundBank.h"
 
 namespace gloop {
 

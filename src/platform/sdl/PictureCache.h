@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/sdl/ShapeRasterizer.h"
+#include "platform/ShapeRasterizer.h"
 
 namespace gloop {
 

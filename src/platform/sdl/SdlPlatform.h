@@ -14,7 +14,7 @@
 #include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/sdl/Mixer.h"
-#include "platform/sdl/ShapeRasterizer.h"
+#include "platform/ShapeRasterizer.h"
 
 // SDL stays private to this backend: its header only names SDL's types, so what includes it
 // (the app) is not handed SDL.

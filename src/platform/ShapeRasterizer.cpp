@@ -1,4 +1,4 @@
-#include "platform/sdl/ShapeRasterizer.h"
+#include "platform/ShapeRasterizer.h"
 
 #include <algorithm>
 #include <cmath>
