@@ -40,21 +40,6 @@ constexpr int kPlainEnd = 1, kOffer = 6;
 
 std::vector<std::string> Play(const std::string& text) { return PlaySimScript(text, RegisterGameScenes); }
 
-bool Has(const std::string& dump, const std::string& part) { return dump.find(part) != std::string::npos; }
-
-int Count(const std::string& dump, const std::string& part) {
-  int n = 0;
-  for (size_t at = dump.find(part); at != std::string::npos; at = dump.find(part, at + 1)) ++n;
-  return n;
-}
-
-// The number after `key` in a dump, e.g. Number(d, "\"adReward\":").
-int Number(const std::string& dump, const std::string& key) {
-  size_t at = dump.find(key);
-  EXPECT_NE(at, std::string::npos) << key;
-  return at == std::string::npos ? -1 : std::stoi(dump.substr(at + key.size()));
-}
-
 TEST(DeathMenu, EveryPathEndsInTheReloadWithTheGemsAndABeatenBestStored) {
   struct Case {
     const char* name;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "SimRun.h"
 #include "frontend/TitleControl.h"
 #include "platform/Ui.h"
 #include "platform/headless/SimRunner.h"
@@ -17,21 +18,7 @@
 namespace gloop {
 namespace {
 
-std::vector<std::string> Play(const std::string& text) {
-  SimScript s;
-  SimParseError e;
-  EXPECT_TRUE(ParseSimScript(text, s, e)) << e.line << ": " << e.message;
-  EXPECT_TRUE(ValidateSimScript(s, RegisterGameScenes, e)) << e.line << ": " << e.message;
-  std::ostringstream dumps, remarks;
-  RunSimScript(s, RegisterGameScenes, dumps, remarks);
-  EXPECT_EQ(remarks.str(), "");
-  std::vector<std::string> lines;
-  std::istringstream in(dumps.str());
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-bool Has(const std::string& dump, const std::string& part) { return dump.find(part) != std::string::npos; }
+std::vector<std::string> Play(const std::string& text) { return PlaySimScript(text, RegisterGameScenes); }
 
 // A fresh installation, played as a player would: no scene named, so it opens on the logo; the
 // prompt follows by itself; a tap on the yes control; the title over the game until a drag.

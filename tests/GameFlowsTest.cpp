@@ -23,8 +23,6 @@ const char* kFirstThrow =
 
 std::vector<std::string> Play(const std::string& text) { return PlaySimScript(text, RegisterGameScenes); }
 
-bool Has(const std::string& dump, const std::string& part) { return dump.find(part) != std::string::npos; }
-
 TEST(GameFlows, AFirstRunThatReachesTheFirstMilestonePaysItsGemAndStoresTheNext) {
   auto dumps =
       Play(std::string(kFirstThrow) + "at 556 down world 0 -2\nat 557 up\nat 560 dump\nat 720 dump\nrun 720\n");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SimRun.h"
 #include "game/rewards/GemCounter.h"
 #include "platform/GameObject.h"
 #include "platform/Store.h"
@@ -173,21 +174,7 @@ TEST(StoredValues, AnyColourItemKeyOrGemCountIsDefined) {
   }
 }
 
-std::vector<std::string> Play(const std::string& text) {
-  SimScript s;
-  SimParseError e;
-  EXPECT_TRUE(ParseSimScript(text, s, e)) << e.line << ": " << e.message;
-  EXPECT_TRUE(ValidateSimScript(s, RegisterGameScenes, e)) << e.line << ": " << e.message;
-  std::ostringstream dumps, remarks;
-  RunSimScript(s, RegisterGameScenes, dumps, remarks);
-  EXPECT_EQ(remarks.str(), "");
-  std::vector<std::string> lines;
-  std::istringstream in(dumps.str());
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-bool Has(const std::string& dump, const std::string& part) { return dump.find(part) != std::string::npos; }
+std::vector<std::string> Play(const std::string& text) { return PlaySimScript(text, RegisterGameScenes); }
 
 // From the game into the shop, a colour bought and paid gem by gem, and back: what the labels,
 // the store and the selection show.

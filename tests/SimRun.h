@@ -1,6 +1,7 @@
 #pragma once
 // Plays a `gloop sim` script given as text on the headless backend, the way `gloop sim` does,
-// and hands back its dumps, one JSON object a line.
+// and hands back its dumps, one JSON object a line; with the small readers the tests look into a
+// dump with.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -25,6 +26,24 @@ inline std::vector<std::string> PlaySimScript(const std::string& text, const Sce
   std::istringstream in(dumps.str());
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+/// Whether `part` stands anywhere in `dump`.
+inline bool Has(const std::string& dump, const std::string& part) { return dump.find(part) != std::string::npos; }
+
+/// How many times `part` stands in `dump`, overlapping ones counted.
+inline int Count(const std::string& dump, const std::string& part) {
+  int n = 0;
+  for (size_t at = dump.find(part); at != std::string::npos; at = dump.find(part, at + 1)) ++n;
+  return n;
+}
+
+/// The whole number after the first `key` in `dump`, e.g. Number(d, "\"adReward\":"); -1, and a
+/// failed expectation, where `key` is absent.
+inline int Number(const std::string& dump, const std::string& key) {
+  size_t at = dump.find(key);
+  EXPECT_NE(at, std::string::npos) << key;
+  return at == std::string::npos ? -1 : std::stoi(dump.substr(at + key.size()));
 }
 
 }  // namespace gloop
