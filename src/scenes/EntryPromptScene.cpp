@@ -11,44 +11,21 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/FrontEndData.h"
+#include "scenes/SceneKit.h"
 
 namespace gloop {
 
 namespace {
 
 namespace data = front_end;
-
-UiRect& Place(GameObject& o, const data::UiPlace& p) {
-  auto& rect = o.Add<UiRect>();
-  rect.anchor = p.anchor;
-  rect.offset = p.offset;
-  rect.size = p.size;
-  return rect;
-}
-
-UiLabel& Label(GameObject& o, const char* text, float size, Color color) {
-  auto& label = o.Add<UiLabel>();
-  label.text = text;
-  label.fontSize = size;
-  label.color = color;
-  return label;
-}
+using scene_kit::Image;
+using scene_kit::Label;
+using scene_kit::Place;
 
 // A control: its capsule, and its text as a child so it scales with a press.
 UiButton& Control(World& w, GameObject& parent, const std::string& name, const data::UiPlace& p, Color color,
                   const char* text, Color textColor) {
-  auto& o = w.Create(name, &parent);
-  Place(o, p);
-  auto& image = o.Add<UiImage>();
-  image.picture = {"button"};
-  image.color = color;
-  auto& button = o.Add<UiButton>();
-  auto& label = w.Create(name + "Label", &o);
-  auto& rect = label.Add<UiRect>();
-  rect.anchor = {0.5f, 0.5f};
-  rect.size = p.size;
-  Label(label, text, p.fontSize, textColor);
-  return button;
+  return scene_kit::Control(w, parent, name, name + "Label", p, {"button", color, text, textColor});
 }
 
 // "Idle" until an answer. "Load" (after yes): the yes control pops, the panel swells a little
@@ -104,14 +81,10 @@ void BuildEntryPromptScene(World& w) {
 
   auto& panel = w.Create("Panel", &root);
   Place(panel, data::promptPanel);
-  auto& card = panel.Add<UiImage>();
-  card.picture = {"panel"};
-  card.color = data::panelColor;
+  Image(panel, "panel", data::panelColor);
   auto& emblem = w.Create("Emblem", &panel);
   Place(emblem, data::promptEmblem);
-  auto& image = emblem.Add<UiImage>();
-  image.picture = {"emblem"};
-  image.color = data::slimeColor;
+  Image(emblem, "emblem", data::slimeColor);
   auto& question = w.Create("Question", &panel);
   Place(question, data::promptQuestion);
   Label(question, data::promptQuestionText, data::promptQuestion.fontSize, data::textColor);

@@ -3,13 +3,11 @@
 // title over the game scene. Places are in reference pixels on the 1080-wide canvas, anchors
 // from the bottom-left.
 #include "platform/Math.h"
+#include "scenes/UiPlace.h"
 
 namespace gloop::front_end {
 
-struct UiPlace {
-  Vec2 anchor, offset, size;
-  float fontSize;
-};
+using gloop::UiPlace;
 
 // ---- shared looks: the game scene's night blue, the slime's green.
 constexpr Color background{0.075f, 0.082f, 0.13f, 1};

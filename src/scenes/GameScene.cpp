@@ -43,6 +43,7 @@
 #include "scenes/GameSceneTexts.h"
 #include "scenes/GameSceneTitle.h"
 #include "scenes/GameSceneTutorial.h"
+#include "scenes/SceneKit.h"
 #include "services/AudioController.h"
 #include "shop/ColorSetter.h"
 
@@ -322,20 +323,9 @@ void BuildGameScene(World& w) {
   BuildRowLabels(w, field, bars);
 
   // ---- score, texts, effects, combo, wallet, background and the end of a run.
-  auto uiPlace = [](GameObject& o, const data::UiPlace& p) {
-    auto& rect = o.Add<UiRect>();
-    rect.anchor = p.anchor;
-    rect.offset = p.offset;
-    rect.size = p.size;
-    rect.sortingOrder = data::uiOrder;
-  };
-  auto uiLabel = [&](GameObject& o, const data::UiPlace& p, Color color, std::string text = {}) -> UiLabel& {
-    uiPlace(o, p);
-    auto& label = o.Add<UiLabel>();
-    label.fontSize = p.fontSize;
-    label.color = color;
-    label.text = std::move(text);
-    return label;
+  auto uiPlace = [](GameObject& o, const data::UiPlace& p) { scene_kit::Place(o, p, data::uiOrder); };
+  auto uiLabel = [](GameObject& o, const data::UiPlace& p, Color color, std::string text = {}) -> UiLabel& {
+    return scene_kit::PlacedLabel(o, p, color, std::move(text), data::uiOrder);
   };
   auto& score = w.Create("ScoreTracker").Add<ScoreTracker>();
   slime.scoreT = &score;

@@ -3,6 +3,7 @@
 // fill. Change the feel of the game here; GameScene.cpp only wires objects together.
 #include "game/course/CourseRules.h"
 #include "platform/Math.h"
+#include "scenes/UiPlace.h"
 
 namespace gloop::game_scene {
 
@@ -139,10 +140,7 @@ static_assert(std::size(MileStoneColors) >= std::size(MileStones) &&
               std::size(milestoneMessages) >= std::size(MileStones));
 
 // Interface places, in reference pixels on the 1080-wide canvas (anchors from the bottom-left).
-struct UiPlace {
-  Vec2 anchor, offset, size;
-  float fontSize;
-};
+using gloop::UiPlace;
 // The gem icon and its count beside it in the top-right corner; the best score from the
 // top-left corner, left-aligned so a longer score grows into the screen. Sizes read at phone
 // size: on a 432-pixel-wide phone the count is 30 pixels high, the best score 18.

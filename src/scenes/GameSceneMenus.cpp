@@ -19,6 +19,7 @@
 #include "platform/World.h"
 #include "scenes/BuildSettings.h"
 #include "scenes/GameSceneData.h"
+#include "scenes/SceneKit.h"
 
 namespace gloop {
 namespace {
@@ -31,36 +32,17 @@ T* Found(World& w, const char* path) {
   return o ? o->Get<T>() : nullptr;
 }
 
-UiRect& Place(GameObject& o, const data::UiPlace& p) {
-  auto& rect = o.Add<UiRect>();
-  rect.anchor = p.anchor;
-  rect.offset = p.offset;
-  rect.size = p.size;
-  rect.sortingOrder = data::offerOrder;
-  return rect;
-}
+// Everything on the offer panel draws at its order, over the game's interface.
+UiRect& Place(GameObject& o, const data::UiPlace& p) { return scene_kit::Place(o, p, data::offerOrder); }
 
 UiLabel& Label(World& w, GameObject& parent, const char* name, const data::UiPlace& p, Color color,
                std::string text = {}) {
-  auto& o = w.Create(name, &parent);
-  Place(o, p);
-  auto& label = o.Add<UiLabel>();
-  label.fontSize = p.fontSize;
-  label.color = color;
-  label.text = std::move(text);
-  return label;
+  return scene_kit::PlacedLabel(w.Create(name, &parent), p, color, std::move(text), data::offerOrder);
 }
 
 UiButton& Control(World& w, GameObject& parent, const char* name, const data::UiPlace& p, Color color, const char* text,
                   Color textColor) {
-  auto& o = w.Create(name, &parent);
-  Place(o, p);
-  auto& image = o.Add<UiImage>();
-  image.picture = {"menuButton"};
-  image.color = color;
-  auto& button = o.Add<UiButton>();
-  Label(w, o, "Text", {{0.5f, 0.5f}, {0, 0}, p.size, p.fontSize}, textColor, text);
-  return button;
+  return scene_kit::Control(w, parent, name, "Text", p, {"menuButton", color, text, textColor}, data::offerOrder);
 }
 
 void WireBackground(World& w) {
@@ -90,25 +72,19 @@ DeathMenu& BuildGameSceneMenus(World& w) {
   // ---- the offer panel.
   auto& offer = w.Create("WatchAdMenu", &menuObj);
   Place(offer, data::offerShade);
-  auto& shade = offer.Add<UiImage>();
-  shade.picture = {"menuBackdrop"};
-  shade.color = data::offerShadeColor;
+  scene_kit::Image(offer, "menuBackdrop", data::offerShadeColor);
   offer.Add<UiButton>();
   offer.Add<AdMenu>().menu = &menu;
   menu.watchAdMenuUI = &offer;
 
   auto& panel = w.Create("Panel", &offer);
   Place(panel, data::offerPanel);
-  auto& panelImage = panel.Add<UiImage>();
-  panelImage.picture = {"menuCard"};
-  panelImage.color = data::offerPanelColor;
+  scene_kit::Image(panel, "menuCard", data::offerPanelColor);
   Label(w, panel, "Title", data::offerTitle, data::offerTitleColor, data::offerTitleText);
   Label(w, panel, "Subtitle", data::offerSubtitle, data::offerSubtitleColor, data::offerSubtitleText);
   auto& gem = w.Create("GemIcon", &panel);
   Place(gem, data::offerGemIcon);
-  auto& gemImage = gem.Add<UiImage>();
-  gemImage.picture = {"gem"};
-  gemImage.color = data::gemColor;
+  scene_kit::Image(gem, "gem", data::gemColor);
   auto& reward = Label(w, panel, "Reward", data::offerReward, data::offerRewardColor);
   reward.align = TextAlign::Left;
   menu.rewardText = &reward;

@@ -9,35 +9,16 @@
 #include "platform/World.h"
 #include "scenes/BuildSettings.h"
 #include "scenes/MenuData.h"
+#include "scenes/SceneKit.h"
 
 namespace gloop {
 namespace {
 
 namespace data = menu_data;
 
-UiRect& Place(GameObject& o, const data::UiPlace& p, int order) {
-  auto& rect = o.Add<UiRect>();
-  rect.anchor = p.anchor;
-  rect.offset = p.offset;
-  rect.size = p.size;
-  rect.sortingOrder = order;
-  return rect;
-}
-
-UiImage& Image(GameObject& o, const char* picture, Color color) {
-  auto& image = o.Add<UiImage>();
-  image.picture = {picture};
-  image.color = color;
-  return image;
-}
-
-UiLabel& Label(GameObject& o, const char* text, Color color, float fontSize) {
-  auto& label = o.Add<UiLabel>();
-  label.text = text;
-  label.color = color;
-  label.fontSize = fontSize;
-  return label;
-}
+using scene_kit::Image;
+using scene_kit::Label;
+using scene_kit::Place;
 
 // One round settings key with its picture and caption under it; returns the picture's image.
 UiImage& SettingsKey(World& w, GameObject& card, const char* name, float x, const char* picture, Color iconColor,
@@ -51,7 +32,7 @@ UiImage& SettingsKey(World& w, GameObject& card, const char* name, float x, cons
   auto& image = Image(icon, picture, iconColor);
   auto& text = w.Create("Caption", &key);
   Place(text, data::settingsCaption, data::panelOrder);
-  Label(text, caption, data::captionColor, data::settingsCaption.fontSize);
+  Label(text, caption, data::settingsCaption.fontSize, data::captionColor);
   return image;
 }
 
@@ -92,7 +73,7 @@ PauseMenu& BuildGameScenePause(World& w, SlimeControl& slime) {
   card.Add<UiButton>();
   auto& title = w.Create("Title", &card);
   Place(title, data::title, data::panelOrder);
-  Label(title, data::titleText, data::titleColor, data::title.fontSize);
+  Label(title, data::titleText, data::title.fontSize, data::titleColor);
 
   auto& resume = w.Create("ResumeButton", &card);
   Place(resume, data::resumeButton, data::panelOrder);
@@ -100,7 +81,7 @@ PauseMenu& BuildGameScenePause(World& w, SlimeControl& slime) {
   resume.Add<UiButton>().onPress = [&menu] { menu.resumePress(); };
   auto& resumeText = w.Create("Label", &resume);
   Place(resumeText, data::resumeLabel, data::panelOrder);
-  Label(resumeText, data::resumeText, data::resumeTextColor, data::resumeLabel.fontSize);
+  Label(resumeText, data::resumeText, data::resumeLabel.fontSize, data::resumeTextColor);
 
   const float dx = data::settingsSpacing;
   menu.audioImage = &SettingsKey(w, card, "SoundButton", -dx, "soundOn", data::iconColor, data::soundCaption,

@@ -8,20 +8,15 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/MenuData.h"
+#include "scenes/SceneKit.h"
 
 namespace gloop {
 namespace {
 
 namespace data = menu_data;
 
-UiRect& Place(GameObject& o, const data::UiPlace& p) {
-  auto& rect = o.Add<UiRect>();
-  rect.anchor = p.anchor;
-  rect.offset = p.offset;
-  rect.size = p.size;
-  rect.sortingOrder = data::hintOrder;
-  return rect;
-}
+// The hints draw at their order, over the game's interface.
+UiRect& Place(GameObject& o, const data::UiPlace& p) { return scene_kit::Place(o, p, data::hintOrder); }
 
 // A looping clip of one track on the animator's own object.
 AnimatorControllerRef Loop(const char* name, float length, AnimTrack track) {
@@ -37,15 +32,10 @@ GameObject& Hint(World& w, GameObject& parent, const char* name, const char* tex
   auto& hint = w.Create(name, &parent);
   auto& words = w.Create("Text", &hint);
   Place(words, data::hintText);
-  auto& label = words.Add<UiLabel>();
-  label.text = text;
-  label.color = data::hintColor;
-  label.fontSize = data::hintText.fontSize;
+  scene_kit::Label(words, text, data::hintText.fontSize, data::hintColor);
   auto& finger = w.Create("Finger", &hint);
   Place(finger, fingerPlace);
-  auto& image = finger.Add<UiImage>();
-  image.picture = {"finger"};
-  image.color = data::fingerColor;
+  scene_kit::Image(finger, "finger", data::fingerColor);
   finger.Add<Animator>().controller = std::move(gesture);
   return hint;
 }

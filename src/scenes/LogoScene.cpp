@@ -9,20 +9,16 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/FrontEndData.h"
+#include "scenes/SceneKit.h"
 
 namespace gloop {
 
 namespace {
 
 namespace data = front_end;
-
-UiRect& Place(GameObject& o, const data::UiPlace& p) {
-  auto& rect = o.Add<UiRect>();
-  rect.anchor = p.anchor;
-  rect.offset = p.offset;
-  rect.size = p.size;
-  return rect;
-}
+using scene_kit::Image;
+using scene_kit::Label;
+using scene_kit::Place;
 
 // The emblem drops in from above, squashes as it lands and settles; the wordmark fades in after.
 AnimatorControllerRef LogoAnimation() {
@@ -61,15 +57,10 @@ void BuildLogoScene(World& w) {
   logo.Add<Animator>().controller = LogoAnimation();
   auto& emblem = w.Create("Emblem", &logo);
   Place(emblem, data::logoEmblem);
-  auto& image = emblem.Add<UiImage>();
-  image.picture = {"emblem"};
-  image.color = data::slimeColor;
+  Image(emblem, "emblem", data::slimeColor);
   auto& word = w.Create("Wordmark", &logo);
   Place(word, data::logoWordmark);
-  auto& label = word.Add<UiLabel>();
-  label.text = data::logoWordmarkText;
-  label.fontSize = data::logoWordmark.fontSize;
-  label.color = data::textColor;
+  Label(word, data::logoWordmarkText, data::logoWordmark.fontSize, data::textColor);
 }
 
 }  // namespace gloop

@@ -3,6 +3,7 @@
 // The colours and prices on sale come from SlimeCatalogue.h; ShopScene.cpp only wires objects.
 #include "platform/Math.h"
 #include "scenes/SlimeCatalogue.h"
+#include "scenes/UiPlace.h"
 
 namespace gloop::shop_scene {
 
@@ -20,10 +21,7 @@ constexpr Vec2 FromBottom(Vec2 world) {
 }
 
 // Interface places, in reference pixels (anchors from the bottom-left).
-struct UiPlace {
-  Vec2 anchor, offset, size;
-  float fontSize;
-};
+using gloop::UiPlace;
 
 // ---- the wallet: its icon on the point the paying gems leave from, the count beside it.
 constexpr Vec2 gemStart{-0.54f, 6.2f};
