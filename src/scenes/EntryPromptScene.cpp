@@ -6,7 +6,6 @@
 #include "frontend/YesNoSelect.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
-#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -65,9 +64,7 @@ AnimatorControllerRef PromptAnimations() {
 }  // namespace
 
 void BuildEntryPromptScene(World& w) {
-  auto& camObj = w.Create("Main Camera");
-  camObj.localPosition = {0, 0, -10};
-  camObj.Add<Camera>().clearColor = data::background;
+  scene_kit::MainCamera(w, data::background);
 
   auto& root = w.Create("Prompt");
   auto& prompt = root.Add<YesNoSelect>();

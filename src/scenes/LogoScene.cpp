@@ -4,7 +4,6 @@
 
 #include "frontend/LogoLoad.h"
 #include "platform/Animation.h"
-#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -48,9 +47,7 @@ AnimatorControllerRef LogoAnimation() {
 }  // namespace
 
 void BuildLogoScene(World& w) {
-  auto& camObj = w.Create("Main Camera");
-  camObj.localPosition = {0, 0, -10};
-  camObj.Add<Camera>().clearColor = data::background;
+  scene_kit::MainCamera(w, data::background);
 
   auto& logo = w.Create("Logo");
   logo.Add<LogoLoad>();

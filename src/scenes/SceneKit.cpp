@@ -2,11 +2,20 @@
 
 #include <utility>
 
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
 namespace gloop::scene_kit {
+
+Camera& MainCamera(World& w, Color clear) {
+  auto& camObj = w.Create("Main Camera");
+  camObj.localPosition = {0, 0, -10};
+  auto& camera = camObj.Add<Camera>();
+  camera.clearColor = clear;
+  return camera;
+}
 
 UiRect& Place(GameObject& o, const UiPlace& p, int order) {
   auto& rect = o.Add<UiRect>();

@@ -8,6 +8,7 @@
 
 namespace gloop {
 
+class Camera;
 class GameObject;
 class UiButton;
 class UiImage;
@@ -16,6 +17,10 @@ class UiRect;
 class World;
 
 namespace scene_kit {
+
+/// Creates the "Main Camera" of a scene that is all interface, in front of everything, clearing
+/// the screen to `clear`. The camera lives as long as `w` holds it.
+Camera& MainCamera(World& w, Color clear);
 
 /// Adds to `o` a rect at `p`, drawn at `order` among the top-level elements. The rect lives as
 /// long as `o`.
