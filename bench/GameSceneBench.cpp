@@ -115,17 +115,27 @@ void BM_GameSceneFrameWithStoreWrite(benchmark::State& state) {
   auto open = [&] { return std::make_unique<FileStore>(folder, nullptr); };
   auto run = std::make_unique<ScriptedRun>(script, open());
   int32_t value = 0;
+  uint64_t commits = 0;
+  // Waits for the writer, then counts its commits: how many of the frames' writes reached the disk
+  // on their own.
+  auto finish = [&] {
+    auto& store = static_cast<FileStore&>(run->store());
+    store.Flush();
+    commits += store.commits();
+    run.reset();
+  };
   for (auto _ : state) {
     if (run->done()) {
       state.PauseTiming();
-      run.reset();
+      finish();
       run = std::make_unique<ScriptedRun>(script, open());
       state.ResumeTiming();
     }
     run->store().SetInt("bench", ++value);
     run->Frame();
   }
-  run.reset();
+  finish();
+  state.counters["commits_per_frame"] = static_cast<double>(commits) / static_cast<double>(value);
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }
