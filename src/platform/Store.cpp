@@ -95,8 +95,10 @@ int MakeFolders(const std::string& folder) {
     if (part == built.root_path()) continue;
     if (::mkdir(built.c_str(), 0755) == 0) {
       if (int err = SyncFolder(parent.string())) return err;
-    } else if (errno != EEXIST) {
-      return errno;
+    } else if (int err = errno; err != EEXIST) {
+      // A folder that is there may still answer otherwise when its parent is not writable.
+      struct stat st;
+      if (::stat(built.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return err;
     }
   }
   return 0;
