@@ -172,25 +172,31 @@ TEST(MemoryStoreTest, HoldsValuesUnderKeysAndRefusesKeysThatCannotBeSaved) {
 TEST_F(FileStoreTest, ValuesSurviveReopeningAndEachSaveKeepsThePreviousFile) {
   std::map<std::string, int32_t> want;
   for (size_t i = 0; i < kGoodKeys.size(); ++i) want[kGoodKeys[i]] = i % 2 ? INT32_MIN + int(i) : INT32_MAX - int(i);
-  std::string first;
+  std::string before;
   {
     FileStore s = Open();
     EXPECT_TRUE(fs::is_directory(dir_));
     EXPECT_TRUE(s.SetInt("best", 1));
     ASSERT_TRUE(s.Flush());
-    first = ReadBytes(File());
-    EXPECT_EQ(first, EncodeStore({{"best", 1}}));
+    EXPECT_EQ(ReadBytes(File()), EncodeStore({{"best", 1}}));
     EXPECT_FALSE(fs::exists(Backup()));  // nothing good was there before
 
     for (const auto& [k, v] : want) s.SetInt(k, v);
     for (const auto& [k, word] : kBadKeys) EXPECT_FALSE(s.SetInt(k, 5)) << StateWriter::Quote(k);
     EXPECT_EQ(s.GetInt("a b"), want["a b"]);  // in memory at once
     EXPECT_TRUE(s.Flush());
+    before = ReadBytes(File());
+    // One change after a drain is one commit: the file before it becomes the copy.
+    s.SetInt("best", 2);
+    EXPECT_TRUE(s.Flush());
     EXPECT_EQ(s.path(), File().string());
   }
-  want["best"] = 1;
+  want["best"] = 2;
   EXPECT_EQ(ReadBytes(File()), EncodeStore(want));
-  EXPECT_EQ(ReadBytes(Backup()), first);
+  want["best"] = 1;
+  EXPECT_EQ(ReadBytes(Backup()), before);
+  EXPECT_EQ(before, EncodeStore(want));
+  want["best"] = 2;
   FileStore again = Open();
   EXPECT_EQ(again.All(), want);
   EXPECT_TRUE(log_.empty()) << Log();
