@@ -255,7 +255,7 @@ void FileStore::Load() {
           mainIsGood_ = true;
           if (decoded.droppedKeys > 0) {
             Log("store: left out " + std::to_string(decoded.droppedKeys) + " key(s) of " + path_ +
-                " that a key can no longer hold");
+                " that are not printable UTF-8 without '='");
           }
           return;
         }
