@@ -1,9 +1,12 @@
 // The real game scene, as the scene registration builds it, played through the scripted run
 // of docs/screenshots/ring.sim: twelve pulls, launches and catches, rows scrolling, pellets,
 // rings and texts. What is measured is a frame of that run; the world and the scene build of
-// each pass are left out.
+// each pass are left out. The same run with a store write in every frame, on a file store in a
+// fresh folder, shows what a commit costs the frame.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -39,12 +42,14 @@ bool LoadScript(const std::string& path, SimScript& script, std::string& why) {
 // loaded, and the touches replayed in their frames as `gloop sim` replays them.
 class ScriptedRun {
  public:
-  explicit ScriptedRun(const SimScript& script) : script_(script), world_(platform_, script.seed) {
+  explicit ScriptedRun(const SimScript& script, std::unique_ptr<Store> store = nullptr)
+      : script_(script), platform_(1.0f / 60.0f, std::move(store)), world_(platform_, script.seed) {
     for (const auto& [k, v] : script.store) platform_.store().SetInt(k, v);
     RegisterGameScenes(world_.scenes());
     world_.LoadSceneNow(script.scene ? *script.scene : kGameScene);
   }
   bool done() const { return frame_ >= script_.totalFrames; }
+  Store& store() { return platform_.store(); }
   void Frame() {
     ++frame_;
     for (; next_ < script_.actions.size() && script_.actions[next_].frame == frame_; ++next_)
@@ -93,6 +98,48 @@ void BM_GameSceneScriptedRun(benchmark::State& state) {
   state.counters["frames_per_pass"] = static_cast<double>(script.totalFrames);
 }
 BENCHMARK(BM_GameSceneScriptedRun);
+
+// A frame of the same run that also changes a stored value, as a gem caught mid-run does.
+void BM_GameSceneFrameWithStoreWrite(benchmark::State& state) {
+  SimScript script;
+  std::string why;
+  if (!LoadScript(GLOOP_SOURCE_DIR "/docs/screenshots/ring.sim", script, why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  std::string folder = (std::filesystem::temp_directory_path() / "gloop-bench-XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    state.SkipWithError("cannot make a temporary folder");
+    return;
+  }
+  auto open = [&] { return std::make_unique<FileStore>(folder, nullptr); };
+  auto run = std::make_unique<ScriptedRun>(script, open());
+  int32_t value = 0;
+  uint64_t commits = 0;
+  // Waits for the writer, then counts its commits: how many of the frames' writes reached the disk
+  // on their own.
+  auto finish = [&] {
+    auto& store = static_cast<FileStore&>(run->store());
+    store.Flush();
+    commits += store.commits();
+    run.reset();
+  };
+  for (auto _ : state) {
+    if (run->done()) {
+      state.PauseTiming();
+      finish();
+      run = std::make_unique<ScriptedRun>(script, open());
+      state.ResumeTiming();
+    }
+    run->store().SetInt("bench", ++value);
+    run->Frame();
+  }
+  finish();
+  state.counters["commits_per_frame"] = static_cast<double>(commits) / static_cast<double>(value);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_GameSceneFrameWithStoreWrite);
 
 }  // namespace
 }  // namespace gloop

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -77,6 +79,8 @@ TEST(SimScript, MalformedScriptsNameTheLine) {
       {"# fine\nstore Gems\n", 2, "KEY=VALUE"},
       {"store Gems=3000000000\n", 1, "32-bit"},
       {"store =4\n", 1, "KEY=VALUE"},
+      {"seed 2\nstore a=b=4\n", 2, "holds '='"},
+      {"store caf\xc3=1\n", 1, "UTF-8"},
       {"dt 0\n", 1, "dt SECONDS"},
       {"dt nan\n", 1, "dt SECONDS"},
       {"dt 1e40\n", 1, "dt SECONDS"},
@@ -201,6 +205,34 @@ TEST(SimRun, CommandLineErrorsAndHelp) {
   close(fd);
   EXPECT_EQ(sh(path), 2);
   unlink(path);
+}
+
+TEST(SimRun, DataDirPlaysOnTheSavedFile) {
+  char dir[] = "/tmp/gloop-sim-data-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string folder = dir;
+  {
+    FileStore saved(folder, nullptr);
+    saved.SetInt("HS", 77);
+    ASSERT_TRUE(saved.Flush());
+  }
+  const std::string script = folder + "/run.sim", dump = folder + "/dump.json";
+  {
+    std::ofstream out(script);
+    out << "store tut=0 Gems=3\nscene 2\nat 1 dump\nrun 1\n";
+  }
+  const std::string cmd = std::string(GLOOP_BINARY) + " sim " + script + " --data-dir " + folder + " --dump " + dump;
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(dump);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  // What the file held, beside what the script stored before the scene.
+  EXPECT_NE(line.find("\"store\":{\"Gems\":3,\"HS\":77,\"tut\":0"), std::string::npos) << line.substr(0, 200);
+  FileStore after(folder, nullptr);
+  EXPECT_EQ(after.GetInt("Gems"), 3);
+  EXPECT_EQ(after.GetInt("HS"), 77);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

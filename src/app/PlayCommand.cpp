@@ -15,6 +15,7 @@
 #include "app/Commands.h"
 #include "platform/Camera.h"
 #include "platform/Store.h"
+#include "platform/StoreFormat.h"
 #include "platform/World.h"
 #include "platform/headless/SimScript.h"
 #include "platform/sdl/PngWriter.h"
@@ -131,6 +132,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
       size_t eq = kv.rfind('=');
       if (eq == std::string::npos || eq == 0 || !ParseInt(kv.substr(eq + 1), INT32_MIN, INT32_MAX, v)) {
         std::fprintf(stderr, "gloop: --store wants KEY=VALUE with a whole number, not '%s'\n", kv.c_str());
+        return 2;
+      }
+      if (auto why = StoreKeyProblem(kv.substr(0, eq))) {
+        std::fprintf(stderr, "gloop: --store key '%s' %s\n", kv.substr(0, eq).c_str(), why->c_str());
         return 2;
       }
       o.store.emplace_back(kv.substr(0, eq), static_cast<int32_t>(v));

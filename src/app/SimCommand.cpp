@@ -2,11 +2,13 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "app/Commands.h"
 #include "platform/ContentCheck.h"
+#include "platform/Store.h"
 #include "platform/headless/SimRunner.h"
 #include "platform/headless/SimScript.h"
 #include "scenes/Scenes.h"
@@ -15,11 +17,16 @@ namespace gloop {
 
 namespace {
 
-const char* kSimHelp = R"(usage: gloop sim SCRIPT [--dump FILE]
+const char* kSimHelp = R"(usage: gloop sim SCRIPT [--dump FILE] [--data-dir DIR]
 
 Runs the game's scenes headlessly (a 1080 x 1920 screen, a fixed frame duration,
 a memory store) from SCRIPT and writes state dumps as JSON, one object a line,
 to FILE or to standard output. The same script and seed give byte-identical dumps.
+
+--data-dir DIR plays on the player's store file in DIR in place of the memory
+store: what it holds is loaded as the game loads it, the script's store line
+writes into it before the first scene, what the game stores is saved there, and
+the dumps show it all. Problems with the file go to standard error.
 
 Script: one command a line; '#' starts a comment.
   seed N                 random seed (0..4294967295, default 1)
@@ -62,7 +69,7 @@ int Usage() {
 }  // namespace
 
 int RunSimCommand(int argc, char** argv) {
-  std::string scriptPath, dumpPath;
+  std::string scriptPath, dumpPath, dataDir;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -71,6 +78,9 @@ int RunSimCommand(int argc, char** argv) {
     } else if (a == "--dump") {
       if (i + 1 >= argc) return Usage();
       dumpPath = argv[++i];
+    } else if (a == "--data-dir") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return Usage();
+      dataDir = argv[++i];
     } else if (!a.empty() && a[0] == '-') {
       std::fprintf(stderr, "gloop sim: unknown option %s\n", a.c_str());
       return Usage();
@@ -105,8 +115,13 @@ int RunSimCommand(int argc, char** argv) {
       return 1;
     }
   }
+  std::unique_ptr<Store> store;
+  if (!dataDir.empty()) {
+    store = std::make_unique<FileStore>(
+        dataDir, [](const std::string& line) { std::fprintf(stderr, "gloop sim: %s\n", line.c_str()); });
+  }
   try {
-    RunSimScript(script, RegisterGameScenes, dumpPath.empty() ? std::cout : file, std::cerr);
+    RunSimScript(script, RegisterGameScenes, dumpPath.empty() ? std::cout : file, std::cerr, std::move(store));
   } catch (const UnknownContentError& e) {
     // A scene loaded during the run names a picture or clip without a recipe.
     std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), e.what());

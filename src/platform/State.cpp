@@ -4,11 +4,28 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Utf8.h"
+
 namespace gloop {
 
 std::string StateWriter::Quote(std::string_view s) {
   std::string o = "\"";
-  for (unsigned char c : s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      // Well-formed UTF-8 goes as it is; any other byte stands for the character of its value,
+      // so that the dump stays valid JSON and two such keys stay apart.
+      uint32_t codePoint = 0;
+      if (size_t len = Utf8CharAt(s, i, codePoint)) {
+        o.append(s.substr(i, len));
+        i += len - 1;
+      } else {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        o += buf;
+      }
+      continue;
+    }
     switch (c) {
       case '"':
         o += "\\\"";

@@ -1,150 +1,50 @@
 #include "platform/Store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <optional>
 #include <system_error>
+
+#include "platform/Refusal.h"
+#include "platform/State.h"
+#include "platform/StoreFormat.h"
 
 namespace gloop {
 
 namespace {
 
-constexpr const char* kHeader = "gloop-store 1";
 constexpr const char* kFileName = "store.txt";
+constexpr const char* kBackupName = "store.bak";
+// Every temporary name of this store starts so, whichever process made it.
+constexpr std::string_view kTempPrefix = "store.txt.tmp-";
 // The store is a handful of numbers; anything this big is not ours.
 constexpr size_t kMaxFileBytes = 4u << 20;
 
 std::string ErrnoText(int err) { return std::generic_category().message(err); }
 
-// Keys are arbitrary bytes, but a line must stay one `key=value` line with no NUL in it.
-std::string EscapeKey(const std::string& key) {
-  std::string out;
-  out.reserve(key.size());
-  for (char c : key) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '=':
-        out += "\\=";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\0':
-        out += "\\0";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+enum class ReadResult { kMissing, kOk, kUnreadable };
 
-std::string Serialize(const std::map<std::string, int32_t>& values) {
-  std::string text = kHeader;
-  text += '\n';
-  for (const auto& [key, value] : values) {
-    text += EscapeKey(key);
-    text += '=';
-    text += std::to_string(value);
-    text += '\n';
-  }
-  return text;
-}
-
-// Parses one entry line; on failure returns why (without the line number).
-std::optional<std::string> ParseLine(const std::string& line, std::string& key, int32_t& value) {
-  key.clear();
-  size_t i = 0;
-  bool sawEquals = false;
-  for (; i < line.size(); ++i) {
-    char c = line[i];
-    if (c == '=') {
-      sawEquals = true;
-      ++i;
-      break;
-    }
-    if (c == '\r') return "stray carriage return";
-    if (c != '\\') {
-      key += c;
-      continue;
-    }
-    if (++i == line.size()) return "backslash at end of key";
-    switch (line[i]) {
-      case '\\':
-        key += '\\';
-        break;
-      case '=':
-        key += '=';
-        break;
-      case 'n':
-        key += '\n';
-        break;
-      case 'r':
-        key += '\r';
-        break;
-      case '0':
-        key += '\0';
-        break;
-      default:
-        return "unknown escape in key";
-    }
-  }
-  if (!sawEquals) return "no '='";
-  const char* begin = line.data() + i;
-  const char* end = line.data() + line.size();
-  if (begin == end) return "missing value";
-  auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (ec == std::errc::result_out_of_range) return "value out of range";
-  if (ec != std::errc() || ptr != end) return "value is not a whole number";
-  return std::nullopt;
-}
-
-// Parses the whole file; on failure returns the reason for the log line.
-std::optional<std::string> Parse(const std::string& text, std::map<std::string, int32_t>& out) {
-  if (text.find('\0') != std::string::npos) return "embedded NUL byte";
-  size_t pos = 0;
-  int lineNo = 0;
-  std::string key;
-  while (pos < text.size() || lineNo == 0) {
-    size_t nl = text.find('\n', pos);
-    size_t stop = nl == std::string::npos ? text.size() : nl;
-    std::string line = text.substr(pos, stop - pos);
-    pos = nl == std::string::npos ? text.size() : nl + 1;
-    ++lineNo;
-    if (lineNo == 1) {
-      if (line != kHeader) return "missing 'gloop-store 1' header";
-      continue;
-    }
-    int32_t value = 0;
-    if (auto why = ParseLine(line, key, value)) {
-      return *why + " on line " + std::to_string(lineNo);
-    }
-    if (!out.emplace(key, value).second) return "duplicate key on line " + std::to_string(lineNo);
-  }
-  return std::nullopt;
-}
-
-enum class ReadResult { kMissing, kOk, kBad };
-
-ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string& reason) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+ReadResult ReadOnce(const std::string& path, std::string& text, std::string& reason) {
+  text.clear();
+  // Non-blocking, so that a pipe in the file's place cannot hang the launch.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return ReadResult::kMissing;
     reason = "open: " + ErrnoText(errno);
-    return ReadResult::kBad;
+    return ReadResult::kUnreadable;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = S_ISDIR(st.st_mode) ? "open: " + ErrnoText(EISDIR) : "not a regular file";
+    ::close(fd);
+    return ReadResult::kUnreadable;
   }
   char buf[4096];
   for (;;) {
@@ -153,27 +53,55 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string
     if (n < 0) {
       reason = "read: " + ErrnoText(errno);
       ::close(fd);
-      return ReadResult::kBad;
+      return ReadResult::kUnreadable;
     }
     if (n == 0) break;
     text.append(buf, static_cast<size_t>(n));
-    if (text.size() > kMaxFileBytes) {
-      reason = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-      ::close(fd);
-      return ReadResult::kBad;
-    }
+    if (text.size() > kMaxFileBytes) break;  // read, and not a store: its check fails
   }
   ::close(fd);
   return ReadResult::kOk;
 }
 
-// Best effort: makes a rename in `dir` survive a crash.
+// A file that is there but will not open or read may be busy or briefly out of reach (too many
+// open files, a flaky card): it is tried again before it counts as unreadable.
+ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string& reason) {
+  ReadResult r = ReadResult::kUnreadable;
+  for (int attempt = 0; attempt < FileStore::kReadAttempts; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10 << attempt));
+    r = ReadOnce(path, text, reason);
+    if (r != ReadResult::kUnreadable) break;
+  }
+  return r;
+}
+
+// Makes a change of names in `dir` survive a crash. Returns 0 or an errno.
 int SyncFolder(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   int err = ::fsync(fd) == 0 ? 0 : errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   return err;
+}
+
+// Creates `folder` and any missing parents; each new folder's parent is fsynced, so that the
+// new name survives a crash. Returns 0 or an errno.
+int MakeFolders(const std::string& folder) {
+  std::filesystem::path built;
+  for (const auto& part : std::filesystem::path(folder)) {
+    if (part.empty()) continue;
+    std::filesystem::path parent = built;
+    built /= part;
+    if (part == built.root_path()) continue;
+    if (::mkdir(built.c_str(), 0755) == 0) {
+      if (int err = SyncFolder(parent.string())) return err;
+    } else if (int err = errno; err != EEXIST) {
+      // A folder that is there may still answer otherwise when its parent is not writable.
+      struct stat st;
+      if (::stat(built.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return err;
+    }
+  }
+  return 0;
 }
 
 // Renames `from` to `to` unless `to` already exists. Returns 0, EEXIST or another errno.
@@ -188,145 +116,305 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Moves a file that failed its check to the first free `<path>.bad-<N>`, keeping it for a human
+// to look at. Returns 0 with the new name, or why not.
+int MoveAside(const std::string& path, std::string& aside) {
+  int err = EEXIST;
+  for (int n = 1; n <= FileStore::kMaxBadCopies && err == EEXIST; ++n) {
+    aside = path + ".bad-" + std::to_string(n);
+    err = RenameNoReplace(path, aside);
+  }
+  return err;
+}
+
+std::string MoveAsideFailure(int err) {
+  return err == EEXIST ? "no free .bad-<N> name up to " + std::to_string(FileStore::kMaxBadCopies) : ErrnoText(err);
+}
+
+// Removes every temporary file of this store in `folder`: each was left by a commit that never
+// finished, whichever process ran it. Returns how many went.
+int RemoveTempFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (dirent* e = ::readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) continue;
+    if (::unlinkat(::dirfd(dir), e->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+int WriteAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Makes the good file at `path` the copy at `backup`: a second name for it, `link`, renamed over
+// the copy keeps both names whole throughout. Where the folder cannot hold a second name, the
+// file itself is renamed, `moved` says so, and until the next rename only the copy is there.
+// Returns 0 or an errno.
+int KeepGoodCopy(const std::string& path, const std::string& backup, const std::string& link, bool& moved) {
+  moved = false;
+  ::unlink(link.c_str());
+  if (::link(path.c_str(), link.c_str()) == 0) {
+    if (::rename(link.c_str(), backup.c_str()) == 0) return 0;
+    const int err = errno;
+    ::unlink(link.c_str());
+    return err;
+  }
+  const int err = errno;
+  const bool noLinks = err == EPERM || err == EOPNOTSUPP || err == EXDEV || err == EMLINK || err == ENOSYS;
+  struct stat st;
+  // Only a file, as this store writes it, is made the copy.
+  if (!noLinks || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return err;
+  if (::rename(path.c_str(), backup.c_str()) != 0) return errno;
+  moved = true;
+  return 0;
+}
+
 }  // namespace
+
+bool Store::SetInt(const std::string& key, int32_t value) {
+  if (auto why = StoreKeyProblem(key)) {
+    ReportRefusal("storing under the key " + StateWriter::Quote(key) + ", which " + *why);
+    return false;
+  }
+  Put(key, value);
+  return true;
+}
 
 int32_t MemoryStore::GetInt(const std::string& key, int32_t defaultValue) const {
   auto it = values_.find(key);
   return it == values_.end() ? defaultValue : it->second;
 }
 
-void MemoryStore::SetInt(const std::string& key, int32_t value) { values_[key] = value; }
+void MemoryStore::Put(const std::string& key, int32_t value) { values_[key] = value; }
 
 bool MemoryStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 FileStore::FileStore(std::string folder, LogFn log) : folder_(std::move(folder)), log_(std::move(log)) {
   path_ = (std::filesystem::path(folder_) / kFileName).string();
-  if (!folder_.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    if (ec) {
-      // Nothing can be read from a folder that is not there; writes will report their own failure.
-      if (log_) log_("store: could not create folder " + folder_ + " (" + ec.message() + ")");
-      return;
-    }
+  backupPath_ = (std::filesystem::path(folder_) / kBackupName).string();
+  if (int err = folder_.empty() ? 0 : MakeFolders(folder_)) {
+    // Nothing can be read from a folder that is not there; commits will report their own failure.
+    Log("store: could not create folder " + folder_ + " (" + ErrnoText(err) + ")");
+  } else {
+    Load();
   }
-  Load();
+  writer_ = std::thread([this] { WriterLoop(); });
+}
+
+FileStore::~FileStore() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  writer_.join();
+}
+
+void FileStore::Log(const std::string& line) const {
+  if (log_) log_(line);
 }
 
 void FileStore::Load() {
   try {
+    if (int n = RemoveTempFiles(folder_)) {
+      Log("store: removed " + std::to_string(n) + " temporary file" + (n == 1 ? "" : "s") + " of unfinished saves in " +
+          (folder_.empty() ? "." : folder_));
+    }
     std::string text, reason;
+    // The file is still there, and may hold the player's progress: nothing goes over it.
+    const auto unreadable = [&](const std::string& head, const std::string& path) {
+      readOnly_ = true;
+      Log(head + "could not read " + path + " (" + reason + ") after " + std::to_string(kReadAttempts) +
+          " tries; running on defaults, and saving nothing, this launch");
+    };
+
+    std::string head;  // what became of the main file, when it failed its check
     switch (ReadWholeFile(path_, text, reason)) {
       case ReadResult::kMissing:
-        return;  // first launch
+        break;
+      case ReadResult::kUnreadable:
+        unreadable("store: ", path_);
+        return;
       case ReadResult::kOk: {
-        std::map<std::string, int32_t> parsed;
-        auto why = Parse(text, parsed);
-        if (!why) {
-          values_ = std::move(parsed);
+        StoreDecoded decoded = DecodeStore(text);
+        if (decoded.ok()) {
+          values_ = std::move(decoded.entries);
+          mainIsGood_ = true;
+          if (decoded.droppedKeys > 0) {
+            Log("store: left out " + std::to_string(decoded.droppedKeys) + " key(s) of " + path_ +
+                " that are not printable UTF-8 without '='");
+          }
           return;
         }
-        reason = *why;
+        std::string aside;
+        head = "store: " + path_ + " failed its check (" + decoded.error + "); ";
+        if (int err = MoveAside(path_, aside)) {
+          readOnly_ = true;
+          Log(head + "could not move it aside (" + MoveAsideFailure(err) +
+              "); running on defaults, read-only: nothing will be saved over it");
+          return;
+        }
+        SyncFolder(folder_);
+        head += "moved aside to " + aside + "; ";
         break;
       }
-      case ReadResult::kBad:
-        break;
     }
 
-    // Keep the player's old file for a human to look at; never write over it.
-    std::string head = "store: could not read " + path_ + " (" + reason + "); ";
-    int err = EEXIST;
-    std::string aside;
-    for (int n = 1; n <= kMaxBadCopies && err == EEXIST; ++n) {
-      aside = path_ + ".bad-" + std::to_string(n);
-      err = RenameNoReplace(path_, aside);
+    switch (ReadWholeFile(backupPath_, text, reason)) {
+      case ReadResult::kMissing:
+        if (!head.empty()) Log(head + "no last good copy; starting from defaults");
+        return;  // else a first launch
+      case ReadResult::kUnreadable:
+        unreadable(head.empty() ? "store: " + path_ + " is missing; " : head, backupPath_);
+        return;
+      case ReadResult::kOk:
+        break;
     }
-    if (err == 0) {
-      SyncFolder(folder_.empty() ? "." : folder_);
-      if (log_) log_(head + "moved aside to " + aside + "; starting from defaults");
+    StoreDecoded decoded = DecodeStore(text);
+    if (head.empty()) head = "store: " + path_ + " is missing; ";
+    if (decoded.ok()) {
+      values_ = std::move(decoded.entries);
+      Log(head + "loaded the last good copy " + backupPath_);
       return;
     }
-    readOnly_ = true;
-    std::string moveWhy =
-        err == EEXIST ? "no free .bad-<N> name up to " + std::to_string(kMaxBadCopies) : ErrnoText(err);
-    if (log_) {
-      log_(head + "could not move it aside (" + moveWhy +
-           "); starting from defaults, read-only: nothing will be saved over it");
+    head += "the last good copy " + backupPath_ + " failed its check too (" + decoded.error + "); ";
+    std::string aside;
+    if (int err = MoveAside(backupPath_, aside)) {
+      readOnly_ = true;
+      Log(head + "could not move it aside (" + MoveAsideFailure(err) +
+          "); running on defaults, read-only: nothing will be saved over it");
+      return;
     }
+    SyncFolder(folder_);
+    Log(head + "moved aside to " + aside + "; starting from defaults");
   } catch (const std::exception& e) {
     values_.clear();
     readOnly_ = true;
-    if (log_) log_("store: could not load " + path_ + " (" + e.what() + "); read-only");
+    Log("store: could not load " + path_ + " (" + e.what() + "); read-only");
   }
 }
 
 int32_t FileStore::GetInt(const std::string& key, int32_t defaultValue) const {
+  std::lock_guard<std::mutex> lock(mutex_);
   auto it = values_.find(key);
   return it == values_.end() ? defaultValue : it->second;
 }
 
-bool FileStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
-
-void FileStore::SetInt(const std::string& key, int32_t value) {
-  auto it = values_.find(key);
-  // An unchanged value needs no disk work, unless the file is known to be behind.
-  if (it != values_.end() && it->second == value && lastWriteOk_) return;
-  try {
-    values_[key] = value;
-  } catch (const std::exception&) {
-    lastWriteOk_ = false;
-    return;
-  }
-  if (readOnly_) {
-    lastWriteOk_ = false;
-    return;
-  }
-  lastWriteOk_ = WriteThrough();
+bool FileStore::HasKey(const std::string& key) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return values_.count(key) != 0;
 }
 
-bool FileStore::WriteThrough() {
-  std::string tmp;
+std::map<std::string, int32_t> FileStore::All() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return values_;
+}
+
+void FileStore::Put(const std::string& key, int32_t value) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = values_.find(key);
+    // An unchanged value needs no disk work, unless the file is known to be behind.
+    if (it != values_.end() && it->second == value && lastCommitOk_) return;
+    try {
+      values_[key] = value;
+    } catch (const std::exception&) {
+      lastCommitOk_ = false;
+      return;
+    }
+    if (readOnly_) {
+      lastCommitOk_ = false;
+      return;
+    }
+    ++changes_;
+  }
+  wake_.notify_one();
+}
+
+bool FileStore::Flush() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  drained_.wait(lock, [this] { return committed_ == changes_; });
+  return lastCommitOk_;
+}
+
+uint64_t FileStore::commits() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return commits_;
+}
+
+void FileStore::WriterLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || committed_ != changes_; });
+    if (committed_ == changes_) return;  // stopping, with nothing left to save
+    // Everything queued up to here goes in this one commit, with the newest values.
+    const uint64_t upTo = changes_;
+    bool ok = false;
+    try {
+      std::map<std::string, int32_t> snapshot = values_;
+      lock.unlock();
+      ok = Commit(snapshot);
+    } catch (const std::exception& e) {
+      Log("store: could not save " + path_ + " (" + e.what() + "); the values are kept in memory only");
+    }
+    if (!lock.owns_lock()) lock.lock();
+    committed_ = upTo;
+    ++commits_;
+    lastCommitOk_ = ok;
+    drained_.notify_all();
+  }
+}
+
+bool FileStore::Commit(const std::map<std::string, int32_t>& values) {
+  const std::string tmp = path_ + ".tmp-" + std::to_string(::getpid());
   auto fail = [&](const char* step, int err, bool removeTmp) {
     if (removeTmp) ::unlink(tmp.c_str());
-    if (log_) {
-      log_("store: could not save " + path_ + " (" + step + ": " + ErrnoText(err) +
-           "); the value is kept in memory only");
-    }
+    Log("store: could not save " + path_ + " (" + step + ": " + ErrnoText(err) +
+        "); the values are kept in memory only");
     return false;
   };
-  try {
-    const std::string text = Serialize(values_);
-    tmp = path_ + ".tmp-" + std::to_string(::getpid());
+  const std::string text = EncodeStore(values);
 
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("open temporary file", errno, false);
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-      ssize_t n = ::write(fd, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        int err = n < 0 ? errno : EIO;
-        ::close(fd);
-        return fail("write temporary file", err, true);
-      }
-      p += n;
-      left -= static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-      int err = errno;
-      ::close(fd);
-      return fail("fsync temporary file", err, true);
-    }
-    if (::close(fd) != 0) return fail("close temporary file", errno, true);
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail("rename over store file", errno, true);
-    if (int err = SyncFolder(folder_.empty() ? "." : folder_)) return fail("fsync folder", err, false);
-    return true;
-  } catch (const std::exception& e) {
-    if (!tmp.empty()) ::unlink(tmp.c_str());
-    if (log_) log_("store: could not save " + path_ + " (" + e.what() + "); the value is kept in memory only");
-    return false;
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("open temporary file", errno, false);
+  if (int err = WriteAll(fd, text)) {
+    ::close(fd);
+    return fail("write temporary file", err, true);
   }
+  if (::fsync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
+    return fail("fsync temporary file", err, true);
+  }
+  if (::close(fd) != 0) return fail("close temporary file", errno, true);
+
+  if (mainIsGood_) {
+    // The good file becomes the copy, on disk, before the new one takes its name.
+    bool moved = false;
+    const int err = KeepGoodCopy(path_, backupPath_, tmp + ".bak", moved);
+    if (moved) mainIsGood_ = false;  // store.txt is gone until the rename below
+    // Without the copy the commit still replaces the file whole: the player loses no value.
+    if (err != 0) Log("store: could not keep the last good copy " + backupPath_ + " (" + ErrnoText(err) + ")");
+    if (int syncErr = SyncFolder(folder_)) return fail("fsync folder", syncErr, true);
+  }
+
+  if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail("rename over store file", errno, true);
+  mainIsGood_ = true;
+  if (int err = SyncFolder(folder_)) return fail("fsync folder", err, false);
+  return true;
 }
 
 std::string ResolveDataDir(const std::string& commandLineDir, const std::string& fallback) {

@@ -1,10 +1,13 @@
 #pragma once
 // The persistent store: everything the game keeps between launches is a handful of
 // 32-bit integers under string keys.
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace gloop {
 
@@ -13,56 +16,110 @@ class Store {
   virtual ~Store() = default;
   /// The value under key, or defaultValue when the key is absent.
   virtual int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const = 0;
-  /// Stores value under key; a file-backed store writes it through at once.
-  virtual void SetInt(const std::string& key, int32_t value) = 0;
+  /// Stores value under key and returns true. A key that cannot be saved (see StoreKeyProblem:
+  /// printable UTF-8 without '=') is refused in every store: nothing changes, the refusal is
+  /// reported naming the key and why, and false comes back.
+  bool SetInt(const std::string& key, int32_t value);
   /// Whether key holds a value.
   virtual bool HasKey(const std::string& key) const = 0;
   /// Every key and value, sorted by key (for state dumps).
   virtual std::map<std::string, int32_t> All() const = 0;
+  /// Waits until every change made so far is saved; whether the last save succeeded. A store
+  /// that saves nowhere has nothing to wait for.
+  virtual bool Flush() { return true; }
+
+ protected:
+  /// Stores a value under a key that may be saved.
+  virtual void Put(const std::string& key, int32_t value) = 0;
 };
 
 /// A store that lives only in memory: tests and `gloop sim`.
 class MemoryStore : public Store {
  public:
   int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const override;
-  void SetInt(const std::string& key, int32_t value) override;
   bool HasKey(const std::string& key) const override;
   std::map<std::string, int32_t> All() const override { return values_; }
+
+ protected:
+  void Put(const std::string& key, int32_t value) override;
 
  private:
   std::map<std::string, int32_t> values_;
 };
 
-/// A store kept in one file in a data folder. Every change is written through by an atomic
-/// replace (temporary file in the same folder, fsync, rename over, fsync the folder), so a
-/// crash at any moment leaves the old content or the new. A file that cannot be read or
-/// parsed is moved aside under a new name, one line goes to the log, and the store starts
-/// empty.
+/// A store kept in `store.txt` in a data folder, with the previous good file as `store.bak`.
+///
+/// A change is in memory at once and queued for a writer thread, which commits the newest
+/// content: changes that come while it is busy go together into its next commit. A commit
+/// writes a temporary file in the same folder and fsyncs it, makes the current good file the
+/// copy (a hard link renamed over `store.bak`, or a rename where links are not to be had),
+/// fsyncs the folder, renames the temporary file over `store.txt` and fsyncs the folder again.
+/// A crash at any moment leaves `store.txt` or `store.bak` whole, with the old content or the
+/// new. Flush waits for the queue; the game flushes when it leaves the foreground, quits or
+/// loads a scene.
+///
+/// Loading: temporary files of this store left by any earlier process are removed. A file
+/// that was read and fails its check is moved aside as `<name>.bad-<N>`, and the copy is
+/// loaded; when both fail, the store starts from defaults. A file that exists but cannot be
+/// opened or read is tried again for a moment; if it still cannot be read, the store runs on
+/// defaults for this launch and saves nothing, so the player's file is there next launch. Each
+/// load that finds a problem says so in one log line.
 class FileStore : public Store {
  public:
+  /// Receives one plain line per problem, from the game thread or the writer thread (never
+  /// from both at once).
   using LogFn = std::function<void(const std::string&)>;
-  /// How many `store.txt.bad-<N>` names are tried before giving up and running read-only.
+  /// How many `<name>.bad-<N>` names are tried before giving up and running read-only.
   static constexpr int kMaxBadCopies = 1000;
-  /// Opens (or creates) `folder/store.txt`. `log` receives one plain line per problem.
+  /// How many times a file that exists is opened and read before it counts as unreadable.
+  static constexpr int kReadAttempts = 4;
+
+  /// Opens (or creates) `folder/store.txt` and starts the writer.
   FileStore(std::string folder, LogFn log);
+  /// Commits what is queued, then stops the writer.
+  ~FileStore() override;
+  FileStore(const FileStore&) = delete;
+  FileStore& operator=(const FileStore&) = delete;
+
   int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const override;
-  void SetInt(const std::string& key, int32_t value) override;
   bool HasKey(const std::string& key) const override;
-  std::map<std::string, int32_t> All() const override { return values_; }
+  std::map<std::string, int32_t> All() const override;
+  bool Flush() override;
+
   /// Path of the backing file.
   const std::string& path() const { return path_; }
-  /// False when the last write through failed (the value is still held in memory).
-  bool lastWriteOk() const { return lastWriteOk_; }
+  /// Path of the last good copy.
+  const std::string& backupPath() const { return backupPath_; }
+  /// True when this launch saves nothing, because a file could not be read or moved aside.
+  bool readOnly() const { return readOnly_; }
+  /// How many commits the writer has finished, successful or not: fewer than the changes when
+  /// changes came together.
+  uint64_t commits() const;
+
+ protected:
+  void Put(const std::string& key, int32_t value) override;
 
  private:
   void Load();
-  bool WriteThrough();
-  std::string folder_, path_;
+  void WriterLoop();
+  bool Commit(const std::map<std::string, int32_t>& values);
+  void Log(const std::string& line) const;
+
+  std::string folder_, path_, backupPath_;
   LogFn log_;
-  std::map<std::string, int32_t> values_;
-  bool lastWriteOk_ = true;
-  // Set when a bad file could not be moved aside: nothing is ever written over it.
   bool readOnly_ = false;
+  // Whether store.txt holds a good store to keep as the copy; the writer's own once it runs.
+  bool mainIsGood_ = false;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, drained_;
+  std::map<std::string, int32_t> values_;  // guarded by mutex_
+  uint64_t changes_ = 0;                   // changes queued so far; guarded
+  uint64_t committed_ = 0;                 // changes_ as the last finished commit saw it; guarded
+  uint64_t commits_ = 0;                   // guarded
+  bool lastCommitOk_ = true;               // guarded
+  bool stopping_ = false;                  // guarded
+  std::thread writer_;
 };
 
 /// The per-user data folder: `--data-dir` wins, then GLOOP_DATA_DIR, then `fallback`

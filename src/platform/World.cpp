@@ -233,6 +233,8 @@ void World::NotifyForeground(bool leaving) {
     else
       c.OnReturnForeground();
   });
+  // The app may be killed once this returns: what the scene stored must be on disk by then.
+  if (leaving) platform_.store().Flush();
 }
 
 void World::RegisterTicker(Animator* a, bool on) { ToggleInBuildOrder(animators_, a, on); }
@@ -386,6 +388,9 @@ bool World::ReplaceScene(int index) {
   EndBuild();
   platform_.OnSceneLoaded(index);
   RunPendingStarts();
+  // A scene change is a pause the player expects: what the old scene stored on its way out and
+  // what the new one stored on its way in are saved before play goes on.
+  platform_.store().Flush();
   return true;
 }
 

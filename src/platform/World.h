@@ -67,7 +67,8 @@ class World {
   /// The scenes with their picture and sound recipes; valid for the world's lifetime.
   SceneRegistry& scenes() { return scenes_; }
   const SceneRegistry& scenes() const { return scenes_; }
-  /// Asks for the scene at `index`; it replaces the current one at the end of the frame.
+  /// Asks for the scene at `index`; it replaces the current one at the end of the frame. A
+  /// scene load returns once the store has saved what both scenes stored.
   void LoadScene(int index);
   /// Loads a scene at once (before the first frame, or from tests between frames); false
   /// when no scene has that index. Asked for from inside a frame or a scene build, it waits
@@ -84,7 +85,7 @@ class World {
   /// frame steps, drawing, end-of-frame destruction and scene load).
   void Frame();
   /// Tells the active scene's components that the app leaves (true) or returns to (false) the
-  /// foreground, synchronously.
+  /// foreground, synchronously; on leaving, returns once the store has saved what they stored.
   void NotifyForeground(bool leaving);
 
   /// The clock, the touches of the frame and the random source live as long as the world; the

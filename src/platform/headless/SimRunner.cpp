@@ -136,8 +136,8 @@ std::string DumpWorld(World& world, const std::vector<RecordedEvent>& events) {
 }
 
 void RunSimScript(const SimScript& script, const SceneRegistration& registerScenes, std::ostream& dumps,
-                  std::ostream& remarks) {
-  auto store = std::make_unique<MemoryStore>();
+                  std::ostream& remarks, std::unique_ptr<Store> store) {
+  if (!store) store = std::make_unique<MemoryStore>();
   for (const auto& [k, v] : script.store) store->SetInt(k, v);
   HeadlessPlatform platform(1.0f / 60.0f, std::move(store));
   World world(platform, script.seed);
@@ -209,6 +209,7 @@ void RunSimScript(const SimScript& script, const SceneRegistration& registerScen
     }
   }
   dumps.flush();
+  if (!platform.store().Flush()) remarks << "the store could not save everything the run stored\n";
 }
 
 }  // namespace gloop

@@ -21,9 +21,10 @@ using SceneRegistration = std::function<void(SceneRegistry&)>;
 bool ValidateSimScript(const SimScript& script, const SceneRegistration& registerScenes, SimParseError& error);
 
 /// Runs a validated script; dumps go to `dumps`, one JSON object a line; remarks about the run
-/// (a pressed control that is not on screen) go to `remarks`.
+/// (a pressed control that is not on screen) go to `remarks`. The run plays on `store` (one in
+/// memory when none is given), and the script's store values are written into it first.
 void RunSimScript(const SimScript& script, const SceneRegistration& registerScenes, std::ostream& dumps,
-                  std::ostream& remarks);
+                  std::ostream& remarks, std::unique_ptr<Store> store = nullptr);
 
 /// One state dump of the world: frame, game time, scene, store, the events since the previous
 /// dump, and every object with its components' state.

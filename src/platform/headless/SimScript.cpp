@@ -6,6 +6,9 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/State.h"
+#include "platform/StoreFormat.h"
+
 namespace gloop {
 
 namespace {
@@ -121,7 +124,9 @@ struct Parser {
         if (eq == std::string_view::npos || eq == 0) return Fail("expected KEY=VALUE, got '" + std::string(w[i]) + "'");
         if (!ParseInt(w[i].substr(eq + 1), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v))
           return Fail("the value of '" + std::string(w[i].substr(0, eq)) + "' must be a 32-bit whole number");
-        script.store[std::string(w[i].substr(0, eq))] = static_cast<int32_t>(v);
+        const std::string key(w[i].substr(0, eq));
+        if (auto why = StoreKeyProblem(key)) return Fail("the store key " + StateWriter::Quote(key) + " " + *why);
+        script.store[key] = static_cast<int32_t>(v);
       }
     } else if (cmd == "scene") {
       int64_t v = 0;
