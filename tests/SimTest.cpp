@@ -15,6 +15,7 @@
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/headless/SimRecorder.h"
 #include "platform/headless/SimRunner.h"
 #include "platform/headless/SimScript.h"
 
@@ -244,6 +245,34 @@ TEST(SimRun, OneFrameDurationAndAVideoClosedWhereTheScriptSays) {
   std::ostringstream dumps, remarks;
   RunSimScript(s, RegisterFixture, dumps, remarks);
   EXPECT_NE(remarks.str().find("line 3: frame 2: no video is showing"), std::string::npos) << remarks.str();
+}
+
+TEST(SimRecorder, WritesWhatChangedAndNamesWhatItCannotKeep) {
+  SimRecorder r({9, {{"Gems", 4}, {"two words", 1}}, 5, {540, 960}, false});
+  const Vec2 screen{540, 960};
+  const std::vector<std::vector<Touch>> frames = {
+      {}, {{{10.5f, 0.1f}, 0}}, {{{10.5f, 0.1f}, 0}}, {{{11, 2}, 0}, {{300, 300}, 1}}, {{{300, 300}, 1}}, {}};
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const int64_t f = static_cast<int64_t>(i) + 1;
+    r.FrameBegins(f, f == 3 ? 0.1f : 1.0f / 60, f == 5 ? Vec2{600, 960} : screen);
+    r.TouchesRead(f, frames[i]);
+  }
+  r.ForegroundChanged(6, true);
+  const std::string script = r.Script();
+  // Only changes are written; a held finger is written once, the second finger not at all.
+  for (const char* line :
+       {"seed 9\n", "store Gems=4\n", "scene 5\n", "screen 540 960\n", "ads notready\n", "at 2 down 10.5 0.1\n",
+        "at 3 dt 0.1\n", "at 4 move 11 2\n", "at 5 screen 600 960\n", "at 5 up\n", "at 6 background\n", "run 6\n"})
+    EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
+  for (const char* absent : {"two words", "at 3 move", "at 6 up", "300"})
+    EXPECT_EQ(script.find(absent), std::string::npos) << absent << " in\n" << script;
+  ASSERT_EQ(r.warnings().size(), 2u);
+  EXPECT_NE(r.warnings()[0].find("'two words'"), std::string::npos);
+  EXPECT_NE(r.warnings()[1].find("second finger"), std::string::npos);
+  SimScript parsed;
+  SimParseError e;
+  EXPECT_TRUE(ParseSimScript(script, parsed, e)) << e.line << ": " << e.message;
+  EXPECT_EQ(parsed.totalFrames, 6);
 }
 
 TEST(SimRun, CommandLineErrorsAndHelp) {

@@ -56,8 +56,8 @@ TEST(RecordReplay, AWindowSessionReplaysToTheSameStoreAndDump) {
   o.windowed = false;
   o.audio = false;
   o.memoryStore = true;
-  o.width = 540;
-  o.height = 1010;
+  o.width = 270;
+  o.height = 505;
   SdlPlatform platform(o);
   ASSERT_TRUE(platform.ok()) << platform.error();
   World world(platform, 11);
@@ -87,7 +87,7 @@ TEST(RecordReplay, AWindowSessionReplaysToTheSameStoreAndDump) {
   platform.SetRecorder(nullptr);
   EXPECT_TRUE(recorder.warnings().empty());
   const std::string script = recorder.Script();
-  for (const char* form : {"seed 11\n", "store Gems=25\n", "scene 2\n", "screen 540 1010\n", " down ", " move ",
+  for (const char* form : {"seed 11\n", "store Gems=25\n", "scene 2\n", "screen 270 505\n", " down ", " move ",
                            " up\n", " background\n", " foreground\n", "\nrun 240\n"})
     EXPECT_NE(script.find(form), std::string::npos) << "the record has no '" << form << "':\n" << script;
 

@@ -18,10 +18,11 @@ std::string Pixels(Vec2 screen) {
   return std::to_string(static_cast<long long>(screen.x)) + " " + std::to_string(static_cast<long long>(screen.y));
 }
 
-// A store key the script's `store KEY=VALUE` reads back: no blank, no comment, nothing unprintable.
+// A store key the script's `store KEY=VALUE` reads back: no blank, no comment, no control.
 bool Spellable(const std::string& key) {
   return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
-    return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x7f && c != '#';
+    const auto u = static_cast<unsigned char>(c);
+    return u > ' ' && u != 0x7f && c != '#';
   });
 }
 
