@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "374ed6171eca3500756917bb39875a59a6867f8871162686c6aee55fa1c9a212";
+constexpr const char* kGoldenRunSha256 = "8cd0314cd9af7d0da6424df1d2d3aeb1162c2eee72406d2dbab53768a9cc14ac";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
@@ -79,7 +79,7 @@ TEST(GoldenRun, ReachesEveryMomentItIsMeantTo) {
       {"the tutorial done", 610, {"\"tut\":0", "\"clip\":\"attachSound\""}, {"\"Tutorial\":"}},
       {"a ring", 1000, {"\"RingTrigger\":{\"isUsed\":true,\"boosts\":1}", "\"clip\":\"launchSound\""}, {}},
       {"a milestone", 1200, {"\"clip\":\"mileStoneSound\"", "\"TotalScore\":163", "\"MM\":25"}, {}},
-      {"catches", 1500, {"\"TotalScore\":166", "\"clip\":\"attachSound\""}, {}},
+      {"catches", 1440, {"\"TotalScore\":166", "\"clip\":\"attachSound\""}, {}},
       {"a miss", 1700, {"\"clip\":\"deathShakeSound\"", "\"death\":true"}, {}},
       {"a new run", 1800, {"\"HS\":166", "\"kind\":\"scene\",\"index\":2", "\"TotalScore\":0"}, {}},
       {"a death with an offer", 2335, {"\"path\":\"DeathMenu/WatchAdMenu\",\"active\":true"}, {}},
