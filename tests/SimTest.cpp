@@ -17,6 +17,7 @@
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/headless/SimRecorder.h"
 #include "platform/headless/SimRunner.h"
 #include "platform/headless/SimScript.h"
 
@@ -56,6 +57,13 @@ void RegisterFixture(SceneRegistry& r) {
     button.Add<UiButton>().onPress = [world = &w] {
       world->services().Log("hello pressed");
       world->store().SetInt("pressed", world->store().GetInt("pressed") + 1);
+    };
+    // A video whose result lands in the store, as the number of the result plus one.
+    auto& watch = w.Create("Watch");
+    watch.Add<UiRect>();
+    watch.Add<UiButton>().onPress = [world = &w] {
+      world->services().ShowAd("video",
+                               [world](AdResult result) { world->store().SetInt("ad", static_cast<int>(result) + 1); });
     };
   });
 }
@@ -98,6 +106,15 @@ TEST(SimScript, MalformedScriptsNameTheLine) {
       {"run x\n", 1, "run FRAMES"},
       {"run 99999999999999999999\n", 1, "run FRAMES"},
       {"run 6000000\nrun 6000000\n", 2, "more than"},
+      {"screen 1080\n", 1, "screen WIDTH HEIGHT"},
+      {"screen -5 10\n", 1, "screen WIDTH HEIGHT"},
+      {"run 1\nscreen 540 960\n", 2, "before the first"},
+      {"run 2\nat 1 screen 20000 10\n", 2, "screen WIDTH HEIGHT"},
+      {"run 2\nat 1 dt\n", 2, "dt SECONDS"},
+      {"run 2\nat 1 dt -0.01\n", 2, "dt SECONDS"},
+      {"run 2\nat 1 dt 2\n", 2, "dt SECONDS"},
+      {"run 2\nat 1 video great\n", 2, "video finished"},
+      {"ads soon\n", 1, "ads wait"},
   };
   for (const auto& c : cases) {
     SimScript s;
@@ -105,6 +122,28 @@ TEST(SimScript, MalformedScriptsNameTheLine) {
     EXPECT_FALSE(ParseSimScript(c.text, s, e)) << c.text;
     EXPECT_EQ(e.line, c.line) << c.text;
     EXPECT_NE(e.message.find(c.words), std::string::npos) << c.text << " -> " << e.message;
+  }
+}
+
+TEST(SimScript, PointsBeyondTheWorldAreErrorsNamingTheLine) {
+  // Such a point would turn the camera's arithmetic, and so the slime's position, into NaN.
+  struct Case {
+    const char* action;
+    bool ok;
+  } cases[] = {
+      {"down world 3.4e38 0", false}, {"move world 0 -1000001", false}, {"down 1e39 5", false},
+      {"down inf 5", false},          {"move world nan 1", false},      {"down -1e7 0", false},
+      {"down world 1e6 -1e6", true},  {"move -999999.5 0.25", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    SimScript s;
+    SimParseError e;
+    EXPECT_EQ(ParseSimScript(std::string("run 2\n# a point\nat 1 ") + c.action + "\n", s, e), c.ok) << e.message;
+    if (!c.ok) {
+      EXPECT_EQ(e.line, 3);
+      EXPECT_NE(e.message.find("X and Y"), std::string::npos) << e.message;
+    }
   }
 }
 
@@ -185,6 +224,59 @@ TEST(SimRun, DumpsStateEventsAndReplaysByteForByte) {
   EXPECT_EQ(second.find("\"kind\":\"scene\""), std::string::npos);
   EXPECT_NE(second.find("{\"frame\":4,\"kind\":\"log\",\"line\":\"hello pressed\"}"), std::string::npos) << second;
   EXPECT_NE(second.find("\"pressed\":1"), std::string::npos) << second;
+}
+
+TEST(SimRun, OneFrameDurationAndAVideoClosedWhereTheScriptSays) {
+  // `at F dt` lasts one frame: the timeline's 0.25 s comes back after it.
+  std::string a = RunFixture("scene 5\ndt 0.25\nat 2 dt 0.5\nat 3 dump\nrun 3\n");
+  EXPECT_EQ(a.rfind("{\"frame\":3,\"time\":1,", 0), 0u) << a.substr(0, 80);
+
+  // A waiting video stays open until the script closes it, and no other is ready meanwhile.
+  const std::string watch = "scene 5\nat 2 press Watch\nat 4 dump\nat 6 dump\n";
+  std::string waited = RunFixture(watch + "ads wait\nat 6 video skipped\nrun 6\n");
+  std::string first = waited.substr(0, waited.find('\n')), second = waited.substr(waited.find('\n') + 1);
+  EXPECT_EQ(first.find("\"ad\":"), std::string::npos) << first.substr(0, 120);
+  EXPECT_NE(second.find("\"store\":{\"ad\":2}"), std::string::npos) << second.substr(0, 120);
+  EXPECT_NE(second.find("\"call\":\"result\",\"detail\":\"skipped\""), std::string::npos);
+  // Otherwise it closes at the next frame, as it always did.
+  std::string closed = RunFixture(watch + "run 6\n");
+  EXPECT_NE(closed.substr(0, closed.find('\n')).find("\"store\":{\"ad\":1}"), std::string::npos)
+      << closed.substr(0, 120);
+
+  SimScript s;
+  SimParseError e;
+  ASSERT_TRUE(ParseSimScript("scene 5\nads wait\nat 2 video finished\nrun 2\n", s, e));
+  std::ostringstream dumps, remarks;
+  RunSimScript(s, RegisterFixture, dumps, remarks);
+  EXPECT_NE(remarks.str().find("line 3: frame 2: no video is showing"), std::string::npos) << remarks.str();
+}
+
+TEST(SimRecorder, WritesWhatChangedAndNamesWhatItCannotKeep) {
+  SimRecorder r({9, {{"Gems", 4}, {"two words", 1}}, 5, {540, 960}, false});
+  const Vec2 screen{540, 960};
+  const std::vector<std::vector<Touch>> frames = {
+      {}, {{{10.5f, 0.1f}, 0}}, {{{10.5f, 0.1f}, 0}}, {{{11, 2}, 0}, {{300, 300}, 1}}, {{{300, 300}, 1}}, {}};
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const int64_t f = static_cast<int64_t>(i) + 1;
+    r.FrameBegins(f, f == 3 ? 0.1f : 1.0f / 60, f == 5 ? Vec2{600, 960} : screen);
+    r.TouchesRead(f, frames[i]);
+  }
+  r.ForegroundChanged(6, true);
+  const std::string script = r.Script();
+  // Only changes are written; a held finger is written once, the second finger not at all.
+  for (const char* line :
+       {"seed 9\n", "store Gems=4\n", "scene 5\n", "screen 540 960\n", "ads notready\n", "at 2 down 10.5 0.1\n",
+        "at 3 dt 0.1\n", "at 4 move 11 2\n", "at 5 screen 600 960\n", "at 5 up\n", "at 6 background\n", "run 6\n"})
+    EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
+  for (const char* absent : {"two words", "at 3 move", "at 6 up", "300"})
+    EXPECT_EQ(script.find(absent), std::string::npos) << absent << " in\n" << script;
+  ASSERT_EQ(r.warnings().size(), 2u);
+  EXPECT_NE(r.warnings()[0].find("'two words'"), std::string::npos);
+  EXPECT_NE(r.warnings()[1].find("second finger"), std::string::npos);
+  SimScript parsed;
+  SimParseError e;
+  EXPECT_TRUE(ParseSimScript(script, parsed, e)) << e.line << ": " << e.message;
+  EXPECT_EQ(parsed.totalFrames, 6);
 }
 
 TEST(SimRun, CommandLineErrorsAndHelp) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/Store.h"
 #include "platform/StoreFormat.h"
 #include "platform/World.h"
+#include "platform/headless/SimRecorder.h"
 #include "platform/headless/SimScript.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -27,6 +29,7 @@ namespace gloop {
 namespace {
 
 const char* kHelp = R"(usage: gloop [--data-dir DIR] [--font FILE] [--size WxH] [--scene N] [--no-ads]
+             [--seed N] [--record FILE]
        gloop --screenshot FILE.png [--scene N] [--frames K] [--store KEY=VALUE ...]
              [--touch FRAME down X Y | --touch FRAME move X Y | --touch FRAME up ...]
              [--script FILE] [--seed N] [--size WxH] [--data-dir DIR] [--font FILE]
@@ -34,7 +37,9 @@ const char* kHelp = R"(usage: gloop [--data-dir DIR] [--font FILE] [--size WxH] 
 Without --screenshot: opens the game in a window (540 x 960 by default, resizable; F11
 toggles full screen). The left mouse button is a finger. --frames K closes it after K
 frames. The player's store lives in --data-dir, else GLOOP_DATA_DIR, else the per-user
-data folder.
+data folder. --record FILE writes the session as a `gloop sim` script (the seed, the
+store as it was at the start, the scene, the view's size, every touch and the measured
+duration of every frame): `gloop sim FILE` plays it again to the same state.
 
 With --screenshot: renders K frames (default 60) of scene N (default 0, the logo) with no window,
 each 1/60 s long, and writes the last one as a PNG of --size (540 x 960 by default; the
@@ -76,7 +81,7 @@ bool ParseFloat(const std::string& s, float& out) {
 }
 
 struct Options {
-  std::string screenshot, dataDir, font, script;
+  std::string screenshot, dataDir, font, script, record;
   int scene = kLogoScene;
   bool sceneSet = false;
   long long frames = 0;
@@ -105,6 +110,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.dataDir = argv[++i];
     } else if (a == "--font" && need(i, 1)) {
       o.font = argv[++i];
+    } else if (a == "--record" && need(i, 1)) {
+      o.record = argv[++i];
     } else if (a == "--script" && need(i, 1)) {
       o.script = argv[++i];
     } else if (a == "--scene" && need(i, 1) && ParseInt(argv[i + 1], 0, 1000, v)) {
@@ -289,13 +296,39 @@ int RunWindow(const Options& o) {
                  platform.error().c_str());
     return 1;
   }
-  World world(platform, o.seedSet ? o.seed : std::random_device{}());
+  std::ofstream record;
+  if (!o.record.empty()) {
+    // Opened before the session, so a path that cannot be written says so before any play.
+    record.open(o.record, std::ios::binary | std::ios::trunc);
+    if (!record) {
+      std::fprintf(stderr, "gloop: cannot write %s\n", o.record.c_str());
+      return 1;
+    }
+  }
+  const uint32_t seed = o.seedSet ? o.seed : std::random_device{}();
+  World world(platform, seed);
   RegisterGameScenes(world.scenes());
+  std::unique_ptr<SimRecorder> recorder;
+  if (record.is_open()) {
+    recorder = std::make_unique<SimRecorder>(
+        SimRecorder::Start{seed, world.store().All(), o.scene, platform.ScreenSize(), so.ads});
+    platform.SetRecorder(recorder.get());
+  }
   if (!world.LoadSceneNow(o.scene)) platform.Log("gloop: there is no scene " + std::to_string(o.scene) + " yet");
   // --frames K closes the window after K frames (start-up measurements, smoke runs).
   for (long long f = 1; !platform.quitRequested() && (o.frames == 0 || f <= o.frames); ++f) {
     world.Frame();
     if (f == 1) ReportFirstFrame();
+  }
+  if (recorder) {
+    platform.SetRecorder(nullptr);
+    for (const std::string& w : recorder->warnings()) std::fprintf(stderr, "gloop: --record: %s\n", w.c_str());
+    record << recorder->Script();
+    record.close();
+    if (!record) {
+      std::fprintf(stderr, "gloop: cannot write %s\n", o.record.c_str());
+      return 1;
+    }
   }
   return 0;
 }
@@ -309,6 +342,10 @@ int RunGameCommand(int argc, char** argv) {
   if (rc != 0) return rc;
   if (o.screenshot.empty() && (!o.script.empty() || !o.touches.empty() || !o.store.empty())) {
     std::fprintf(stderr, "gloop: --script, --touch and --store go with --screenshot\n");
+    return 2;
+  }
+  if (!o.screenshot.empty() && !o.record.empty()) {
+    std::fprintf(stderr, "gloop: --record goes with the window, not --screenshot\n");
     return 2;
   }
   return o.screenshot.empty() ? RunWindow(o) : RunScreenshot(o);

@@ -32,10 +32,15 @@ Script: one command a line; '#' starts a comment.
   seed N                 random seed (0..4294967295, default 1)
   store KEY=VALUE ...    store content before the first scene
   scene INDEX            the first scene (default: the lowest registered)
+  screen WIDTH HEIGHT    the screen in whole pixels (default 1080 1920); another
+                         shape shows another view, as a window of that shape does
   dt SECONDS             frame duration from here on (default 1/60)
   ads ready|notready     whether a rewarded video is ready (default ready)
   ads result finished|skipped|failed
                          how a shown video closes (default finished)
+  ads wait|close         wait: a shown video stays open, and no other is ready,
+                         until 'at FRAME video' closes it; close (the default):
+                         it closes at the start of the next frame
   at FRAME down X Y      finger 0 goes down in FRAME at screen pixel X Y
   at FRAME move X Y      finger 0 moves to X Y in FRAME
   at FRAME up            finger 0 lifts in FRAME
@@ -45,11 +50,19 @@ Script: one command a line; '#' starts a comment.
   at FRAME background    the app leaves the foreground before FRAME runs, as a
                          phone's home button does: the scene stores what it keeps
   at FRAME foreground    the app comes back to the foreground before FRAME runs
+  at FRAME dt SECONDS    FRAME alone lasts SECONDS (0 to 1); the frames after it
+                         go back to the 'dt' in force
+  at FRAME screen WIDTH HEIGHT
+                         the screen takes that size from FRAME on
+  at FRAME video finished|skipped|failed
+                         the shown video closes that way at the start of FRAME
   at FRAME dump          writes a dump after FRAME has run
   run FRAMES             runs that many frames (frames count from 1)
 
-Screen pixels have their origin at the bottom-left corner, y up.
-seed, store and scene come before the first run.
+Screen pixels have their origin at the bottom-left corner, y up. A point (screen
+or world) lies within -1000000 and 1000000. seed, store, scene and screen come
+before the first run. `gloop --record FILE` writes a window's session in this
+language: replayed, it reaches the window's state byte for byte.
 
 A dump holds frame, time (game time), scene, store, events (since the previous
 dump: sound, vibrate, cancel, log, url, ad, volume, scene, background and

@@ -24,16 +24,24 @@ RecordedEvent& HeadlessPlatform::Record(const char* kind) {
 }
 
 float HeadlessPlatform::BeginFrame() {
-  if (!pendingAds_.empty()) {
+  if (!pendingAds_.empty() && (!adsWait_ || closeAd_)) {
+    const AdResult result = closeAd_ ? *closeAd_ : adResult_;
     auto pending = std::move(pendingAds_);
     pendingAds_.clear();
     for (auto& done : pending) {
       Record("ad").text = "result";
-      events_.back().detail = AdResultName(adResult_);
-      done(adResult_);
+      events_.back().detail = AdResultName(result);
+      done(result);
     }
   }
+  closeAd_.reset();
   return frameSeconds_;
+}
+
+bool HeadlessPlatform::CloseAd(AdResult r) {
+  if (pendingAds_.empty()) return false;
+  closeAd_ = r;
+  return true;
 }
 
 void HeadlessPlatform::OnSceneLoaded(int index) {
@@ -77,7 +85,7 @@ bool HeadlessPlatform::IsAdReady(const std::string& placement) {
   auto& e = Record("ad");
   e.text = "ready";
   e.detail = placement;
-  return adReady_;
+  return adReady_ && !(adsWait_ && !pendingAds_.empty());
 }
 
 void HeadlessPlatform::ShowAd(const std::string& placement, std::function<void(AdResult)> done) {

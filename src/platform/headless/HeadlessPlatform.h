@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ class HeadlessPlatform : public Platform, public AudioOut, public Services {
   void SetTouches(std::vector<Touch> t) { touches_ = std::move(t); }
   void SetAdReady(bool ready) { adReady_ = ready; }
   void SetAdResult(AdResult r) { adResult_ = r; }
+  /// When set, a shown video stays open (and no other is ready) until `CloseAd` closes it, as
+  /// a window's video stays open until its viewer closes it or it ends; otherwise a video
+  /// closes at the start of the next frame with the scripted result.
+  void SetAdsWait(bool wait) { adsWait_ = wait; }
+  /// Closes the shown video with `r` at the start of the next frame; false when no video is
+  /// showing.
+  bool CloseAd(AdResult r);
   /// The screen is 1080 x 1920 pixels (the game's dumps are made on it) unless a test asks for
   /// another shape.
   void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
@@ -92,6 +100,8 @@ class HeadlessPlatform : public Platform, public AudioOut, public Services {
   float listenerVolume_ = 1;
   bool adReady_ = true;
   AdResult adResult_ = AdResult::Finished;
+  bool adsWait_ = false;
+  std::optional<AdResult> closeAd_;
   // A shown video closes at the start of the next frame, as a real one closes later.
   std::vector<std::function<void(AdResult)>> pendingAds_;
 };

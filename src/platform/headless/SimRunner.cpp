@@ -140,12 +140,14 @@ void RunSimScript(const SimScript& script, const SceneRegistration& registerScen
   if (!store) store = std::make_unique<MemoryStore>();
   for (const auto& [k, v] : script.store) store->SetInt(k, v);
   HeadlessPlatform platform(1.0f / 60.0f, std::move(store));
+  if (script.screen) platform.SetScreenSize(*script.screen);
   World world(platform, script.seed);
   registerScenes(world.scenes());
   int first = script.scene ? *script.scene : world.scenes().all().begin()->first;
   world.LoadSceneNow(first);
 
   size_t next = 0, reported = 0;
+  float frameSeconds = 1.0f / 60.0f;  // the timeline's duration, which an `at F dt` overrides once
   auto apply = [&](const SimAction& a) {
     Vec2 p = a.point;
     if (a.world) {
@@ -175,6 +177,16 @@ void RunSimScript(const SimScript& script, const SceneRegistration& registerScen
         world.NotifyForeground(leaving);
         break;
       }
+      case SimAction::Kind::FrameDuration:
+        platform.SetFrameDuration(a.seconds);
+        break;
+      case SimAction::Kind::Screen:
+        platform.SetScreenSize(a.point);
+        break;
+      case SimAction::Kind::Video:
+        if (!platform.CloseAd(a.result))
+          remarks << "line " << a.line << ": frame " << a.frame << ": no video is showing\n";
+        break;
       case SimAction::Kind::Dump:
         break;
     }
@@ -182,7 +194,11 @@ void RunSimScript(const SimScript& script, const SceneRegistration& registerScen
   for (const SimStep& step : script.steps) {
     switch (step.kind) {
       case SimStep::Kind::FrameDuration:
+        frameSeconds = step.seconds;
         platform.SetFrameDuration(step.seconds);
+        break;
+      case SimStep::Kind::AdsWait:
+        platform.SetAdsWait(step.ready);
         break;
       case SimStep::Kind::AdsReady:
         platform.SetAdReady(step.ready);
@@ -197,6 +213,7 @@ void RunSimScript(const SimScript& script, const SceneRegistration& registerScen
           for (; next < script.actions.size() && script.actions[next].frame == frame; ++next)
             if (script.actions[next].kind != SimAction::Kind::Dump) apply(script.actions[next]);
           world.Frame();
+          platform.SetFrameDuration(frameSeconds);
           for (size_t i = dumpsFrom; i < next; ++i) {
             if (script.actions[i].kind != SimAction::Kind::Dump) continue;
             const auto& all = platform.events();

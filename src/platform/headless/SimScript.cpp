@@ -15,6 +15,11 @@ namespace {
 
 // A script may be long, but a run must end: at most this many frames in all.
 constexpr int64_t kMaxFrames = 10'000'000;
+// Far beyond any screen or any place the course reaches, yet small enough that the camera's
+// arithmetic on it stays finite.
+constexpr float kMaxCoordinate = 1e6f;
+// Larger than any display SDL gives a window.
+constexpr int64_t kMaxScreenPixels = 16384;
 
 std::vector<std::string_view> Split(std::string_view line) {
   std::vector<std::string_view> words;
@@ -48,6 +53,18 @@ bool ParseFloat(std::string_view s, float& out) {
   return true;
 }
 
+bool ParseAdResult(std::string_view s, AdResult& out) {
+  if (s == "finished")
+    out = AdResult::Finished;
+  else if (s == "skipped")
+    out = AdResult::Skipped;
+  else if (s == "failed")
+    out = AdResult::Failed;
+  else
+    return false;
+  return true;
+}
+
 struct Parser {
   SimScript& script;
   SimParseError& error;
@@ -67,12 +84,25 @@ struct Parser {
     }
     if (w.size() != i + 2) return Fail("expected X Y" + std::string(a.world ? " (world units)" : " (screen pixels)"));
     if (!ParseFloat(w[i], a.point.x) || !ParseFloat(w[i + 1], a.point.y)) return Fail("X and Y must be numbers");
+    if (std::fabs(a.point.x) > kMaxCoordinate || std::fabs(a.point.y) > kMaxCoordinate)
+      return Fail("X and Y must lie within -1000000 and 1000000");
+    return true;
+  }
+
+  bool ScreenSize(const std::vector<std::string_view>& w, size_t at, Vec2& out) {
+    int64_t width = 0, height = 0;
+    // A minimised window may have no pixels at all: that too must replay.
+    if (w.size() != at + 2 || !ParseInt(w[at], 0, kMaxScreenPixels, width) ||
+        !ParseInt(w[at + 1], 0, kMaxScreenPixels, height))
+      return Fail("expected: screen WIDTH HEIGHT (whole pixels from 0 to " + std::to_string(kMaxScreenPixels) + ")");
+    out = {static_cast<float>(width), static_cast<float>(height)};
     return true;
   }
 
   bool At(const std::vector<std::string_view>& w) {
     int64_t frame = 0;
-    if (w.size() < 3) return Fail("expected: at FRAME down|move|up|press|dump|background|foreground ...");
+    if (w.size() < 3)
+      return Fail("expected: at FRAME down|move|up|press|dump|background|foreground|dt|screen|video ...");
     if (!ParseInt(w[1], 1, kMaxFrames, frame))
       return Fail("FRAME must be a whole number from 1 to " + std::to_string(kMaxFrames));
     SimAction a;
@@ -92,8 +122,21 @@ struct Parser {
       a.kind = SimAction::Kind::Press;
       if (w.size() != 4) return Fail("expected: at FRAME press NAME");
       a.control = std::string(w[3]);
+    } else if (verb == "dt") {
+      a.kind = SimAction::Kind::FrameDuration;
+      // A window's measured frame may be as short as nothing at all.
+      if (w.size() != 4 || !ParseFloat(w[3], a.seconds) || a.seconds < 0 || a.seconds > 1)
+        return Fail("expected: at FRAME dt SECONDS (0 to 1)");
+    } else if (verb == "screen") {
+      a.kind = SimAction::Kind::Screen;
+      if (!ScreenSize(w, 3, a.point)) return false;
+    } else if (verb == "video") {
+      a.kind = SimAction::Kind::Video;
+      if (w.size() != 4 || !ParseAdResult(w[3], a.result))
+        return Fail("expected: at FRAME video finished|skipped|failed");
     } else {
-      return Fail("unknown action '" + std::string(verb) + "' (down, move, up, press, dump, background, foreground)");
+      return Fail("unknown action '" + std::string(verb) +
+                  "' (down, move, up, press, dump, background, foreground, dt, screen, video)");
     }
     script.actions.push_back(std::move(a));
     return true;
@@ -134,6 +177,10 @@ struct Parser {
       if (w.size() != 2 || !ParseInt(w[1], 0, 1000, v)) return Fail("expected: scene INDEX");
       script.scene = static_cast<int>(v);
       script.sceneLine = line;
+    } else if (cmd == "screen") {
+      Vec2 size;
+      if (!Setup(cmd) || !ScreenSize(w, 1, size)) return false;
+      script.screen = size;
     } else if (cmd == "dt") {
       SimStep s;
       s.kind = SimStep::Kind::FrameDuration;
@@ -147,11 +194,13 @@ struct Parser {
       if (w.size() == 2 && (w[1] == "ready" || w[1] == "notready")) {
         s.kind = SimStep::Kind::AdsReady;
         s.ready = w[1] == "ready";
-      } else if (w.size() == 3 && w[1] == "result" && (w[2] == "finished" || w[2] == "skipped" || w[2] == "failed")) {
+      } else if (w.size() == 3 && w[1] == "result" && ParseAdResult(w[2], s.result)) {
         s.kind = SimStep::Kind::AdsResult;
-        s.result = w[2] == "finished" ? AdResult::Finished : w[2] == "skipped" ? AdResult::Skipped : AdResult::Failed;
+      } else if (w.size() == 2 && (w[1] == "wait" || w[1] == "close")) {
+        s.kind = SimStep::Kind::AdsWait;
+        s.ready = w[1] == "wait";
       } else {
-        return Fail("expected: ads ready|notready, or ads result finished|skipped|failed");
+        return Fail("expected: ads ready|notready, ads wait|close, or ads result finished|skipped|failed");
       }
       script.steps.push_back(s);
     } else if (cmd == "at") {

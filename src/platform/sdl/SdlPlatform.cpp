@@ -168,7 +168,10 @@ int SdlPlatform::EventWatch(void* self, SDL_Event* e) {
       // Quitting always stores, even when the window had already lost the focus.
       p->quit_ = true;
       p->inForeground_ = false;
-      if (p->world_) p->world_->NotifyForeground(true);
+      if (p->world_) {
+        if (p->recorder_) p->recorder_->ForegroundChanged(p->world_->time().frameCount + 1, true);
+        p->world_->NotifyForeground(true);
+      }
       break;
     default:
       break;
@@ -179,7 +182,10 @@ int SdlPlatform::EventWatch(void* self, SDL_Event* e) {
 void SdlPlatform::Foreground(bool leaving) {
   if (leaving != inForeground_) return;  // already there
   inForeground_ = !leaving;
-  if (world_) world_->NotifyForeground(leaving);
+  if (world_) {
+    if (recorder_) recorder_->ForegroundChanged(world_->time().frameCount + 1, leaving);
+    world_->NotifyForeground(leaving);
+  }
 }
 
 void SdlPlatform::UpdateView() {
@@ -327,6 +333,7 @@ float SdlPlatform::BeginFrame() {
   adPanel_->DeliverResult();
   const float dt = MeasureFrame();
   adPanel_->Advance(dt);
+  if (recorder_ && world_) recorder_->FrameBegins(world_->time().frameCount + 1, dt, ScreenSize());
   return dt;
 }
 
@@ -366,6 +373,7 @@ void SdlPlatform::PollInput(Input& input) {
     c.reported = true;
   }
   std::erase_if(contacts_, [](const Contact& c) { return c.lifted; });
+  if (recorder_ && world_) recorder_->TouchesRead(world_->time().frameCount + 1, touches);
   input.SetTouches(std::move(touches));
 }
 
@@ -453,7 +461,11 @@ void SdlPlatform::ShowAd(const std::string&, std::function<void(AdResult)> done)
   for (const auto& c : contacts_)
     if (!c.lifted) held.push_back(c.finger);
   for (int64_t f : held) Lift(f);
-  adPanel_->Show(std::move(done));
+  adPanel_->Show([this, done = std::move(done)](AdResult result) {
+    // It closes at the start of a frame (BeginFrame), before that frame's count goes up.
+    if (recorder_ && world_) recorder_->VideoClosed(world_->time().frameCount + 1, result);
+    if (done) done(result);
+  });
 }
 
 void SdlPlatform::Log(const std::string& line) {

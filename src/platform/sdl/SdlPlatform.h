@@ -12,9 +12,10 @@
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/Services.h"
+#include "platform/SessionRecorder.h"
+#include "platform/ShapeRasterizer.h"
 #include "platform/Store.h"
 #include "platform/sdl/Mixer.h"
-#include "platform/ShapeRasterizer.h"
 
 // SDL stays private to this backend: its header only names SDL's types, so what includes it
 // (the app) is not handed SDL.
@@ -110,6 +111,10 @@ class SdlPlatform : public Platform, public Services {
   Vec2 WindowToView(float x, float y) const;
   /// A view point (origin bottom-left, y up) to a window pixel (renderer output pixels, y down).
   Vec2 ViewToWindow(Vec2 view) const;
+  /// Hands `recorder` (or nobody, with nullptr) every frame's duration and screen, the touches
+  /// the world reads, the app's comings and goings and the video's closings, as the world gets
+  /// them. The recorder must outlive its use here.
+  void SetRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
   /// Where the view sits in the window now.
   const ViewRect& view() const { return view_; }
   Mixer& mixer() { return mixer_; }
@@ -157,6 +162,7 @@ class SdlPlatform : public Platform, public Services {
   PixelImage lastFrame_;
   uint64_t lastCounter_ = 0;
   bool vsync_ = false;
+  SessionRecorder* recorder_ = nullptr;
   // The simulated video, drawn over the game view while it shows.
   std::unique_ptr<AdPanel> adPanel_;
 
