@@ -125,8 +125,12 @@ struct Loaded {
 
 Loaded Load(const fs::path& dir) {
   Loaded loaded;
-  FileStore store(dir.string(), [&](const std::string& line) {
-    if (line.find("tmp") == std::string::npos && line.find("temporary") == std::string::npos) {
+  const std::string folder = dir.string();
+  FileStore store(folder, [&](const std::string& line) {
+    // Judged without the folder's own name, which may well hold "tmp" itself.
+    std::string said = line;
+    for (size_t at; (at = said.find(folder)) != std::string::npos;) said.replace(at, folder.size(), "DIR");
+    if (said.find("tmp") == std::string::npos && said.find("temporary") == std::string::npos) {
       loaded.complaints.push_back(line);
     }
   });
@@ -574,7 +578,8 @@ int Kills(long count, uint32_t seed) {
     for (const auto& line : loaded.complaints) tally.failures.push_back(what + ": the next load said: " + line);
     known = got;
   }
-  tally.detail = std::to_string(acksTotal) + " saves acknowledged; " + std::to_string(beyondAck) +
+  tally.detail = "seed " + std::to_string(seed) + "; " + std::to_string(acksTotal) + " saves acknowledged; " +
+                 std::to_string(beyondAck) +
                  " kills caught a save after its write landed but before its acknowledgement; " +
                  std::to_string(CountTemporaryFiles(dir)) + " temporary files left in the folder";
   return tally.Report();
