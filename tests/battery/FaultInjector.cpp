@@ -320,6 +320,16 @@ int unlink(const char* path) {
   return static_cast<int>(Finish(step, "unlink", path, real(path)));
 }
 
+// std::filesystem::remove goes through here, and glibc's remove does not call unlink by name.
+int remove(const char* path) {
+  using Fn = int (*)(const char*);
+  static Fn real = Next<Fn>("remove");
+  if (!armed.load() || !InFolder(path)) return real(path);
+  Step step = Begin();
+  if (step.fail) return static_cast<int>(Failed(step, "unlink", path));
+  return static_cast<int>(Finish(step, "unlink", path, real(path)));
+}
+
 int mkdir(const char* path, mode_t mode) {
   using Fn = int (*)(const char*, mode_t);
   static Fn real = Next<Fn>("mkdir");

@@ -152,9 +152,18 @@ struct ChildResult {
 };
 
 std::vector<std::string> Environment(const std::vector<std::string>& extra) {
+  // The child's own settings replace ours of the same name (the first of a name is the one seen).
+  auto setHere = [&](const char* e) {
+    for (const auto& x : extra) {
+      if (std::strncmp(e, x.c_str(), x.find('=') + 1) == 0) return true;
+    }
+    return false;
+  };
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "GLOOP_FAULT_", 12) != 0 && std::strncmp(*e, "LD_PRELOAD=", 11) != 0) env.emplace_back(*e);
+    if (std::strncmp(*e, "GLOOP_FAULT_", 12) != 0 && std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && !setHere(*e)) {
+      env.emplace_back(*e);
+    }
   }
   env.insert(env.end(), extra.begin(), extra.end());
   return env;
