@@ -384,7 +384,9 @@ int Stops() {
     bool save, shortWrites;
   };
   for (Mode mode : {Mode{"save", true, false}, Mode{"save, short writes", true, true}, Mode{"load", false, false}}) {
-    std::vector<std::string> args = mode.save ? SaveArgs(work) : LoadArgs(work);
+    // A load stopped part way saves nothing after it.
+    std::vector<std::string> args =
+        mode.save ? SaveArgs(work) : std::vector<std::string>{work.string(), "--arm", "load"};
     std::vector<Call> calls = CountCalls(start, work, scratch.path, args, mode.shortWrites, mode.what, tally);
     for (size_t k = 1; k <= calls.size(); ++k) {
       ++points;
