@@ -3,10 +3,15 @@
 
 GLOOP_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core)
+# Only for ./scripts/fuzz (and CI): clang with libFuzzer and the sanitizer runtimes.
+GLOOP_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
+# gloop_install_missing [PACKAGE...]: the given packages, or GLOOP_PACKAGES.
 gloop_install_missing() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${GLOOP_PACKAGES[@]}")
   local missing=()
-  for p in "${GLOOP_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
