@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
   const std::pair<const char*, int> keys[] = {
       {"Best", 37}, {"Gems", 120}, {"Color", 3}, {"Sound", 1}, {"Low", -2147483647 - 1}};
   for (const auto& [key, value] : keys) store.SetInt(key, value);
-  return store.lastWriteOk() ? 0 : 1;
+  return store.Flush() ? 0 : 1;
 }

@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gloop::FileStore store(folder.string(), log);
     if (complained) return 0;
     // Saving what was loaded, plus one key of the game's own, and loading it again.
-    store.SetInt("fuzz", store.GetInt("fuzz") + 1);
-    if (!store.lastWriteOk()) return 0;
+    int32_t before = store.GetInt("fuzz");
+    store.SetInt("fuzz", before == INT32_MAX ? 0 : before + 1);
+    if (!store.Flush()) return 0;
     saved = store.All();
   }
   gloop::FileStore again(folder.string(), log);

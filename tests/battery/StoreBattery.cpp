@@ -264,19 +264,12 @@ struct Tally {
   std::vector<std::string> failures;
   // When more failed than are listed (the damage sweep shows only the first few).
   long failed = -1;
-  // Faults of the store as it is, listed in kKnownFaults: counted apart, still shown.
-  std::vector<std::string> known;
   std::string detail;
 
   int Report() const {
-    std::string detail_ = detail;
-    if (!known.empty()) {
-      detail_ += (detail_.empty() ? "" : "; ") + std::to_string(known.size()) + " known store faults (listed below)";
-    }
     long count = failed >= 0 ? failed : static_cast<long>(failures.size());
-    std::printf("| %s | %ld | %ld | %s |\n", name.c_str(), runs, count, detail_.c_str());
+    std::printf("| %s | %ld | %ld | %s |\n", name.c_str(), runs, count, detail.c_str());
     for (const auto& f : failures) std::printf("FAIL: %s\n", f.c_str());
-    for (const auto& k : known) std::printf("KNOWN FAULT: %s\n", k.c_str());
     return count == 0 ? 0 : 1;
   }
 };
@@ -418,22 +411,6 @@ int Stops() {
 
 // ---- Errors ---------------------------------------------------------------------------------
 
-// Faults of the store as it is, kept visible: a load whose open or read of the store file fails
-// takes the file for a bad one, moves it aside and starts from defaults, so the next save makes
-// a store that holds only the new key.
-struct KnownFault {
-  const char* phase;
-  const char* call;
-};
-constexpr KnownFault kKnownFaults[] = {{"load", "open"}, {"load", "read"}};
-
-bool IsKnown(const std::string& phase, const Call& call) {
-  for (const auto& k : kKnownFaults) {
-    if (phase == k.phase && call.name == k.call && fs::path(call.path).filename() == kStoreFile) return true;
-  }
-  return false;
-}
-
 int Errors() {
   Tally tally("ENOSPC, EIO, EACCES at each file call (save, load)");
   Start start;
@@ -487,15 +464,9 @@ int Errors() {
         }
         if (problems.empty()) CheckNextSave(work, loaded.content, what, tally);
 
-        std::string text = what;
-        for (const auto& p : problems) text += "; " + p;
-        if (IsKnown(phase, call)) {
-          if (problems.empty()) {
-            tally.failures.push_back(what + ": listed as a known store fault but it passes now: take it off the list");
-          } else {
-            tally.known.push_back(text);
-          }
-        } else if (!problems.empty()) {
+        if (!problems.empty()) {
+          std::string text = what;
+          for (const auto& p : problems) text += "; " + p;
           tally.failures.push_back(text);
         }
       }

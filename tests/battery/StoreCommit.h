@@ -10,8 +10,7 @@ namespace gloop::battery {
 /// Sets key and returns once the store has finished saving it: true when the save reported
 /// success. A store that saves on a thread of its own waits for that thread here.
 inline bool CommitAndWait(FileStore& store, const std::string& key, int32_t value) {
-  store.SetInt(key, value);
-  return store.lastWriteOk();
+  return store.SetInt(key, value) && store.Flush();
 }
 
 }  // namespace gloop::battery
