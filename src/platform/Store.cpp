@@ -178,9 +178,11 @@ int SyncFolder(const std::string& dir) {
 
 // Renames `from` to `to` unless `to` already exists. Returns 0, EEXIST or another errno.
 int RenameNoReplace(const std::string& from, const std::string& to) {
+#if defined(RENAME_NOREPLACE)
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   int err = errno;
   if (err != EINVAL && err != ENOSYS) return err;
+#endif
   // The filesystem cannot refuse to replace on its own: look first, then rename.
   struct stat st;
   if (::lstat(to.c_str(), &st) == 0) return EEXIST;
@@ -189,6 +191,13 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 }
 
 }  // namespace
+
+std::string EncodeStoreText(const std::map<std::string, int32_t>& values) { return Serialize(values); }
+
+std::optional<std::string> DecodeStoreText(const std::string& text, std::map<std::string, int32_t>& out) {
+  out.clear();
+  return Parse(text, out);
+}
 
 int32_t MemoryStore::GetInt(const std::string& key, int32_t defaultValue) const {
   auto it = values_.find(key);

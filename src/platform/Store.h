@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace gloop {
@@ -64,6 +65,12 @@ class FileStore : public Store {
   // Set when a bad file could not be moved aside: nothing is ever written over it.
   bool readOnly_ = false;
 };
+
+/// The store's text: a header line, then one `key=value` line a key, keys escaped. The same
+/// text whatever holds it (a file, a browser's storage).
+std::string EncodeStoreText(const std::map<std::string, int32_t>& values);
+/// Reads a store's text into `out`; on failure returns why (for the log) and `out` is unusable.
+std::optional<std::string> DecodeStoreText(const std::string& text, std::map<std::string, int32_t>& out);
 
 /// The per-user data folder: `--data-dir` wins, then GLOOP_DATA_DIR, then `fallback`
 /// (the backend's own choice, e.g. SDL's preference path).
