@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Art.h"
 #include "platform/Camera.h"
 #include "platform/Particles.h"
 #include "platform/Render.h"
@@ -84,7 +85,18 @@ void LayOutWorld(const std::vector<Item>& items, const Camera& cam, float vw, fl
   }
 }
 
+int RoundUp(float v, int step, int lo, int hi) {
+  int n = static_cast<int>(std::ceil(std::max(0.0f, v) / static_cast<float>(step))) * step;
+  return std::clamp(n, lo, hi);
+}
+
 }  // namespace
+
+RasterSize RasterSizeFor(const PictureRecipe& recipe, float w, float h) {
+  if (recipe.keepsShape) return {RoundUp(w, 2, 2, 2048), RoundUp(h, 2, 2, 2048)};
+  const int side = RoundUp(std::max(w, h), 16, 16, 512);
+  return {side, side};
+}
 
 DrawFrame BuildDrawFrame(const World& world, float vw, float vh) {
   DrawFrame frame;

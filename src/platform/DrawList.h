@@ -11,6 +11,7 @@
 namespace gloop {
 
 class World;
+struct PictureRecipe;
 enum class TextAlign;
 
 /// One picture or line of text, in view pixels with the origin at the top-left, y down.
@@ -46,6 +47,13 @@ struct DrawFrame {
 
 /// The background where no camera draws.
 constexpr Color kNoCameraBackground{0.06f, 0.06f, 0.09f, 1};
+
+/// The pixel size a picture drawn `w` x `h` pixels is rasterised at: a few sizes serve all,
+/// so a cache keeps few copies (a round picture one square copy for a range of sizes).
+struct RasterSize {
+  int w, h;
+};
+RasterSize RasterSizeFor(const PictureRecipe& recipe, float w, float h);
 
 /// Lays out what `world` shows on a view of `viewW` x `viewH` pixels.
 DrawFrame BuildDrawFrame(const World& world, float viewW, float viewH);

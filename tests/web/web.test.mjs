@@ -1,0 +1,162 @@
+// The game's page in headless Chromium with touch: it draws what the desktop draws, a drag
+// launches and a tap catches, leaving the page keeps the gems, a reload keeps the store, a damaged
+// store falls back to its last good copy, and scripted runs replay to the same dumps as natively.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import * as web from './page.mjs';
+
+const screenshots = resolve(web.root, 'docs/screenshots');
+let env;
+before(async () => (env = await web.start()));
+after(() => web.stop(env));
+
+const kStore = 'gloop.store', kLastGood = 'gloop.store.last-good';
+
+test('the canvas shows the colours the desktop draws, where its picture is flat', async (t) => {
+  // Scene, script and frame: the game hanging on its row, and the logo.
+  const cases = [
+    { name: 'game scene', script: 'catch.sim', frames: 20, query: 'scene=2&seed=3', items: { [kStore]: 'gloop-store 1\ntut=0' } },
+    { name: 'logo', script: 'first-launch.sim', frames: 40, query: 'scene=0&seed=1', items: null },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const width = 216, height = 384;
+      const desktop = web.nativeScreenshot(resolve(screenshots, c.script), c.frames, width, height);
+      const game = await web.openGame(env, { query: c.query + '&step', width, height, items: c.items });
+      await web.frames(game.page, c.frames);
+      const canvas = await web.canvasPixels(game.page);
+      await game.context.close();
+      assert.equal(canvas.width, width);
+      assert.equal(canvas.height, height);
+      // Points well inside a shape (the same colour all around on the desktop) must match closely:
+      // the background, the slime, the bars, the panels; edges and letters may differ in their
+      // smoothing.
+      const at = (img, x, y) => [0, 1, 2].map((k) => img.px[(y * img.width + x) * 4 + k]);
+      const flat = (x, y) => {
+        const c0 = at(desktop, x, y);
+        for (let dy = -3; dy <= 3; ++dy)
+          for (let dx = -3; dx <= 3; ++dx)
+            if (at(desktop, x + dx, y + dy).some((v, k) => Math.abs(v - c0[k]) > 2)) return false;
+        return true;
+      };
+      let checked = 0;
+      const wrong = [];
+      for (let y = 4; y < height - 4; y += 6) {
+        for (let x = 4; x < width - 4; x += 6) {
+          if (!flat(x, y)) continue;
+          ++checked;
+          const d = at(desktop, x, y), w = at(canvas, x, y);
+          if (d.some((v, k) => Math.abs(v - w[k]) > 10)) wrong.push(`${x},${y}: desktop ${d} page ${w}`);
+        }
+      }
+      assert.ok(checked > 500, `only ${checked} flat points`);
+      assert.ok(wrong.length <= checked * 0.01, `${wrong.length} of ${checked} points differ:\n${wrong.slice(0, 12).join('\n')}`);
+    });
+  }
+});
+
+test('a drag and release launches the slime, and a tap at the row catches', async () => {
+  const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: { [kStore]: 'gloop-store 1\ntut=0' } });
+  const script = readFileSync(resolve(screenshots, 'catch.sim'), 'utf8');
+  // The pull and the release (frames 31 to 42), then the flight.
+  await web.replayTouches(game, script, 50);
+  let slime = web.object(await web.dump(game.page), 'Slime').components.SlimeControl;
+  assert.equal(slime.launch, true, 'launched');
+  assert.ok(slime.speed[1] > 5, `flying up: speed ${slime.speed}`);
+  // The tap in frame 87, as the slime passes the next row.
+  await web.replayTouches(game, script, 130);
+  const d = await web.dump(game.page);
+  slime = web.object(d, 'Slime').components.SlimeControl;
+  assert.equal(slime.launch, false, 'caught');
+  assert.equal(slime.death, false);
+  assert.ok(web.object(d, 'ScoreTracker').components.ScoreTracker.TotalScore > 0, 'the catch scores');
+  await game.context.close();
+});
+
+test('the store: leaving keeps the gems, a reload keeps the store, a damaged one falls back', async (t) => {
+  const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: {} });
+  const item = () => game.page.evaluate((k) => localStorage.getItem(k), kStore);
+
+  await t.test('leaving the page stores the gems the run has earned', async () => {
+    // The first throw of a fresh game passes a milestone; its gems have flown by frame 400.
+    await web.replayTouches(game, readFileSync(resolve(screenshots, 'milestone.sim'), 'utf8'), 400);
+    const gems = web.object(await web.dump(game.page), 'Gems').components.GemCounter.TotalGems;
+    assert.ok(gems > 0, 'the run earned gems');
+    assert.doesNotMatch((await item()) || '', /Gems=/);
+    await web.hide(game.page);
+    assert.match(await item(), new RegExp(`^Gems=${gems}$`, 'm'));
+  });
+
+  await t.test('a reload keeps the store', async () => {
+    const before = await item();
+    await game.page.reload();
+    await web.ready(game.page);
+    const store = (await web.dump(game.page)).store;
+    assert.deepEqual(store, parseStore(before));
+  });
+
+  await t.test('a damaged store is reported and its last good copy used', async () => {
+    const good = await game.page.evaluate((k) => localStorage.getItem(k), kLastGood);
+    assert.equal(good, await item(), 'the last good copy is kept beside the store');
+    await game.page.evaluate((k) => localStorage.setItem(k, 'gloop-store 1\nGems=1x2'), kStore);
+    game.logs.length = 0;
+    await game.page.reload();
+    await web.ready(game.page);
+    assert.deepEqual((await web.dump(game.page)).store, parseStore(good));
+    assert.ok(game.logs.some((l) => /damaged.*last good copy/.test(l)), game.logs.join('\n'));
+    assert.equal(await item(), good, 'the store is written back whole from its copy');
+  });
+
+  await game.context.close();
+});
+
+test('a full storage is reported and the game goes on with what it holds', async () => {
+  const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: {} });
+  await game.context.addInitScript(() => {
+    Storage.prototype.setItem = () => {
+      throw new DOMException('full', 'QuotaExceededError');
+    };
+  });
+  await game.page.reload();
+  await web.ready(game.page);
+  await web.replayTouches(game, readFileSync(resolve(screenshots, 'milestone.sim'), 'utf8'), 400);
+  await web.hide(game.page);
+  await web.frames(game.page, 10);
+  const d = await web.dump(game.page);
+  assert.ok(d.store.Gems > 0, 'the gems are held in memory');
+  const kept = await game.page.evaluate(() => localStorage.getItem('gloop.store'));
+  assert.doesNotMatch(kept || '', new RegExp(`Gems=${d.store.Gems}\\b`), 'nothing was written');
+  assert.ok(game.logs.some((l) => /storage is full/.test(l)), game.logs.join('\n'));
+  assert.ok(!game.logs.some((l) => /page error/.test(l)), game.logs.join('\n'));
+  await game.context.close();
+});
+
+test('scripted runs give the same dumps in the browser as natively', async () => {
+  const game = await web.openGame(env, { query: 'scene=0&seed=1&step' });
+  for (const name of (process.env.GLOOP_WEB_SCRIPTS || 'catch.sim,ring.sim').split(',')) {
+    const path = resolve(web.root, name.includes('/') ? name : `docs/screenshots/${name}`);
+    // A dump every 25 frames besides the script's own, so the whole run is compared.
+    const text = readFileSync(path, 'utf8');
+    const { total } = web.parseScript(text);
+    let full = text + '\n';
+    for (let f = 25; f <= total; f += 25) full += `at ${f} dump\n`;
+    const native = web.nativeSim(full);
+    const page = await game.page.evaluate((s) => gloopTest.sim(s), full);
+    assert.ok(native.length > 1000, `${name}: the native run dumps`);
+    assert.equal(page.sha256, createHash('sha256').update(native).digest('hex'), `${name}: the dumps differ`);
+    console.log(`${name}: sha256 ${page.sha256} in both`);
+  }
+  await game.context.close();
+});
+
+function parseStore(text) {
+  const out = {};
+  for (const line of (text || '').split('\n').slice(1)) {
+    const eq = line.lastIndexOf('=');
+    if (eq > 0) out[line.slice(0, eq)] = Number(line.slice(eq + 1));
+  }
+  return out;
+}
