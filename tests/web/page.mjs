@@ -106,8 +106,15 @@ export async function replayTouches(game, text, until) {
   if (last > frame) await frames(game.page, last - frame);
 }
 
-/// One touch event through the browser's input, as a finger makes it.
-export function touch(game, type, at) {
+/// One touch event through the browser's input, as a finger makes it (or the mouse, with
+/// `game.input` 'mouse': its left button).
+export async function touch(game, type, at) {
+  if (game.input === 'mouse') {
+    if (at) await game.page.mouse.move(at.x, at.y);
+    if (type === 'touchStart') await game.page.mouse.down();
+    if (type === 'touchEnd') await game.page.mouse.up();
+    return;
+  }
   return game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: at.x, y: at.y, id: 0 }] });
 }
 

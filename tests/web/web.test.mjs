@@ -5,6 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 import { resolve } from 'node:path';
 import * as web from './page.mjs';
 
@@ -16,19 +17,23 @@ after(() => web.stop(env));
 const kStore = 'gloop.store', kLastGood = 'gloop.store.last-good';
 
 test('the canvas shows the colours the desktop draws, where its picture is flat', async (t) => {
-  // Scene, script and frame: the game hanging on its row, and the logo.
+  // Scene, script, frame and page: the game hanging on its row, sharp at a pixel ratio of 2 and
+  // banded in a landscape window; and the logo.
+  const game = { script: 'catch.sim', frames: 20, query: 'scene=2&seed=3', items: { [kStore]: 'gloop-store 1\ntut=0' } };
   const cases = [
-    { name: 'game scene', script: 'catch.sim', frames: 20, query: 'scene=2&seed=3', items: { [kStore]: 'gloop-store 1\ntut=0' } },
-    { name: 'logo', script: 'first-launch.sim', frames: 40, query: 'scene=0&seed=1', items: null },
+    { name: 'game scene', ...game, width: 216, height: 384, scale: 1 },
+    { name: 'game scene at a pixel ratio of 2', ...game, width: 216, height: 384, scale: 2 },
+    { name: 'game scene in a landscape window', ...game, width: 384, height: 216, scale: 1 },
+    { name: 'logo', script: 'first-launch.sim', frames: 40, query: 'scene=0&seed=1', items: null, width: 216, height: 384, scale: 1 },
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
-      const width = 216, height = 384;
+      const width = c.width * c.scale, height = c.height * c.scale;
       const desktop = web.nativeScreenshot(resolve(screenshots, c.script), c.frames, width, height);
-      const game = await web.openGame(env, { query: c.query + '&step', width, height, items: c.items });
-      await web.frames(game.page, c.frames);
-      const canvas = await web.canvasPixels(game.page);
-      await game.context.close();
+      const page = await web.openGame(env, { query: c.query + '&step', width: c.width, height: c.height, scale: c.scale, items: c.items });
+      await web.frames(page.page, c.frames);
+      const canvas = await web.canvasPixels(page.page);
+      await page.context.close();
       assert.equal(canvas.width, width);
       assert.equal(canvas.height, height);
       // Points well inside a shape (the same colour all around on the desktop) must match closely:
@@ -58,8 +63,13 @@ test('the canvas shows the colours the desktop draws, where its picture is flat'
   }
 });
 
-test('a drag and release launches the slime, and a tap at the row catches', async () => {
+test('a drag and release launches the slime, and a tap at the row catches', async (t) => {
+  for (const input of ['touch', 'mouse']) await t.test(`by ${input}`, () => launchAndCatch(input));
+});
+
+async function launchAndCatch(input) {
   const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: { [kStore]: 'gloop-store 1\ntut=0' } });
+  game.input = input;
   const script = readFileSync(resolve(screenshots, 'catch.sim'), 'utf8');
   // The pull and the release (frames 31 to 42), then the flight.
   await web.replayTouches(game, script, 50);
@@ -74,7 +84,7 @@ test('a drag and release launches the slime, and a tap at the row catches', asyn
   assert.equal(slime.death, false);
   assert.ok(web.object(d, 'ScoreTracker').components.ScoreTracker.TotalScore > 0, 'the catch scores');
   await game.context.close();
-});
+}
 
 test('the store: leaving keeps the gems, a reload keeps the store, a damaged one falls back', async (t) => {
   const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: {} });
@@ -160,3 +170,11 @@ function parseStore(text) {
   }
   return out;
 }
+
+test('the page, its module and its font come to at most 1.5 MiB compressed', () => {
+  const files = ['index.html', 'loader.js', 'gloop.js', 'gloop.wasm', 'icon.svg', 'icon.png', 'DejaVuSans-Bold.ttf'];
+  const sizes = files.map((f) => gzipSync(readFileSync(resolve(web.webBuild, f)), { level: 9 }).length);
+  const total = sizes.reduce((a, b) => a + b, 0);
+  console.log(files.map((f, i) => `${f} ${(sizes[i] / 1024).toFixed(0)} KiB`).join(', ') + `; in all ${(total / 1048576).toFixed(2)} MiB`);
+  assert.ok(total <= 1.5 * 1048576, `${total} bytes compressed`);
+});
