@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { resolve } from 'node:path';
 import * as web from './page.mjs';
@@ -146,7 +146,11 @@ test('a full storage is reported and the game goes on with what it holds', async
 
 test('scripted runs give the same dumps in the browser as natively', async () => {
   const game = await web.openGame(env, { query: 'scene=0&seed=1&step' });
-  for (const name of (process.env.GLOOP_WEB_SCRIPTS || 'catch.sim,ring.sim').split(',')) {
+  // The golden run of the suite joins them wherever the tree has one.
+  const golden = 'tests/golden/golden-run.sim';
+  const names = process.env.GLOOP_WEB_SCRIPTS ? process.env.GLOOP_WEB_SCRIPTS.split(',')
+    : ['catch.sim', 'ring.sim', ...(existsSync(resolve(web.root, golden)) ? [golden] : [])];
+  for (const name of names) {
     const path = resolve(web.root, name.includes('/') ? name : `docs/screenshots/${name}`);
     // A dump every 25 frames besides the script's own, so the whole run is compared.
     const text = readFileSync(path, 'utf8');
