@@ -160,7 +160,15 @@ test('scripted runs give the same dumps in the browser as natively', async () =>
     const native = web.nativeSim(full);
     const page = await game.page.evaluate((s) => gloopTest.sim(s), full);
     assert.ok(native.length > 1000, `${name}: the native run dumps`);
-    assert.equal(page.sha256, createHash('sha256').update(native).digest('hex'), `${name}: the dumps differ`);
+    if (page.sha256 !== createHash('sha256').update(native).digest('hex')) {
+      // Where they part: the first dump line and the place in it that differ.
+      const a = native.toString('utf8').split('\n'), b = page.text.split('\n');
+      const i = a.findIndex((line, k) => line !== b[k]);
+      let at = 0;
+      while (at < a[i].length && a[i][at] === (b[i] || '')[at]) ++at;
+      assert.fail(`${name}: the dumps differ from dump ${i + 1} on, at ...${a[i].slice(Math.max(0, at - 160), at + 40)}\n` +
+        `in the browser ...${(b[i] || '').slice(Math.max(0, at - 160), at + 40)}`);
+    }
     console.log(`${name}: sha256 ${page.sha256} in both`);
   }
   await game.context.close();
