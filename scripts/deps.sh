@@ -6,11 +6,15 @@ GLOOP_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev googletest l
 # Only for ./scripts/fuzz (and CI): clang with libFuzzer and the sanitizer runtimes.
 GLOOP_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
-# gloop_install_missing [PACKAGE...]: the given packages, or GLOOP_PACKAGES.
+# The browser build and its tests: the compiler, the browser they run in, the page's font, and
+# Node with npm (only when there is no node or npm at all: a Node of another origin is kept).
+GLOOP_WEB_PACKAGES=(cmake make emscripten chromium fonts-dejavu-core)
+
+# gloop_install_missing [PACKAGE...]: the Debian packages given (default: GLOOP_PACKAGES) that are
+# not installed yet.
 gloop_install_missing() {
-  local wanted=("$@")
+  local missing=() wanted=("$@")
   [ ${#wanted[@]} -eq 0 ] && wanted=("${GLOOP_PACKAGES[@]}")
-  local missing=()
   for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
@@ -40,4 +44,30 @@ gloop_build() {
   jobs=$(nproc 2>/dev/null || echo 2)
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
     cmake --build "$root/build" -j "$jobs"
+}
+
+# What the browser build and its tests need: the Debian packages, then the Node packages of
+# tests/web/ (exactly as its package-lock.json has them) into that folder. No browser is
+# downloaded: the tests drive Debian's Chromium.
+gloop_install_web() {
+  local root="$1" extra=()
+  command -v node >/dev/null 2>&1 || extra+=(nodejs)
+  command -v npm >/dev/null 2>&1 || extra+=(npm)
+  gloop_install_missing "${GLOOP_WEB_PACKAGES[@]}" "${extra[@]}" || return 1
+  local lock="$root/tests/web/package-lock.json" have="$root/tests/web/node_modules/.package-lock.json"
+  if [ ! -f "$have" ] || [ "$lock" -nt "$have" ]; then
+    echo "Installing the Node packages of tests/web/"
+    PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix "$root/tests/web" --no-audit --no-fund --loglevel=error || return 1
+  fi
+}
+
+# gloop_build_web ROOT [CMAKE ARGS...]: the page and its module, Release, into ROOT/build-web/.
+gloop_build_web() {
+  local root="$1"; shift
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  # The emscripten package's tools find their own Node modules (acorn) only there.
+  export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+  emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null &&
+    cmake --build "$root/build-web" -j "$jobs"
 }

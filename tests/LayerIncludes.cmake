@@ -1,6 +1,6 @@
 # Fails when a folder of src/ includes a header of a layer it must not reach: the engine knows
-# no backend and no game, a backend not the other backend, the game and its scenes no backend
-# and no SDL. Run as `cmake -DSOURCE_DIR=.../src -P LayerIncludes.cmake`.
+# no backend and no game, a backend not the other backends, the game and its scenes no backend,
+# no SDL and no emscripten. Run as `cmake -DSOURCE_DIR=.../src -P LayerIncludes.cmake`.
 set(faults "")
 
 # forbid(FOLDER RECURSE PREFIX...): no file of FOLDER (with its subfolders when RECURSE is ON)
@@ -28,13 +28,14 @@ function(forbid folder recurse)
 endfunction()
 
 set(above_engine game/ frontend/ services/ shop/ scenes/ app/)
-forbid(platform OFF platform/headless/ platform/sdl/ ${above_engine} SDL)
-forbid(platform/headless ON platform/sdl/ ${above_engine} SDL)
-forbid(platform/sdl ON platform/headless/ ${above_engine})
+forbid(platform OFF platform/headless/ platform/sdl/ platform/web/ ${above_engine} SDL emscripten/)
+forbid(platform/headless ON platform/sdl/ platform/web/ ${above_engine} SDL emscripten/)
+forbid(platform/sdl ON platform/headless/ platform/web/ ${above_engine} emscripten/)
+forbid(platform/web ON platform/headless/ platform/sdl/ ${above_engine} SDL)
 foreach(folder game frontend services shop)
-  forbid(${folder} ON platform/headless/ platform/sdl/ scenes/ app/ SDL)
+  forbid(${folder} ON platform/headless/ platform/sdl/ platform/web/ scenes/ app/ SDL emscripten/)
 endforeach()
-forbid(scenes ON platform/headless/ platform/sdl/ app/ SDL)
+forbid(scenes ON platform/headless/ platform/sdl/ platform/web/ app/ SDL emscripten/)
 
 if(faults)
   list(JOIN faults "\n  " text)

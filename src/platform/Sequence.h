@@ -1,9 +1,10 @@
 #pragma once
 // Timed sequences: C++20 coroutines that belong to a component. A sequence runs at once up
 // to its first wait and ends, without resuming, when its component's object is destroyed.
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/Coroutine.h"
 
 namespace gloop {
 
@@ -17,13 +18,13 @@ class Sequence {
  public:
   struct promise_type {
     SequenceWait wait;
-    Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-    std::suspend_never initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Sequence get_return_object() { return Sequence{co::coroutine_handle<promise_type>::from_promise(*this)}; }
+    co::suspend_never initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Sequence() = default;
   explicit Sequence(Handle h) : handle_(h) {}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/FloatText.h"
 #include "platform/Utf8.h"
 
 namespace gloop {
@@ -59,16 +60,24 @@ std::string StateWriter::Quote(std::string_view s) {
 // are written as null rather than as invalid text.
 std::string StateWriter::Number(float v) {
   if (!std::isfinite(v)) return "null";
+#if defined(__cpp_lib_to_chars)
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
+#else
+  return ShortestText(v);
+#endif
 }
 
 std::string StateWriter::Number(double v) {
   if (!std::isfinite(v)) return "null";
+#if defined(__cpp_lib_to_chars)
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
+#else
+  return ShortestText(v);
+#endif
 }
 
 void StateWriter::Sep() {

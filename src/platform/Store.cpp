@@ -106,9 +106,11 @@ int MakeFolders(const std::string& folder) {
 
 // Renames `from` to `to` unless `to` already exists. Returns 0, EEXIST or another errno.
 int RenameNoReplace(const std::string& from, const std::string& to) {
+#if defined(RENAME_NOREPLACE)
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   int err = errno;
   if (err != EINVAL && err != ENOSYS) return err;
+#endif
   // The filesystem cannot refuse to replace on its own: look first, then rename.
   struct stat st;
   if (::lstat(to.c_str(), &st) == 0) return EEXIST;

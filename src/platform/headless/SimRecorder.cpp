@@ -1,18 +1,15 @@
 #include "platform/headless/SimRecorder.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "platform/State.h"
 
 namespace gloop {
 
 namespace {
 
-// The shortest text that reads back as the same float, in any locale.
-std::string Number(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+// The shortest text that reads back as the same float, in any locale (the dumps' own form).
+std::string Number(float v) { return StateWriter::Number(v); }
 
 std::string Pixels(Vec2 screen) {
   return std::to_string(static_cast<long long>(screen.x)) + " " + std::to_string(static_cast<long long>(screen.y));

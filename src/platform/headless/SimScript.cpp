@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/FloatText.h"
 #include "platform/State.h"
 #include "platform/StoreFormat.h"
 
@@ -47,8 +48,12 @@ bool ParseInt(std::string_view s, int64_t lo, int64_t hi, int64_t& out) {
 bool ParseFloat(std::string_view s, float& out) {
   if (s.empty()) return false;
   float v = 0;
+#if defined(__cpp_lib_to_chars)
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+#else
+  if (!ReadFloatText(s, v) || !std::isfinite(v)) return false;
+#endif
   out = v;
   return true;
 }

@@ -20,56 +20,13 @@ void Fill(SDL_Renderer* r, float x, float y, float w, float h, Uint8 red, Uint8 
 AdPanel::AdPanel() = default;
 AdPanel::~AdPanel() = default;
 
-void AdPanel::Show(std::function<void(AdResult)> done) {
-  // A second request while one shows is refused at once, as a busy service would.
-  if (showing_) {
-    if (done) done(AdResult::Failed);
-    return;
-  }
-  showing_ = true;
-  armed_ = false;
-  elapsed_ = 0;
-  done_ = std::move(done);
-}
-
-void AdPanel::Advance(float seconds) {
-  if (showing_) elapsed_ += seconds;
-}
-
 SDL_FRect AdPanel::CloseRect(float viewW, float viewH) const {
-  const float k = viewW / 1080.0f, side = 130 * k, margin = 40 * k;
-  return {viewW - margin - side, viewH - margin - side, side, side};
-}
-
-bool AdPanel::Touch(bool down, float x, float y, float viewW, float viewH) {
-  if (!showing_) return false;
-  const SDL_FRect c = CloseRect(viewW, viewH);
-  const bool inside = x >= c.x && x <= c.x + c.w && y >= c.y && y <= c.y + c.h;
-  if (down) {
-    armed_ = inside;
-  } else {
-    if (armed_ && inside) {
-      showing_ = false;
-      result_ = elapsed_ >= kLength ? AdResult::Finished : AdResult::Skipped;
-      closed_ = std::move(done_);
-      done_ = nullptr;
-    }
-    armed_ = false;
-  }
-  return true;
-}
-
-void AdPanel::DeliverResult() {
-  if (!result_) return;
-  const AdResult r = *result_;
-  result_.reset();
-  auto done = std::move(closed_);
-  closed_ = nullptr;
-  if (done) done(r);
+  const Rect c = CloseControl(viewW, viewH);
+  return {c.x, c.y, c.w, c.h};
 }
 
 void AdPanel::Draw(SDL_Renderer* r, SDL_Rect view, const std::string& fontPath) {
-  if (!showing_) return;
+  if (!showing()) return;
   if (!text_ || textRenderer_ != r) {
     text_ = std::make_unique<TextCache>(r, fontPath);
     textRenderer_ = r;
@@ -83,7 +40,7 @@ void AdPanel::Draw(SDL_Renderer* r, SDL_Rect view, const std::string& fontPath) 
   const float sx = vx + 60 * k, sw = vw - 120 * k, sh = sw * 9 / 16, sy = vy + vh * 0.5f - sh * 0.5f;
   const int bands = 12;
   for (int i = 0; i < bands; ++i) {
-    const float phase = elapsed_ * 0.9f + static_cast<float>(i) * 0.55f;
+    const float phase = elapsed() * 0.9f + static_cast<float>(i) * 0.55f;
     const auto c = [&](float shift) {
       return static_cast<Uint8>(std::clamp(70.0f + 60.0f * std::sin(phase + shift), 0.0f, 255.0f));
     };
@@ -91,7 +48,7 @@ void AdPanel::Draw(SDL_Renderer* r, SDL_Rect view, const std::string& fontPath) 
   }
 
   // The countdown bar under it, filling up to the reward.
-  const float done = std::min(elapsed_ / kLength, 1.0f);
+  const float done = std::min(elapsed() / kLength, 1.0f);
   Fill(r, sx, sy + sh + 40 * k, sw, 24 * k, 40, 44, 66);
   Fill(r, sx, sy + sh + 40 * k, sw * done, 24 * k, 115, 242, 107);
 
@@ -105,8 +62,8 @@ void AdPanel::Draw(SDL_Renderer* r, SDL_Rect view, const std::string& fontPath) 
     SDL_RenderCopyF(r, t, nullptr, &dst);
   };
   text("Rewarded video", 60, vx + vw / 2, sy - 110 * k, 220, 225, 245);
-  const int left = static_cast<int>(std::ceil(kLength - elapsed_));
-  if (elapsed_ < kLength)
+  const int left = static_cast<int>(std::ceil(kLength - elapsed()));
+  if (elapsed() < kLength)
     text("Reward in " + std::to_string(left) + " s", 64, vx + vw / 2, sy + sh + 140 * k, 200, 205, 230);
   else
     text("Reward earned - close the video", 56, vx + vw / 2, sy + sh + 140 * k, 115, 242, 107);
@@ -114,7 +71,7 @@ void AdPanel::Draw(SDL_Renderer* r, SDL_Rect view, const std::string& fontPath) 
   // The close control in the top-right corner: dim while the video runs, bright once it is over.
   const SDL_FRect c = CloseRect(vw, vh);
   const float cx = vx + c.x, cy = vy + vh - c.y - c.h;
-  const bool over = elapsed_ >= kLength;
+  const bool over = elapsed() >= kLength;
   Fill(r, cx, cy, c.w, c.h, over ? 115 : 60, over ? 242 : 64, over ? 107 : 90, 230);
   text("\u00d7", 110, cx + c.w / 2, cy + c.h / 2, over ? 16 : 230, over ? 40 : 232, over ? 18 : 245);
   text_->EndFrame();

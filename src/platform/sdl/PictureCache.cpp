@@ -4,15 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/DrawList.h"
+
 namespace gloop {
 
 namespace {
 constexpr int64_t kKeepFrames = 180;
 
-int RoundUp(float v, int step, int lo, int hi) {
-  int n = static_cast<int>(std::ceil(std::max(0.0f, v) / static_cast<float>(step))) * step;
-  return std::clamp(n, lo, hi);
-}
 }  // namespace
 
 PictureCache::~PictureCache() {
@@ -35,14 +33,7 @@ SDL_Texture* PictureCache::Upload(const PixelImage& img) {
 PictureCache::Textures PictureCache::Get(const PictureLibrary& library, const std::string& name, float w, float h) {
   const PictureRecipe* recipe = library.Find(name);
   if (!recipe) return {};
-  int pw, ph;
-  if (recipe->keepsShape) {
-    pw = RoundUp(w, 2, 2, 2048);
-    ph = RoundUp(h, 2, 2, 2048);
-  } else {
-    // Round pictures scale well: one square copy serves a range of sizes.
-    pw = ph = RoundUp(std::max(w, h), 16, 16, 512);
-  }
+  const auto [pw, ph] = RasterSizeFor(*recipe, w, h);
   auto key = std::make_tuple(name, pw, ph);
   auto it = entries_.find(key);
   if (it == entries_.end()) {

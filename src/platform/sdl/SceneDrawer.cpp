@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Particles.h"
-#include "platform/Platform.h"
-#include "platform/Render.h"
-#include "platform/Ui.h"
+#include "platform/DrawList.h"
 #include "platform/World.h"
 
 namespace gloop {
@@ -119,45 +115,13 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
   }
 }
 
-void SceneDrawer::DrawWorld(const std::vector<Item>& items, const Camera& cam, float vw, float vh) {
-  // World points to view pixels, y down.
-  auto toView = [&](Vec3 p) {
-    Vec3 s = cam.WorldToScreen(p);
-    return Vec2{s.x, vh - s.y};
-  };
-  const float upp = cam.unitsPerPixel();
-  auto visible = [&](const SDL_FRect& r) {
-    float m = std::max(r.w, r.h);
-    return r.x + r.w * 0.5f + m > 0 && r.x + r.w * 0.5f - m < vw && r.y + r.h * 0.5f + m > 0 &&
-           r.y + r.h * 0.5f - m < vh;
-  };
-  for (const Item& it : items) {
-    const GameObject& o = it.c->gameObject();
-    if (it.kind == Item::Kind::Sprite) {
-      auto* s = static_cast<const SpriteRenderer*>(it.c);
-      Vec3 scale = o.lossyScale();
-      float w = s->size.x * scale.x / upp, h = s->size.y * scale.y / upp;
-      int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
-      w = std::fabs(w);
-      h = std::fabs(h);
-      Vec2 c = toView(o.position());
-      SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-      if (!visible(dst)) continue;
-      DrawPicture(s->picture.name, dst, -o.worldRotationZ(), static_cast<SDL_RendererFlip>(flip), s->finalColor());
-    } else if (it.kind == Item::Kind::Particles) {
-      auto* p = static_cast<const ParticleEmitter*>(it.c);
-      for (const auto& part : p->particles()) {
-        Vec3 wp = p->worldSpace ? part.position : o.TransformPoint(part.position);
-        float d = std::fabs(part.size) / upp;
-        Vec2 c = toView(wp);
-        SDL_FRect dst{c.x - d * 0.5f, c.y - d * 0.5f, d, d};
-        if (!visible(dst)) continue;
-        DrawPicture(p->picture.name, dst, 0, SDL_FLIP_NONE, part.color);
-      }
+void SceneDrawer::DrawOps(const std::vector<DrawOp>& ops) {
+  for (const DrawOp& op : ops) {
+    if (op.kind == DrawOp::Kind::Text) {
+      DrawText(*op.name, op.pixels, op.x, op.y, op.align, op.color);
     } else {
-      auto* t = static_cast<const TextLabel*>(it.c);
-      Vec2 c = toView(o.position());
-      DrawText(t->text, t->fontSize * std::fabs(o.lossyScale().y) / upp, c.x, c.y, t->align, t->color);
+      const int flip = (op.flipX ? SDL_FLIP_HORIZONTAL : 0) | (op.flipY ? SDL_FLIP_VERTICAL : 0);
+      DrawPicture(*op.name, SDL_FRect{op.x, op.y, op.w, op.h}, op.angle, static_cast<SDL_RendererFlip>(flip), op.color);
     }
   }
 }
@@ -176,79 +140,26 @@ void SceneDrawer::Draw(World& world, SDL_Rect view) {
   SDL_RenderSetViewport(renderer_, &view);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
 
-  Camera* cam = world.mainCamera();
-  if (cam && !cam->isActiveAndEnabled()) cam = nullptr;
-  SetDrawColor(renderer_, cam ? Color{cam->clearColor.r, cam->clearColor.g, cam->clearColor.b, 1} : kDefaultBackground);
+  const float vw = static_cast<float>(view.w), vh = static_cast<float>(view.h);
+  const DrawFrame frame = BuildDrawFrame(world, vw, vh);
+  SetDrawColor(renderer_, frame.background);
   SDL_Rect full{0, 0, view.w, view.h};
   SDL_RenderFillRect(renderer_, &full);
 
-  // What there is to draw, in build order: the world under the interface, the interface, and
-  // the world objects that fly over it.
-  std::vector<Item> items, over, ui;
-  const Bloom* bloom = nullptr;
-  size_t seq = 0;
-  for (GameObject* o : world.objects()) {
-    if (!o->activeInHierarchy()) continue;
-    for (const auto& comp : o->components()) {
-      const Component* c = comp.get();
-      ++seq;
-      if (auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
-        if (s->enabled()) (s->overInterface ? over : items).push_back({Item::Kind::Sprite, s->sortingOrder, seq, c});
-      } else if (auto* p = dynamic_cast<const ParticleEmitter*>(c)) {
-        if (!p->particles().empty())
-          (p->overInterface ? over : items).push_back({Item::Kind::Particles, p->sortingOrder, seq, c});
-      } else if (auto* t = dynamic_cast<const TextLabel*>(c)) {
-        if (t->enabled()) items.push_back({Item::Kind::Text, t->sortingOrder, seq, c});
-      } else if (auto* b = dynamic_cast<const Bloom*>(c)) {
-        if (b->enabled() && (!bloom || o == (cam ? &cam->gameObject() : nullptr))) bloom = b;
-      }
-    }
-  }
-  auto byOrder = [](const Item& a, const Item& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; };
-  std::stable_sort(items.begin(), items.end(), byOrder);
-  std::stable_sort(over.begin(), over.end(), byOrder);
-  // The interface in the engine's drawing order: by hierarchy and sibling order.
-  for (const Component* c : UiDrawList(world))
-    ui.push_back({dynamic_cast<const UiImage*>(c) ? Item::Kind::UiImage : Item::Kind::UiLabel, 0, 0, c,
-                  c->gameObject().Get<UiRect>()});
-
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  const float vw = static_cast<float>(view.w), vh = static_cast<float>(view.h);
   // The world, each part with its own glow; the interface itself does not glow.
-  auto drawWorld = [&](const std::vector<Item>& list) {
-    bloomOn_ = bloom != nullptr && cam != nullptr;
+  auto drawWorld = [&](const std::vector<DrawOp>& ops) {
+    bloomOn_ = frame.bloom;
     glows_.clear();
-    if (cam && cam->unitsPerPixel() > 0) {
-      DrawWorld(list, *cam, vw, vh);
-      if (bloomOn_) DrawBloom(view, bloom->intensity);
+    if (frame.worldVisible) {
+      DrawOps(ops);
+      if (bloomOn_) DrawBloom(view, frame.bloomIntensity);
     }
     bloomOn_ = false;
   };
-  drawWorld(items);
-
-  // The interface layer, laid out on the view.
-  const Vec2 screen{vw, vh};
-  const float k = vw / kUiReferenceWidth;
-  for (const Item& it : ui) {
-    // A pressed button and what it holds are drawn a little smaller and darker.
-    UiRect::Rect r = it.rect->DrawnRect(screen);
-    SDL_FRect dst{r.x, vh - (r.y + r.h), r.w, r.h};
-    if (it.kind == Item::Kind::UiImage) {
-      auto* img = static_cast<const UiImage*>(it.c);
-      Color c = img->color;
-      if (it.rect->drawnPressed()) c = {c.r * kUiPressedShade, c.g * kUiPressedShade, c.b * kUiPressedShade, c.a};
-      DrawPicture(img->picture.name, dst, 0, SDL_FLIP_NONE, c);
-    } else {
-      auto* l = static_cast<const UiLabel*>(it.c);
-      float x = l->align == TextAlign::Left    ? dst.x
-                : l->align == TextAlign::Right ? dst.x + dst.w
-                                               : dst.x + dst.w * 0.5f;
-      // Text grows and shrinks with its element's scale (a pulse), set afresh at that size.
-      const float scale = it.rect->size.y > 0 ? std::fabs(r.h) / (it.rect->size.y * k) : 1;
-      DrawText(l->text, l->fontSize * k * scale, x, dst.y + dst.h * 0.5f, l->align, l->color);
-    }
-  }
-  if (!over.empty()) drawWorld(over);
+  drawWorld(frame.world);
+  DrawOps(frame.interface);
+  if (!frame.over.empty()) drawWorld(frame.over);
   pictures_.EndFrame();
   text_.EndFrame();
   SDL_RenderSetViewport(renderer_, nullptr);

@@ -7,22 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/DrawList.h"
 #include "platform/Math.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/TextCache.h"
 
 namespace gloop {
 
-class Camera;
-class Component;
-class UiRect;
 class World;
-enum class TextAlign;
 
 class SceneDrawer {
  public:
   /// The background where no camera draws, and the colour of the bands around the view.
-  static constexpr Color kDefaultBackground{0.06f, 0.06f, 0.09f, 1};
+  static constexpr Color kDefaultBackground = kNoCameraBackground;
   static constexpr Color kBorderColor{0.02f, 0.02f, 0.03f, 1};
 
   SceneDrawer(SDL_Renderer* renderer, const std::string& fontPath);
@@ -39,15 +36,6 @@ class SceneDrawer {
   const std::string& fontPath() const { return text_.fontPath(); }
 
  private:
-  // Something to draw: a world component, or an interface image or label with its element.
-  struct Item {
-    enum class Kind { Sprite, Particles, Text, UiImage, UiLabel };
-    Kind kind;
-    int order;
-    size_t seq;
-    const Component* c;
-    const UiRect* rect = nullptr;
-  };
   struct Glow {
     std::string picture;
     SDL_FRect dst;
@@ -55,8 +43,8 @@ class SceneDrawer {
     SDL_RendererFlip flip;
     Color color;
   };
-  // Draws world items in list order through `cam` on a view `vw` x `vh` pixels.
-  void DrawWorld(const std::vector<Item>& items, const Camera& cam, float vw, float vh);
+  // Draws the laid-out pictures and texts in list order.
+  void DrawOps(const std::vector<DrawOp>& ops);
   void DrawPicture(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color c);
   void DrawText(const std::string& text, float pixels, float x, float y, TextAlign align, Color c);
   // Keeps the over-bright part of a colour for the bloom pass.

@@ -221,35 +221,6 @@ Vec2 SdlPlatform::MouseToView(int x, int y) const {
   return WindowToView((static_cast<float>(x) + 0.5f) * kx, (static_cast<float>(y) + 0.5f) * ky);
 }
 
-void SdlPlatform::Press(SDL_FingerID finger, Vec2 view) {
-  for (Contact& c : contacts_) {
-    if (c.finger == finger && !c.lifted) {
-      c.position = view;
-      return;
-    }
-  }
-  int id = 0;
-  while (std::any_of(contacts_.begin(), contacts_.end(), [id](const Contact& c) { return c.id == id; })) ++id;
-  contacts_.push_back({finger, id, view});
-}
-
-void SdlPlatform::Move(SDL_FingerID finger, Vec2 view) {
-  for (Contact& c : contacts_)
-    if (c.finger == finger && !c.lifted) c.position = view;
-}
-
-void SdlPlatform::Lift(SDL_FingerID finger) {
-  for (auto it = contacts_.begin(); it != contacts_.end(); ++it) {
-    if (it->finger != finger || it->lifted) continue;
-    // A tap that came and went between two frames still counts once, in the next frame.
-    if (it->reported)
-      contacts_.erase(it);
-    else
-      it->lifted = true;
-    return;
-  }
-}
-
 bool SdlPlatform::AdPanelTakes(const SDL_Event& e) {
   if (!adPanel_->showing()) return false;
   const float w = static_cast<float>(view_.w), h = static_cast<float>(view_.h);
@@ -288,22 +259,19 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // The button may come up elsewhere: nothing stays held while the window is away.
-        std::vector<SDL_FingerID> held;
-        for (const auto& c : contacts_)
-          if (!c.lifted) held.push_back(c.finger);
-        for (SDL_FingerID f : held) Lift(f);
+        touches_.LiftAll();
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        Press(kMouseFinger, MouseToView(e.button.x, e.button.y));
+        touches_.Press(kMouseFinger, MouseToView(e.button.x, e.button.y));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-        Move(kMouseFinger, MouseToView(e.motion.x, e.motion.y));
+        touches_.Move(kMouseFinger, MouseToView(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) Lift(kMouseFinger);
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) touches_.Lift(kMouseFinger);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -315,11 +283,11 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
       // Finger ids are per touch device: keep two devices' fingers apart.
       SDL_FingerID id = (e.tfinger.fingerId & 0xffffff) | (static_cast<SDL_FingerID>(e.tfinger.touchId & 0xff) << 24);
       if (e.type == SDL_FINGERDOWN)
-        Press(id, p);
+        touches_.Press(id, p);
       else if (e.type == SDL_FINGERMOTION)
-        Move(id, p);
+        touches_.Move(id, p);
       else
-        Lift(id);
+        touches_.Lift(id);
       break;
     }
     default:
@@ -366,13 +334,7 @@ float SdlPlatform::MeasureFrame() {
 void SdlPlatform::PollInput(Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
-  std::vector<Touch> touches;
-  touches.reserve(contacts_.size());
-  for (Contact& c : contacts_) {
-    touches.push_back({c.position, c.id});
-    c.reported = true;
-  }
-  std::erase_if(contacts_, [](const Contact& c) { return c.lifted; });
+  std::vector<Touch> touches = touches_.Poll();
   if (recorder_ && world_) recorder_->TouchesRead(world_->time().frameCount + 1, touches);
   input.SetTouches(std::move(touches));
 }
@@ -457,10 +419,7 @@ void SdlPlatform::ShowAd(const std::string&, std::function<void(AdResult)> done)
     return;
   }
   // Nothing that went down on the game comes up on it after the video.
-  std::vector<int64_t> held;
-  for (const auto& c : contacts_)
-    if (!c.lifted) held.push_back(c.finger);
-  for (int64_t f : held) Lift(f);
+  touches_.LiftAll();
   adPanel_->Show([this, done = std::move(done)](AdResult result) {
     // It closes at the start of a frame (BeginFrame), before that frame's count goes up.
     if (recorder_ && world_) recorder_->VideoClosed(world_->time().frameCount + 1, result);

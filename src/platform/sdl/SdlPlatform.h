@@ -15,6 +15,7 @@
 #include "platform/SessionRecorder.h"
 #include "platform/ShapeRasterizer.h"
 #include "platform/Store.h"
+#include "platform/TouchTracker.h"
 #include "platform/sdl/Mixer.h"
 
 // SDL stays private to this backend: its header only names SDL's types, so what includes it
@@ -123,18 +124,8 @@ class SdlPlatform : public Platform, public Services {
   const std::string& fontPath() const;
 
  private:
-  struct Contact {
-    int64_t finger;  // an SDL finger id; the mouse is kMouseFinger
-    int id;          // the engine's finger id
-    Vec2 position;
-    bool reported = false;  // seen by at least one frame
-    bool lifted = false;
-  };
   static constexpr int64_t kMouseFinger = -1;
   static int EventWatch(void* self, SDL_Event* e);
-  void Press(int64_t finger, Vec2 view);
-  void Move(int64_t finger, Vec2 view);
-  void Lift(int64_t finger);
   void UpdateView();
   void Foreground(bool leaving);
   float MeasureFrame();
@@ -154,7 +145,7 @@ class SdlPlatform : public Platform, public Services {
   std::unique_ptr<Store> store_;
   uint32_t initialised_ = 0;
   ViewRect view_;
-  std::vector<Contact> contacts_;
+  TouchTracker touches_;
   bool quit_ = false;
   bool inForeground_ = true;
   bool watching_ = false;

@@ -1,0 +1,106 @@
+// The game in a browser page: the web backend drives the frames from the page's animation
+// frames. The page's address may choose the first scene (?scene=N), the seed (?seed=N), no
+// rewarded videos (?noads), and frames that wait for the page's tests to run them, each 1/60 s
+// long (?step). A few functions serve those tests: running frames, a world point's place on the
+// page, the state dump of the game as it stands, and a `gloop sim` script replayed headlessly,
+// as the native `gloop sim` does.
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/World.h"
+#include "platform/headless/SimRunner.h"
+#include "platform/headless/SimScript.h"
+#include "platform/web/WebPlatform.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+// clang-format off
+// A whole number from the page's address, or `fallback` (-1 for a flag that is present).
+EM_JS(double, gloop_web_query_number, (const char* name, double fallback), {
+  const v = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+  if (v === null) return fallback;
+  if (v.length === 0) return -1;
+  if (v.length > 10) return fallback;
+  for (let i = 0; i < v.length; ++i)
+    if (v.charCodeAt(i) < 48 || v.charCodeAt(i) > 57) return fallback;
+  return Number(v);
+});
+// The page's tests wait for this: the first scene is loaded.
+EM_JS(void, gloop_web_ready, (), { window.gloopReady = true; });
+// clang-format on
+
+gloop::WebPlatform* gPlatform = nullptr;
+gloop::World* gWorld = nullptr;
+std::string gReply;
+
+void Frame(void*) { gWorld->Frame(); }
+
+}  // namespace
+
+/// Runs `count` frames at once (with ?step, the only frames there are).
+extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_frames(int count) {
+  for (int i = 0; i < count && gWorld; ++i) gWorld->Frame();
+}
+
+/// Where a point is on the page, CSS pixels from the canvas's top-left, into `out` (x, y): a world
+/// point through the main camera (`world` not 0), else a point of a 1080-pixel-wide portrait
+/// screen (origin bottom-left, y up) scaled onto the view, as `gloop sim` scripts give them.
+extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_to_page(float x, float y, int world, float* out) {
+  gloop::Vec2 view{x * gPlatform->ScreenSize().x / 1080.0f, y * gPlatform->ScreenSize().x / 1080.0f};
+  if (world) {
+    if (gloop::Camera* cam = gWorld->mainCamera()) view = cam->WorldToScreen({x, y, 0}).xy();
+  }
+  const gloop::Vec2 page = gPlatform->ViewToPage(view);
+  out[0] = page.x;
+  out[1] = page.y;
+}
+
+/// The state dump of the running game (as `gloop sim` writes one); valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* gloop_web_dump() {
+  gReply = gWorld ? gloop::DumpWorld(*gWorld, {}) : "";
+  return gReply.c_str();
+}
+
+/// Replays a `gloop sim` script headlessly and returns its dumps, one JSON object a line (or
+/// "error: LINE: WHY"); `length` receives the byte count. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* gloop_web_sim(const char* text, int* length) {
+  gloop::SimScript script;
+  gloop::SimParseError error;
+  if (!gloop::ParseSimScript(text, script, error) ||
+      !gloop::ValidateSimScript(script, gloop::RegisterGameScenes, error)) {
+    gReply = "error: " + std::to_string(error.line) + ": " + error.message;
+  } else {
+    std::ostringstream dumps, remarks;
+    gloop::RunSimScript(script, gloop::RegisterGameScenes, dumps, remarks);
+    gReply = dumps.str();
+  }
+  *length = static_cast<int>(gReply.size());
+  return gReply.c_str();
+}
+
+int main() {
+  gloop::WebOptions options;
+  options.ads = gloop_web_query_number("noads", 0) == 0;
+  const bool stepped = gloop_web_query_number("step", 0) != 0;
+  if (stepped) options.fixedFrameSeconds = 1.0f / 60;
+  gPlatform = new gloop::WebPlatform(options);
+  const double seed = gloop_web_query_number("seed", -2);
+  gWorld = new gloop::World(*gPlatform,
+                            seed >= 0 && seed <= 4294967295.0 ? static_cast<uint32_t>(seed) : std::random_device{}());
+  gloop::RegisterGameScenes(gWorld->scenes());
+  const int scene = static_cast<int>(gloop_web_query_number("scene", gloop::kLogoScene));
+  if (!gWorld->LoadSceneNow(scene)) {
+    gPlatform->Log("gloop: there is no scene " + std::to_string(scene) + "; starting at the logo");
+    gWorld->LoadSceneNow(gloop::kLogoScene);
+  }
+  // The backend and the world live as long as the page.
+  gloop_web_ready();
+  if (!stepped) emscripten_set_main_loop_arg(Frame, nullptr, 0, false);
+  return 0;
+}

@@ -1,0 +1,284 @@
+#include "platform/web/WebPlatform.h"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/World.h"
+
+namespace gloop {
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+WebPlatform* gPlatform = nullptr;  // the page's one backend, for the page's events
+
+// clang-format off
+// Sizes the canvas's pixels to its place on the page at the device's pixel ratio, so it is crisp;
+// returns its size in pixels and the ratio.
+EM_JS(void, gloop_web_fit_canvas, (const char* selector, int* size, float* ratio), {
+  const c = document.querySelector(UTF8ToString(selector));
+  const dpr = window.devicePixelRatio || 1;
+  const r = c.getBoundingClientRect();
+  const w = Math.max(1, Math.round(r.width * dpr)), h = Math.max(1, Math.round(r.height * dpr));
+  if (c.width !== w) c.width = w;
+  if (c.height !== h) c.height = h;
+  HEAP32[size >> 2] = w;
+  HEAP32[(size >> 2) + 1] = h;
+  HEAPF32[ratio >> 2] = dpr;
+});
+
+// Web Audio: one context, a master gain for the listener's volume. Browsers start it suspended
+// until the player first touches the page, so the first touch (or click, or key) resumes it.
+EM_JS(void, gloop_web_audio_open, (), {
+  const AC = window.AudioContext || window.webkitAudioContext;
+  const a = { ctx: null, master: null, buffers: [null] };
+  Module.gloopAudio = a;
+  if (!AC) return;
+  try {
+    a.ctx = new AC();
+    a.master = a.ctx.createGain();
+    a.master.connect(a.ctx.destination);
+  } catch (e) {
+    a.ctx = null;
+    return;
+  }
+  const unlock = () => {
+    if (a.ctx.state !== 'running') a.ctx.resume();
+    ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach((t) => window.removeEventListener(t, unlock, true));
+  };
+  ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach((t) => window.addEventListener(t, unlock, true));
+});
+
+EM_JS(int, gloop_web_audio_clip, (const float* samples, int count, int rate), {
+  const a = Module.gloopAudio;
+  if (!a.ctx || count <= 0) return 0;
+  const buf = a.ctx.createBuffer(1, count, rate);
+  buf.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
+  a.buffers.push(buf);
+  return a.buffers.length - 1;
+});
+
+EM_JS(void, gloop_web_audio_play, (int id, float pitch, float volume), {
+  const a = Module.gloopAudio;
+  if (!a.ctx || !a.buffers[id] || a.ctx.state !== 'running') return;
+  const src = a.ctx.createBufferSource();
+  src.buffer = a.buffers[id];
+  src.playbackRate.value = pitch > 0 ? pitch : 1;
+  const gain = a.ctx.createGain();
+  gain.gain.value = Math.max(0, volume);
+  src.connect(gain);
+  gain.connect(a.master);
+  src.start();
+});
+
+EM_JS(void, gloop_web_audio_volume, (float volume), {
+  const a = Module.gloopAudio;
+  if (a.master) a.master.gain.value = Math.max(0, volume);
+});
+
+EM_JS(void, gloop_web_vibrate, (int ms), {
+  if (navigator.vibrate) navigator.vibrate(ms);
+});
+
+EM_JS(void, gloop_web_open_tab, (const char* url), {
+  window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+
+EM_JS(void, gloop_web_log, (const char* line), {
+  console.log(UTF8ToString(line));
+});
+
+// pagehide has no html5.h callback; it reaches the backend through the same routine.
+EM_JS(void, gloop_web_watch_pagehide, (), {
+  window.addEventListener('pagehide', () => _gloop_web_page_hidden());
+});
+
+// Every finger on the canvas, and the mouse as one more, in CSS pixels from the canvas's corner
+// (fractions kept: html5.h rounds them to whole CSS pixels, three device pixels on some phones).
+// Phase 0 down, 1 move, 2 up. Touches are taken whole, so the page neither scrolls nor zooms and
+// the browser makes no mouse events of them.
+EM_JS(void, gloop_web_watch_pointers, (const char* selector), {
+  const c = document.querySelector(UTF8ToString(selector));
+  const at = (phase, id, x, y) => {
+    const r = c.getBoundingClientRect();
+    _gloop_web_touch(phase, id, x - r.left, y - r.top);
+  };
+  const touch = (phase) => (e) => {
+    e.preventDefault();
+    for (const t of e.changedTouches) at(phase, t.identifier, t.clientX, t.clientY);
+  };
+  c.addEventListener('touchstart', touch(0), { passive: false });
+  c.addEventListener('touchmove', touch(1), { passive: false });
+  c.addEventListener('touchend', touch(2), { passive: false });
+  c.addEventListener('touchcancel', touch(2), { passive: false });
+  let held = false;
+  c.addEventListener('mousedown', (e) => {
+    if (e.button !== 0) return;
+    held = true;
+    at(0, -1, e.clientX, e.clientY);
+  });
+  window.addEventListener('mousemove', (e) => { if (held) at(1, -1, e.clientX, e.clientY); });
+  window.addEventListener('mouseup', (e) => {
+    if (e.button !== 0 || !held) return;
+    held = false;
+    at(2, -1, e.clientX, e.clientY);
+  });
+});
+// clang-format on
+
+bool IsWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (gPlatform) gPlatform->Foreground(e->hidden != 0);
+  return EM_FALSE;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_page_hidden() {
+  if (gPlatform) gPlatform->Foreground(true);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_touch(int phase, double finger, float cssX, float cssY) {
+  if (!gPlatform) return;
+  using Phase = WebPlatform::Phase;
+  gPlatform->PageTouch(phase == 0   ? Phase::Down
+                       : phase == 1 ? Phase::Move
+                                    : Phase::Up,
+                       static_cast<int64_t>(finger), cssX, cssY);
+}
+
+WebPlatform::WebPlatform(WebOptions options)
+    : options_(std::move(options)),
+      drawer_(options_.canvas),
+      store_([this](const std::string& line) { Log(line); }),
+      bank_(kSampleRate) {
+  gPlatform = this;
+  gloop_web_watch_pointers(options_.canvas.c_str());
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+  gloop_web_watch_pagehide();
+  gloop_web_audio_open();
+  UpdateView();
+}
+
+WebPlatform::~WebPlatform() {
+  if (gPlatform == this) gPlatform = nullptr;
+}
+
+void WebPlatform::OnSceneLoaded(int) {
+  if (world_) bank_.Use(world_->scenes().sounds());
+}
+
+void WebPlatform::UpdateView() {
+  int size[2] = {1, 1};
+  gloop_web_fit_canvas(options_.canvas.c_str(), size, &pixelRatio_);
+  const Camera::ScreenFit f = Camera::FitScreen(size[0], size[1]);
+  view_ = {f.x, size[1] - f.y - f.h, f.w, f.h};
+}
+
+float WebPlatform::BeginFrame() {
+  // A video closed in the last frame's events reports now, at the start of a frame.
+  video_.DeliverResult();
+  UpdateView();
+  if (options_.fixedFrameSeconds > 0) {
+    video_.Advance(options_.fixedFrameSeconds);
+    return options_.fixedFrameSeconds;
+  }
+  const double now = emscripten_get_now();
+  const float dt = lastFrameMs_ == 0 ? 1.0f / 60 : static_cast<float>((now - lastFrameMs_) / 1000.0);
+  lastFrameMs_ = now;
+  // A long stall (a tab in the background) counts as a quarter second at most.
+  const float clamped = std::clamp(dt, 0.0f, 0.25f);
+  video_.Advance(clamped);
+  return clamped;
+}
+
+Vec2 WebPlatform::ViewToPage(Vec2 view) const {
+  return {(view.x + static_cast<float>(view_.x)) / pixelRatio_,
+          (static_cast<float>(view_.y + view_.h) - view.y) / pixelRatio_};
+}
+
+void WebPlatform::PageTouch(Phase phase, int64_t finger, float cssX, float cssY) {
+  // CSS pixels to canvas pixels, then to the view (origin bottom-left, y up).
+  const Vec2 p{cssX * pixelRatio_ - static_cast<float>(view_.x),
+               static_cast<float>(view_.y + view_.h) - cssY * pixelRatio_};
+  // The simulated video covers the game: its presses go to it alone.
+  if (video_.showing()) {
+    if (phase != Phase::Move)
+      video_.Touch(phase == Phase::Down, p.x, p.y, static_cast<float>(view_.w), static_cast<float>(view_.h));
+    return;
+  }
+  if (phase == Phase::Down)
+    touches_.Press(finger, p);
+  else if (phase == Phase::Move)
+    touches_.Move(finger, p);
+  else
+    touches_.Lift(finger);
+}
+
+void WebPlatform::PollInput(Input& input) { input.SetTouches(touches_.Poll()); }
+
+void WebPlatform::Present(World& world) { drawer_.Draw(world, view_.x, view_.y, view_.w, view_.h, video_); }
+
+void WebPlatform::Foreground(bool leaving) {
+  if (leaving != inForeground_) return;  // already there
+  inForeground_ = !leaving;
+  // Nothing stays held while the page is away.
+  if (leaving) touches_.LiftAll();
+  if (world_) world_->NotifyForeground(leaving);
+}
+
+void WebPlatform::Vibrate(long milliseconds) {
+  if (milliseconds > 0) gloop_web_vibrate(static_cast<int>(std::min(milliseconds, 10000L)));
+}
+
+void WebPlatform::CancelVibration() { gloop_web_vibrate(0); }
+
+// A page cannot send the browser away; the game's pause and save came with leaving it.
+void WebPlatform::MoveToBackground() {}
+
+void WebPlatform::OpenUrl(const std::string& url) {
+  if (!IsWebAddress(url)) {
+    Log("not a web address, not opened: " + url);
+    return;
+  }
+  gloop_web_open_tab(url.c_str());
+}
+
+// The browser's videos are simulated over the page: there is no service to initialise.
+void WebPlatform::InitializeAds(const std::string&) {}
+
+bool WebPlatform::IsAdReady(const std::string&) { return options_.ads && !video_.showing(); }
+
+void WebPlatform::ShowAd(const std::string&, std::function<void(AdResult)> done) {
+  if (!options_.ads) {
+    if (done) done(AdResult::Failed);
+    return;
+  }
+  // Nothing that went down on the game comes up on it after the video.
+  touches_.LiftAll();
+  video_.Show(std::move(done));
+}
+
+void WebPlatform::Log(const std::string& line) { gloop_web_log(line.c_str()); }
+
+void WebPlatform::PlayOneShot(const AudioClip& clip, const std::string&, float pitch, float volume) {
+  auto it = clipIds_.find(clip.name);
+  if (it == clipIds_.end()) {
+    const SoundBank::Samples& s = bank_.Clip(clip.name);
+    it = clipIds_.emplace(clip.name, gloop_web_audio_clip(s.data(), static_cast<int>(s.size()), kSampleRate)).first;
+  }
+  if (it->second) gloop_web_audio_play(it->second, pitch, volume);
+}
+
+void WebPlatform::SetListenerVolume(float volume) {
+  listenerVolume_ = volume;
+  gloop_web_audio_volume(volume);
+}
+
+}  // namespace gloop

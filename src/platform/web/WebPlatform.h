@@ -1,0 +1,97 @@
+#pragma once
+// The browser backend: a canvas that fills the page (the game's view banded beyond the shapes
+// the camera fills), every finger of the touch screen and the mouse as the first finger, Web
+// Audio for the synthesised clips, the browser's vibrator, a new tab for web addresses, the
+// simulated rewarded video, the console for the log, and localStorage for the store. Leaving the
+// page (hidden, or unloaded) calls the world's foreground routine as a phone's home button does.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/Audio.h"
+#include "platform/Platform.h"
+#include "platform/Services.h"
+#include "platform/SimulatedVideo.h"
+#include "platform/SoundBank.h"
+#include "platform/TouchTracker.h"
+#include "platform/web/CanvasDrawer.h"
+#include "platform/web/WebStore.h"
+
+namespace gloop {
+
+struct WebOptions {
+  /// The page's canvas (a CSS selector).
+  std::string canvas = "#canvas";
+  /// Rewarded videos are offered (as the simulated one); false: never ready.
+  bool ads = true;
+  /// When above 0, every frame lasts exactly this long (the page's tests step frames themselves).
+  float fixedFrameSeconds = 0;
+};
+
+class WebPlatform : public Platform, public Services, public AudioOut {
+ public:
+  explicit WebPlatform(WebOptions options = {});
+  ~WebPlatform() override;
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  // Platform
+  void OnSceneLoaded(int index) override;
+  Vec2 ScreenSize() const override { return {static_cast<float>(view_.w), static_cast<float>(view_.h)}; }
+  float BeginFrame() override;
+  void PollInput(Input& input) override;
+  void Present(World& world) override;
+  AudioOut& audio() override { return *this; }
+  Services& services() override { return *this; }
+  Store& store() override { return store_; }
+
+  // Services
+  void Vibrate(long milliseconds) override;
+  void CancelVibration() override;
+  void MoveToBackground() override;
+  void OpenUrl(const std::string& url) override;
+  void InitializeAds(const std::string& gameId) override;
+  bool IsAdReady(const std::string& placement) override;
+  void ShowAd(const std::string& placement, std::function<void(AdResult)> done) override;
+  void Log(const std::string& line) override;
+
+  // AudioOut
+  void PlayOneShot(const AudioClip& clip, const std::string& player, float pitch, float volume) override;
+  void SetListenerVolume(float volume) override;
+  float listenerVolume() const override { return listenerVolume_; }
+
+  /// The page was hidden or unloaded (`leaving`), or shown again: the world's foreground routine
+  /// runs once for each change.
+  void Foreground(bool leaving);
+  /// A finger (the mouse is `kMouseFinger`) at a point of the page, CSS pixels from the canvas's
+  /// top-left corner.
+  enum class Phase { Down, Move, Up };
+  void PageTouch(Phase phase, int64_t finger, float cssX, float cssY);
+  static constexpr int64_t kMouseFinger = -1;
+
+  /// Where the view sits on the canvas: pixels from its top-left, and its size.
+  struct ViewRect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  const ViewRect& view() const { return view_; }
+  /// A view point (pixels, origin bottom-left, y up) to CSS pixels from the canvas's top-left.
+  Vec2 ViewToPage(Vec2 view) const;
+
+ private:
+  void UpdateView();
+
+  WebOptions options_;
+  CanvasDrawer drawer_;
+  WebStore store_;
+  SoundBank bank_;
+  std::map<std::string, int> clipIds_;  // clips already handed to Web Audio
+  float listenerVolume_ = 1;
+  TouchTracker touches_;
+  SimulatedVideo video_;
+  ViewRect view_;
+  float pixelRatio_ = 1;
+  double lastFrameMs_ = 0;
+  bool inForeground_ = true;
+};
+
+}  // namespace gloop

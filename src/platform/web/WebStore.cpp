@@ -1,0 +1,136 @@
+#include "platform/web/WebStore.h"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+
+#include "platform/StoreFormat.h"
+
+namespace gloop {
+
+namespace {
+
+// What localStorage answered: the item's text (or none), or why it could not be reached.
+// clang-format off
+EM_JS(char*, gloop_storage_get, (const char* key, int* status), {
+  try {
+    const v = window.localStorage.getItem(UTF8ToString(key));
+    HEAP32[status >> 2] = 0;
+    if (v === null) return 0;
+    const n = lengthBytesUTF8(v) + 1;
+    const p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+  } catch (e) {
+    HEAP32[status >> 2] = 1;
+    return 0;
+  }
+});
+
+// 0 written, 1 the storage is full, 2 it cannot be used at all.
+EM_JS(int, gloop_storage_set, (const char* key, const char* value), {
+  try {
+    window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+    return 0;
+  } catch (e) {
+    return e && (e.name === 'QuotaExceededError' || e.code === 22) ? 1 : 2;
+  }
+});
+// clang-format on
+
+struct Read {
+  bool reachable = true;
+  std::optional<std::string> text;
+};
+
+Read ReadItem(const char* key) {
+  int status = 0;
+  char* p = gloop_storage_get(key, &status);
+  Read r;
+  r.reachable = status == 0;
+  if (p) {
+    r.text = std::string(p);
+    std::free(p);
+  }
+  return r;
+}
+
+}  // namespace
+
+// The one place that knows the item's format, so a new format is a change here alone.
+std::string WebStore::Encode(const std::map<std::string, int32_t>& values) { return EncodeStore(values); }
+
+std::optional<std::string> WebStore::Decode(const std::string& text, std::map<std::string, int32_t>& out) {
+  StoreDecoded decoded = DecodeStore(text);
+  if (!decoded.ok()) return decoded.error;
+  out = std::move(decoded.entries);
+  return std::nullopt;
+}
+
+WebStore::WebStore(LogFn log) : log_(std::move(log)) { Load(); }
+
+void WebStore::Load() {
+  const Read item = ReadItem(kItem);
+  if (!item.reachable) {
+    lastWriteOk_ = false;
+    if (log_) log_("store: the browser's storage cannot be used; progress is kept only while the page is open");
+    return;
+  }
+  std::map<std::string, int32_t> parsed;
+  std::optional<std::string> why;
+  if (item.text) {
+    why = Decode(*item.text, parsed);
+    if (!why) {
+      values_ = std::move(parsed);
+      // The item read whole: it is the copy to fall back on from now on.
+      const Read good = ReadItem(kLastGood);
+      if (good.text != item.text) gloop_storage_set(kLastGood, item.text->c_str());
+      return;
+    }
+  }
+  const Read good = ReadItem(kLastGood);
+  if (!good.text) {
+    if (why && log_) log_("store: the saved store is damaged (" + *why + ") and there is no good copy; starting anew");
+    return;  // a first visit: nothing saved yet
+  }
+  if (auto goodWhy = Decode(*good.text, parsed)) {
+    if (log_)
+      log_("store: the saved store and its last good copy are damaged (" + (why ? *why : "missing") + "; " + *goodWhy +
+           "); starting anew");
+    return;
+  }
+  values_ = std::move(parsed);
+  if (log_)
+    log_("store: the saved store is " + (why ? "damaged (" + *why + ")" : "missing") + "; using its last good copy");
+  gloop_storage_set(kItem, good.text->c_str());
+}
+
+void WebStore::Commit() {
+  const std::string text = Encode(values_);
+  const int status = gloop_storage_set(kItem, text.c_str());
+  const bool ok = status == 0;
+  // One line when writing starts to fail, not one for every change after it.
+  if (!ok && lastWriteOk_ && log_)
+    log_(status == 1 ? "store: the browser's storage is full; progress is kept only while the page is open"
+                     : "store: the browser's storage cannot be used; progress is kept only while the page is open");
+  if (ok && !lastWriteOk_ && log_) log_("store: saving again");
+  lastWriteOk_ = ok;
+  if (ok) gloop_storage_set(kLastGood, text.c_str());
+}
+
+int32_t WebStore::GetInt(const std::string& key, int32_t defaultValue) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second;
+}
+
+void WebStore::Put(const std::string& key, int32_t value) {
+  auto [it, added] = values_.try_emplace(key, value);
+  if (!added && it->second == value) return;
+  it->second = value;
+  Commit();
+}
+
+bool WebStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+}  // namespace gloop

@@ -1,0 +1,47 @@
+#pragma once
+// The store in the browser's localStorage: one item holds the whole store and is written whole on
+// every change, in the same text as the file store; a second item keeps the last copy that was
+// read or written whole. A damaged item is reported and the last good copy used; a full or
+// disabled storage is reported and the game goes on with what it holds in memory.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/Store.h"
+
+namespace gloop {
+
+class WebStore : public Store {
+ public:
+  using LogFn = std::function<void(const std::string&)>;
+  /// The localStorage items: the store, and its last good copy.
+  static constexpr const char* kItem = "gloop.store";
+  static constexpr const char* kLastGood = "gloop.store.last-good";
+
+  /// Reads the store from localStorage; `log` receives one plain line per problem.
+  explicit WebStore(LogFn log);
+  int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const override;
+  bool HasKey(const std::string& key) const override;
+  std::map<std::string, int32_t> All() const override { return values_; }
+  /// Whether the last write was taken (a refused one is still held in memory). Writes are
+  /// synchronous here: there is nothing to wait for.
+  bool Flush() override { return lastWriteOk_; }
+
+  /// The item's text for `values` (the file store's checked format), and back (the reason when
+  /// it does not read).
+  static std::string Encode(const std::map<std::string, int32_t>& values);
+  static std::optional<std::string> Decode(const std::string& text, std::map<std::string, int32_t>& out);
+
+ protected:
+  void Put(const std::string& key, int32_t value) override;
+
+ private:
+  void Load();
+  void Commit();
+  LogFn log_;
+  std::map<std::string, int32_t> values_;
+  bool lastWriteOk_ = true;
+};
+
+}  // namespace gloop

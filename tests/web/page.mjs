@@ -1,0 +1,202 @@
+// Helpers for the page's tests: the built page served on 127.0.0.1, the system's Chromium
+// driven headless with touch, scripted touches replayed through the browser's own input, and
+// the desktop build's pictures read for comparison.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { inflateSync } from 'node:zlib';
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve } from '../../web/serve.mjs';
+
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const webBuild = process.env.GLOOP_WEB_BUILD || resolve(root, 'build-web');
+export const nativeGloop = process.env.GLOOP_NATIVE || resolve(root, 'build/gloop');
+
+/// The server and the browser for a whole test file.
+export async function start() {
+  const server = await serve(webBuild, 0);
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+  return { server, browser, url: server.url };
+}
+
+export async function stop({ server, browser }) {
+  await browser.close();
+  await new Promise((ok) => server.close(ok));
+}
+
+/// A phone-like page of `width` x `height` CSS pixels with touch. `store` is written into the
+/// page's localStorage (item name to text) before the game loads.
+export async function openGame(env, { query = '', width = 432, height = 768, scale = 1, items = null } = {}) {
+  const context = await env.browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true });
+  const page = await context.newPage();
+  const logs = [];
+  page.on('console', (m) => logs.push(m.text()));
+  page.on('pageerror', (e) => logs.push('page error: ' + e.message));
+  if (items) {
+    await page.goto(env.url + 'icon.svg');
+    await page.evaluate((all) => {
+      localStorage.clear();
+      for (const [k, v] of Object.entries(all)) localStorage.setItem(k, v);
+    }, items);
+  }
+  await page.goto(env.url + '?' + query);
+  await ready(page);
+  const cdp = await context.newCDPSession(page);
+  return { page, context, cdp, logs };
+}
+
+export async function ready(page) {
+  await page.waitForFunction(() => window.gloopReady === true, null, { timeout: 30000 });
+}
+
+/// The game's state dump as it stands.
+export const dump = (page) => page.evaluate(() => gloopTest.dump());
+export const frames = (page, n) => page.evaluate((k) => gloopTest.frames(k), n);
+
+/// The first object at `path` in a dump.
+export function object(d, path) {
+  const o = d.objects.find((x) => x.path === path);
+  if (!o) throw new Error('no object ' + path + ' in the dump');
+  return o;
+}
+
+// A `gloop sim` script's touches and page events by frame, and how many frames it runs.
+export function parseScript(text) {
+  const actions = [];
+  let total = 0;
+  for (const raw of text.split('\n')) {
+    const w = raw.replace(/#.*/, '').trim().split(/\s+/).filter(Boolean);
+    if (w[0] === 'run') total += Number(w[1]);
+    if (w[0] !== 'at') continue;
+    const a = { frame: Number(w[1]), kind: w[2] };
+    if (a.kind === 'down' || a.kind === 'move') {
+      a.world = w[3] === 'world';
+      const [x, y] = a.world ? w.slice(4, 6) : w.slice(3, 5);
+      a.x = Number(x);
+      a.y = Number(y);
+    }
+    actions.push(a);
+  }
+  return { actions, total };
+}
+
+/// Plays a script's touches as real touch events in a page opened with ?step, frame by frame
+/// as `gloop sim` plays them, from the frame the game has reached on; `background` hides the
+/// page. Runs frames up to `until`.
+export async function replayTouches(game, text, until) {
+  const { actions, total } = parseScript(text);
+  const last = until || total;
+  let frame = (await dump(game.page)).frame;
+  let finger = null;
+  for (const a of actions.filter((x) => x.frame > frame && x.frame <= last).sort((p, q) => p.frame - q.frame)) {
+    if (a.frame - 1 > frame) await frames(game.page, a.frame - 1 - frame);
+    frame = Math.max(frame, a.frame - 1);
+    if (a.kind === 'down' || a.kind === 'move') {
+      finger = await game.page.evaluate(([x, y, w]) => gloopTest.toPage(x, y, w), [a.x, a.y, a.world]);
+      await touch(game, a.kind === 'down' ? 'touchStart' : 'touchMove', finger);
+    } else if (a.kind === 'up') {
+      await touch(game, 'touchEnd');
+    } else if (a.kind === 'background') {
+      await hide(game.page);
+    }
+  }
+  if (last > frame) await frames(game.page, last - frame);
+}
+
+/// One touch event through the browser's input, as a finger makes it (or the mouse, with
+/// `game.input` 'mouse': its left button).
+export async function touch(game, type, at) {
+  if (game.input === 'mouse') {
+    if (at) await game.page.mouse.move(at.x, at.y);
+    if (type === 'touchStart') await game.page.mouse.down();
+    if (type === 'touchEnd') await game.page.mouse.up();
+    return;
+  }
+  return game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: at.x, y: at.y, id: 0 }] });
+}
+
+/// The page as a phone's home button leaves it: hidden.
+export function hide(page) {
+  return page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+
+/// The native `gloop sim` dumps of a script.
+export function nativeSim(text) {
+  const script = resolve(webBuild, 'native-run.sim');
+  writeFileSync(script, text);
+  return execFileSync(nativeGloop, ['sim', script], { maxBuffer: 1 << 30 });
+}
+
+/// The desktop build's picture of a script after `frames` frames, as RGBA rows.
+export function nativeScreenshot(scriptPath, frameCount, width, height) {
+  const out = resolve(webBuild, `desktop-${frameCount}-${width}x${height}.png`);
+  execFileSync(nativeGloop, ['--screenshot', out, '--script', scriptPath, '--frames', String(frameCount), '--size', `${width}x${height}`],
+    { env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
+  return decodePng(readFileSync(out));
+}
+
+// 8-bit RGB or RGBA PNG, not interlaced: what the desktop build writes.
+export function decodePng(buf) {
+  let at = 8;
+  let width = 0, height = 0, channels = 4;
+  const idat = [];
+  while (at < buf.length) {
+    const len = buf.readUInt32BE(at);
+    const type = buf.toString('ascii', at + 4, at + 8);
+    const data = buf.subarray(at + 8, at + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0 || (data[9] !== 6 && data[9] !== 2)) throw new Error('unsupported PNG');
+      channels = data[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    at += 12 + len;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const px = Buffer.alloc(width * height * 4);
+  const prev = Buffer.alloc(stride);
+  const cur = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const f = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; ++i) {
+      const x = raw[y * (stride + 1) + 1 + i];
+      const a = i >= channels ? cur[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let v;
+      if (f === 0) v = x;
+      else if (f === 1) v = x + a;
+      else if (f === 2) v = x + b;
+      else if (f === 3) v = x + ((a + b) >> 1);
+      else {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v = x + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+      }
+      cur[i] = v & 0xff;
+    }
+    for (let xx = 0; xx < width; ++xx) {
+      for (let k = 0; k < 3; ++k) px[(y * width + xx) * 4 + k] = cur[xx * channels + k];
+      px[(y * width + xx) * 4 + 3] = channels === 4 ? cur[xx * channels + 3] : 255;
+    }
+    cur.copy(prev);
+  }
+  return { width, height, px };
+}
+
+/// The canvas's pixels (RGBA rows).
+export async function canvasPixels(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height);
+    return { width: c.width, height: c.height, data: Array.from(d.data) };
+  });
+  return { width, height, px: Buffer.from(data) };
+}

@@ -1,0 +1,35 @@
+// Pictures of every scene as the browser draws it, into docs/screenshots/web/: the page in
+// headless Chromium at a phone's 432 x 768 CSS pixels, its frames stepped, the touches of the
+// scripts beside the desktop's pictures replayed as real touch events.
+import { mkdirSync, readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import * as web from './page.mjs';
+
+const scripts = resolve(web.root, 'docs/screenshots');
+const out = resolve(scripts, 'web');
+const fresh = { 'gloop.store': 'gloop-store 1\ntut=0' };
+const shots = [
+  { name: 'logo', query: 'scene=0&seed=1', frames: 40 },
+  { name: 'prompt', query: 'scene=1&seed=1', frames: 40 },
+  { name: 'title', query: 'scene=2&seed=3', frames: 20, items: fresh },
+  { name: 'mid-flight', query: 'scene=2&seed=3', script: 'catch.sim', frames: 70, items: fresh },
+  { name: 'after-catch', query: 'scene=2&seed=3', script: 'catch.sim', frames: 130, items: fresh },
+  { name: 'shop', query: 'scene=3&seed=1', frames: 40, items: { 'gloop.store': 'gloop-store 1\nGems=250' } },
+];
+
+const only = process.argv.slice(2);
+mkdirSync(out, { recursive: true });
+const env = await web.start();
+try {
+  for (const s of shots) {
+    if (only.length && !only.includes(s.name)) continue;
+    const game = await web.openGame(env, { query: s.query + '&step', items: s.items || {} });
+    if (s.script) await web.replayTouches(game, readFileSync(resolve(scripts, s.script), 'utf8'), s.frames);
+    else await web.frames(game.page, s.frames);
+    await game.page.screenshot({ path: resolve(out, s.name + '.png') });
+    await game.context.close();
+    console.log(`docs/screenshots/web/${s.name}.png`);
+  }
+} finally {
+  await web.stop(env);
+}

@@ -1,0 +1,117 @@
+// Loads the game's module and font with a progress bar, then starts the game on the canvas.
+// Also offers the page's tests two hooks: the game's state dump, and a scripted run replayed
+// headlessly with the sha256 of its dumps.
+(function () {
+  'use strict';
+  const status = document.getElementById('status');
+  const fill = document.getElementById('fill');
+  const loader = document.getElementById('loader');
+  const files = ['gloop.wasm', 'DejaVuSans-Bold.ttf'];
+  const loaded = files.map(() => 0);
+  const sizes = files.map(() => 0);
+
+  function progress() {
+    const total = sizes.reduce((a, b) => a + b, 0);
+    const done = loaded.reduce((a, b) => a + b, 0);
+    fill.style.width = (total > 0 ? Math.min(100, (100 * done) / total) : 0) + '%';
+  }
+
+  // A file's bytes, counted into the bar as they arrive.
+  async function fetchCounted(i) {
+    const res = await fetch(files[i]);
+    if (!res.ok) throw new Error(files[i] + ': ' + res.status);
+    sizes[i] = Number(res.headers.get('Content-Length')) || 1;
+    if (!res.body || !res.body.getReader) {
+      const buf = new Uint8Array(await res.arrayBuffer());
+      loaded[i] = sizes[i];
+      progress();
+      return buf;
+    }
+    const reader = res.body.getReader();
+    const parts = [];
+    let n = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      n += value.length;
+      loaded[i] = Math.min(n, sizes[i]);
+      progress();
+    }
+    const out = new Uint8Array(n);
+    let at = 0;
+    for (const p of parts) {
+      out.set(p, at);
+      at += p.length;
+    }
+    return out;
+  }
+
+  // The page is the game's alone: no zoom, no scroll, no menu under a long press.
+  for (const t of ['gesturestart', 'dblclick', 'contextmenu']) document.addEventListener(t, (e) => e.preventDefault());
+  document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+
+  Promise.all([fetchCounted(0), fetchCounted(1)])
+    .then(async ([wasm, font]) => {
+      try {
+        const face = new FontFace('GloopText', font.buffer);
+        document.fonts.add(await face.load());
+      } catch (e) {
+        console.log('gloop: the font could not be read; text falls back to the browser\'s own');
+      }
+      window.Module = {
+        wasmBinary: wasm,
+        print: (s) => console.log(s),
+        printErr: (s) => console.log(s),
+        onRuntimeInitialized: () => loader.classList.add('done'),
+      };
+      const script = document.createElement('script');
+      script.src = 'gloop.js';
+      script.onerror = () => (status.textContent = 'The game could not be loaded.');
+      document.body.appendChild(script);
+    })
+    .catch((e) => {
+      status.textContent = 'The game could not be loaded.';
+      console.log('gloop: ' + e.message);
+    });
+
+  window.gloopTest = {
+    /// The game's state dump as it stands (an object).
+    dump() {
+      return JSON.parse(Module.UTF8ToString(Module._gloop_web_dump()));
+    },
+    /// Replays a script headlessly; resolves to the sha256 (hex) of its dumps and their text.
+    async sim(text) {
+      const n = Module.lengthBytesUTF8(text) + 1;
+      const p = Module._malloc(n);
+      const len = Module._malloc(4);
+      Module.stringToUTF8(text, p, n);
+      const r = Module._gloop_web_sim(p, len);
+      const bytes = Module.HEAPU8.slice(r, r + Module.HEAP32[len >> 2]);
+      Module._free(p);
+      Module._free(len);
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+      return {
+        sha256: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join(''),
+        text: new TextDecoder().decode(bytes),
+      };
+    },
+    /// Runs frames (with ?step in the address, the only frames there are).
+    frames(count) {
+      Module._gloop_web_frames(count);
+    },
+    /// A point's place on the page (CSS pixels from the canvas's corner): a world point, or a
+    /// point of a 1080-pixel-wide screen as `gloop sim` scripts give them.
+    toPage(x, y, world) {
+      const out = Module._malloc(8);
+      Module._gloop_web_to_page(x, y, world ? 1 : 0, out);
+      const p = { x: Module.HEAPF32[out >> 2], y: Module.HEAPF32[(out >> 2) + 1] };
+      Module._free(out);
+      return p;
+    },
+    /// Milliseconds from the page's start to its first drawn frame (0 until then).
+    firstFrameMs() {
+      return (window.Module && Module.gloopFirstFrameAt) || 0;
+    },
+  };
+})();
