@@ -128,12 +128,13 @@ std::string Table(const std::vector<RunResult>& runs, PolicyKind policy, uint32_
 }
 
 void WriteCsv(std::ostream& out, const std::vector<RunResult>& runs) {
-  out << "run,seed,score,gems,jumps,seconds,death,first_jump_death,milestones,offer,cut,frames,peak_rss_kib\n";
+  out << "run,seed,score,gems,jumps,seconds,death,first_jump_death,milestones,offer,tutorial_done,cut,frames,peak_rss_"
+         "kib\n";
   for (const RunResult& r : runs) {
     out << r.run << ',' << r.seed << ',' << r.score << ',' << r.gems << ',' << r.jumps << ','
         << Format("%.3f", static_cast<double>(r.seconds)) << ',' << DeathName(r.death) << ',' << r.firstJumpDeath << ','
-        << MilestonesReached(r.score) << ',' << OfferName(r.offer) << ',' << r.cut << ',' << r.frames << ','
-        << r.peakRssKib << '\n';
+        << MilestonesReached(r.score) << ',' << OfferName(r.offer) << ',' << r.tutorialDone << ',' << r.cut << ','
+        << r.frames << ',' << r.peakRssKib << '\n';
   }
 }
 

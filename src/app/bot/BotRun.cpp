@@ -159,6 +159,7 @@ RunResult PlayRun(const RunSetup& setup) {
     gemsAfter = std::max(gemsAfter, GemCounter::GetGems());
   }
   r.gems = gemsAfter - gemsBefore;
+  r.tutorialDone = setup.firstLaunch && world.store().GetInt(Tutorial::tut, 1) != 1;
   r.peakRssKib = PeakRssKib();
   if (dumps && !dumps.flush()) throw std::runtime_error("cannot write " + setup.dumpFile);
   return r;

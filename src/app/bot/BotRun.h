@@ -25,6 +25,8 @@ struct RunResult {
   float seconds = 0;
   Death death = Death::none;
   Offer offer = Offer::none;
+  /// A new player's run that finished the tutorial (the store no longer asks for it).
+  int32_t tutorialDone = 0;
   /// The slime died in the flight of its first jump.
   int32_t firstJumpDeath = 0;
   /// The run reached its time limit before the slime died (or before the death menu was
