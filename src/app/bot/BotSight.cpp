@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "frontend/TitleControl.h"
 #include "frontend/Tutorial.h"
 #include "game/course/BarControl.h"
 #include "game/course/CourseRules.h"
@@ -66,7 +65,6 @@ Vec2 ToScreen(World& world, Vec2 p) {
 Sight Look(World& world) {
   Sight s;
   s.scene = world.activeScene();
-  s.time = world.time().time;
   s.dt = world.time().deltaTime;
   s.promptYes = Control(world, "Prompt/Panel/YesButton");
   s.offerYes = Control(world, "DeathMenu/WatchAdMenu/Panel/AdYes");
@@ -87,7 +85,6 @@ Sight Look(World& world) {
     if (auto* c = o->Get<BarControl>()) bars = c;
     if (auto* c = o->Get<PelletControl>()) pellets = c;
     if (auto* c = o->Get<TailControl>()) tail = c;
-    if (o->Get<TitleControl>()) s.titleShown = true;
     if (auto* t = o->Get<Tutorial>()) {
       s.dragHint = t->_drag && t->_drag->activeInHierarchy();
       s.tapHint = t->_tap && t->_tap->activeInHierarchy();
@@ -102,7 +99,6 @@ Sight Look(World& world) {
   s.dead = slime->death;
   s.held = !s.dead && (slime->pause || !slime->isInteractive);
   s.flying = !s.dead && slime->launch;
-  s.dragged = !s.dead && slime->drag;
   s.hanging = !s.dead && !slime->launch && !slime->drag;
   s.tailOn = tail && tail->isOn;
   const Vec3 anchor = slime->GetAttachPosition();

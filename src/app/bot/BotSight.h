@@ -43,8 +43,7 @@ struct ControlSight {
 struct Sight {
   /// Which scene is up: 0 logo, 1 prompt, 2 game, 3 shop.
   int scene = -1;
-  /// Game time, seconds, and the duration of the last frame.
-  double time = 0;
+  /// The duration of the last frame, seconds.
   float dt = 0;
 
   // ---- the game scene
@@ -52,9 +51,9 @@ struct Sight {
   /// The slime's centre, world units, and its size (1 at the start of a run).
   Vec2 slime;
   float size = 1;
-  /// Hanging from its row (swinging or still), in the player's hand, flying, held still in the
-  /// air (a freeze, the tutorial or the pause), or dead.
-  bool hanging = false, dragged = false, flying = false, held = false, dead = false;
+  /// Hanging from its row (swinging or still), flying, held still (a freeze before a death, the
+  /// tutorial or the pause), or dead. Neither hanging nor flying: in the player's hand.
+  bool hanging = false, flying = false, held = false, dead = false;
   /// The tail still ties the slime to its row: a tap does nothing yet.
   bool tailOn = false;
   /// Where the tail ties the slime to its bar: the point a pull stretches it from.
@@ -71,7 +70,6 @@ struct Sight {
   std::vector<PelletSight> pellets;
 
   // ---- hints and controls
-  bool titleShown = false;
   bool dragHint = false, tapHint = false;
   ControlSight promptYes;
   ControlSight offerYes, offerNo;
