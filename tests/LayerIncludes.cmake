@@ -1,6 +1,6 @@
 # Fails when a folder of src/ includes a header of a layer it must not reach: the engine knows
 # no backend and no game, a backend not the other backends, the game and its scenes no backend,
-# no SDL and no emscripten. Run as `cmake -DSOURCE_DIR=.../src -P LayerIncludes.cmake`.
+# no SDL and no emscripten, the bot no SDL. Run as `cmake -DSOURCE_DIR=.../src -P LayerIncludes.cmake`.
 set(faults "")
 
 # forbid(FOLDER RECURSE PREFIX...): no file of FOLDER (with its subfolders when RECURSE is ON)
@@ -36,6 +36,8 @@ foreach(folder game frontend services shop)
   forbid(${folder} ON platform/headless/ platform/sdl/ platform/web/ scenes/ app/ SDL emscripten/)
 endforeach()
 forbid(scenes ON platform/headless/ platform/sdl/ platform/web/ app/ SDL emscripten/)
+# The bot plays on the headless backend only, so it builds without the window.
+forbid(app/bot ON platform/sdl/ SDL)
 
 if(faults)
   list(JOIN faults "\n  " text)

@@ -1,4 +1,5 @@
-// The gloop executable: `gloop sim ...` runs the scenes headlessly from a script; anything
+// The gloop executable: `gloop sim ...` runs the scenes headlessly from a script, `gloop bot ...`
+// plays them headlessly run after run; anything
 // else opens the game (or renders a screenshot) with the windowed backend, when it is built in.
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) return gloop::RunSimCommand(argc - 1, argv + 1);
+  if (argc >= 2 && std::strcmp(argv[1], "bot") == 0) return gloop::RunBotCommand(argc - 1, argv + 1);
 #ifdef GLOOP_WITH_SDL
   return gloop::RunGameCommand(argc, argv);
 #else
@@ -14,7 +16,8 @@ int main(int argc, char** argv) {
   std::fputs(
       "gloop: this build has no window: the window and --screenshot are not built in\n"
       "(configured with -DGLOOP_WITH_SDL=OFF). It runs the game headlessly:\n"
-      "  gloop sim SCRIPT [--dump FILE]   (see: gloop sim --help)\n",
+      "  gloop sim SCRIPT [--dump FILE]   (see: gloop sim --help)\n"
+      "  gloop bot --runs N ...           (see: gloop bot --help)\n",
       help ? stdout : stderr);
   return help ? 0 : 1;
 #endif

@@ -1,0 +1,148 @@
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <string>
+
+#include "app/Commands.h"
+#include "app/bot/BotJobs.h"
+#include "app/bot/BotReport.h"
+
+namespace gloop {
+
+namespace {
+
+const char* kBotHelp = R"(usage: gloop bot --runs N [--seed S] [--policy careful|random] [--jobs J]
+                 [--csv FILE] [--dump-dir DIR]
+
+Plays the game headlessly, run after run, on the real scenes: each run is a fresh
+launch from the logo, says yes to the prompt, drags the title away (the first run
+is a new player's and follows the tutorial), plays until the slime dies, answers
+the death menu's offer (about half of them taken, by the bot's own coin) and ends
+when the death menu has loaded the game again. Then it prints a table: scores,
+gems, jumps, run length, deaths by cause, milestones and the simulation speed.
+
+  --runs N        how many runs (1 or more)
+  --seed S        the bot's seed (0..4294967295, default 1); run i plays with a
+                  seed made from S and i alone, so the table is the same for any J
+  --policy P      careful (default): aims with what a player sees, the slime, the
+                  rows on screen and their openings, the pellets; random: drags
+                  and taps at random moments
+  --jobs J        runs side by side in J child processes (default 1)
+  --minutes M     game time a run may last before it is cut short (default 10)
+  --csv FILE      one row a run, the process's peak memory after it included
+  --dump-dir DIR  state dumps of every run, DIR/run-I.jsonl: one every 20 s of
+                  the game scene and one when the slime dies
+
+Exit codes: 0 done, 1 a job failed or a file cannot be written, 2 bad options.
+)";
+
+int Usage() {
+  std::fputs(kBotHelp, stderr);
+  return 2;
+}
+
+bool ParseNumber(const char* text, long long lo, long long hi, long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+int RunBotCommand(int argc, char** argv) {
+  bot::BotOptions options;
+  std::string csvPath;
+  bool haveRuns = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kBotHelp, stdout);
+      return 0;
+    }
+    const bool valued = a == "--runs" || a == "--seed" || a == "--policy" || a == "--jobs" || a == "--csv" ||
+                        a == "--minutes" || a == "--dump-dir";
+    if (!valued) {
+      std::fprintf(stderr, "gloop bot: unknown option %s\n", a.c_str());
+      return Usage();
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "gloop bot: %s needs a value\n", a.c_str());
+      return Usage();
+    }
+    const char* value = argv[++i];
+    long long n = 0;
+    if (a == "--runs" && ParseNumber(value, 1, 100000000, n)) {
+      options.runs = static_cast<int32_t>(n);
+      haveRuns = true;
+    } else if (a == "--seed" && ParseNumber(value, 0, 4294967295LL, n)) {
+      options.seed = static_cast<uint32_t>(n);
+    } else if (a == "--jobs" && ParseNumber(value, 1, 256, n)) {
+      options.jobs = static_cast<int>(n);
+    } else if (a == "--minutes" && ParseNumber(value, 1, 100000, n)) {
+      options.secondsLimit = 60.0f * static_cast<float>(n);
+    } else if (a == "--policy" && bot::ParsePolicy(value, options.policy)) {
+    } else if (a == "--csv" && *value) {
+      csvPath = value;
+    } else if (a == "--dump-dir" && *value) {
+      options.dumpDir = value;
+    } else {
+      std::fprintf(stderr, "gloop bot: bad value for %s: %s\n", a.c_str(), value);
+      return Usage();
+    }
+  }
+  if (!haveRuns) {
+    std::fputs("gloop bot: --runs is needed\n", stderr);
+    return Usage();
+  }
+  std::ofstream csv;
+  if (!csvPath.empty()) {
+    csv.open(csvPath, std::ios::binary | std::ios::trunc);
+    if (!csv) {
+      std::fprintf(stderr, "gloop bot: cannot write %s\n", csvPath.c_str());
+      return 1;
+    }
+  }
+  if (!options.dumpDir.empty()) {
+    struct stat st {};
+    if (stat(options.dumpDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      std::fprintf(stderr, "gloop bot: %s is not a folder\n", options.dumpDir.c_str());
+      return 1;
+    }
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<bot::RunResult> runs;
+  try {
+    runs = bot::RunBot(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gloop bot: %s\n", e.what());
+    return 1;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  int64_t frames = 0;
+  for (const bot::RunResult& r : runs) frames += r.frames;
+  std::fputs(bot::Table(runs, options.policy, options.seed).c_str(), stdout);
+  // Timing is the one line that differs from one machine (or one load) to the next.
+  std::printf("simulation    %lld frames in %.2f s on %d job%s: %.0f frames/s\n", static_cast<long long>(frames), wall,
+              std::min(options.jobs, options.runs), options.jobs > 1 ? "s" : "",
+              wall > 0 ? static_cast<double>(frames) / wall : 0.0);
+  if (csv.is_open()) {
+    bot::WriteCsv(csv, runs);
+    if (!csv.flush()) {
+      std::fprintf(stderr, "gloop bot: cannot write %s\n", csvPath.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace gloop
