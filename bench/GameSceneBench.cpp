@@ -1,76 +1,60 @@
 // The real game scene, as the scene registration builds it, played through the scripted run
 // of docs/screenshots/ring.sim: twelve pulls, launches and catches, rows scrolling, pellets,
-// rings and texts. What is measured is a frame of that run; the world and the scene build of
-// each pass are left out.
+// rings and texts. What is measured is a frame of that run (the world and the scene build of
+// each pass are left out), and how many heap allocations a frame makes.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "AllocationCounter.h"
+#include "BenchScript.h"
 #include "game/score/ScoreTracker.h"
-#include "platform/Camera.h"
+#include "game/slime/SlimeControl.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/SimScript.h"
 #include "scenes/Scenes.h"
 
 namespace gloop {
 namespace {
 
-bool LoadScript(const std::string& path, SimScript& script, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "cannot open " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  SimParseError error;
-  if (!ParseSimScript(text.str(), script, error)) {
-    why = path + ":" + std::to_string(error.line) + ": " + error.message;
-    return false;
-  }
-  return true;
-}
-
 // One pass of the script: a fresh headless world with the game's scenes, its first scene
 // loaded, and the touches replayed in their frames as `gloop sim` replays them.
 class ScriptedRun {
  public:
-  explicit ScriptedRun(const SimScript& script) : script_(script), world_(platform_, script.seed) {
+  explicit ScriptedRun(const SimScript& script) : script_(script), cursor_(script), world_(platform_, script.seed) {
     for (const auto& [k, v] : script.store) platform_.store().SetInt(k, v);
     RegisterGameScenes(world_.scenes());
     world_.LoadSceneNow(script.scene ? *script.scene : kGameScene);
   }
   bool done() const { return frame_ >= script_.totalFrames; }
+  /// Applies the touches of the next frame; then `world().Frame()` runs it.
+  void NextTouches() {
+    cursor_.Apply(world_, ++frame_, [this](SimAction::Kind kind, Vec2 p) {
+      if (kind == SimAction::Kind::Down || kind == SimAction::Kind::Move) platform_.TouchDown(p);
+      if (kind == SimAction::Kind::Up) platform_.TouchUp();
+    });
+  }
   void Frame() {
-    ++frame_;
-    for (; next_ < script_.actions.size() && script_.actions[next_].frame == frame_; ++next_)
-      Apply(script_.actions[next_]);
+    NextTouches();
     world_.Frame();
   }
+  World& world() { return world_; }
+  int64_t frame() const { return frame_; }
 
  private:
-  void Apply(const SimAction& a) {
-    Vec2 p = a.point;
-    if (a.world)
-      if (Camera* cam = world_.mainCamera()) p = cam->WorldToScreen({a.point.x, a.point.y, 0}).xy();
-    if (a.kind == SimAction::Kind::Down || a.kind == SimAction::Kind::Move) platform_.TouchDown(p);
-    if (a.kind == SimAction::Kind::Up) platform_.TouchUp();
-  }
   const SimScript& script_;
+  ScriptCursor cursor_;
   HeadlessPlatform platform_;
   World world_;
   int64_t frame_ = 0;
-  size_t next_ = 0;
 };
 
 void BM_GameSceneScriptedRun(benchmark::State& state) {
   SimScript script;
   std::string why;
-  if (!LoadScript(GLOOP_SOURCE_DIR "/docs/screenshots/ring.sim", script, why)) {
+  if (!LoadBenchScript("ring", script, why)) {
     state.SkipWithError(why.c_str());
     return;
   }
@@ -93,6 +77,49 @@ void BM_GameSceneScriptedRun(benchmark::State& state) {
   state.counters["frames_per_pass"] = static_cast<double>(script.totalFrames);
 }
 BENCHMARK(BM_GameSceneScriptedRun);
+
+// Heap allocations per frame of the same run, by what the slime does in that frame: hanging
+// from a bar (pulled or not), flying, and a frame in which the field shifts one row. Frames of
+// the first second, while the scene's lists and the backend's records first grow, are left out.
+void BM_GameSceneAllocations(benchmark::State& state) {
+  SimScript script;
+  std::string why;
+  if (!LoadBenchScript("ring", script, why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  struct Tally {
+    double frames = 0, allocations = 0, most = 0;
+    void Add(uint64_t n) {
+      ++frames;
+      allocations += static_cast<double>(n);
+      most = std::max(most, static_cast<double>(n));
+    }
+  };
+  Tally hanging, flying, shift;
+  for (auto _ : state) {
+    ScriptedRun run(script);
+    while (!run.done()) {
+      run.NextTouches();
+      SlimeControl* slime = SlimeControl::instance;
+      const float fieldBefore = slime && slime->barsT ? slime->barsT->position().y : 0;
+      const uint64_t before = ThreadAllocations();
+      run.world().Frame();
+      const uint64_t made = ThreadAllocations() - before;
+      if (run.frame() <= 60 || !slime || slime != SlimeControl::instance) continue;
+      const float fieldAfter = slime->barsT ? slime->barsT->position().y : 0;
+      (fieldAfter > fieldBefore + 1 ? shift : slime->InAir() ? flying : hanging).Add(made);
+    }
+  }
+  auto report = [&state](const char* name, const Tally& t) {
+    state.counters[std::string(name) + "_mean"] = t.frames > 0 ? t.allocations / t.frames : 0;
+    state.counters[std::string(name) + "_max"] = t.most;
+  };
+  report("hanging", hanging);
+  report("flying", flying);
+  report("rowshift", shift);
+}
+BENCHMARK(BM_GameSceneAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gloop

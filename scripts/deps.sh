@@ -4,9 +4,13 @@
 GLOOP_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core)
 
+# What scripts/bench needs besides: /usr/bin/time for peak memory, strip for the binary's size.
+GLOOP_BENCH_PACKAGES=(time binutils)
+
+# gloop_install_missing [PACKAGE...]: the packages above and any named.
 gloop_install_missing() {
   local missing=()
-  for p in "${GLOOP_PACKAGES[@]}"; do
+  for p in "${GLOOP_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

@@ -51,7 +51,7 @@ SdlPlatform::SdlPlatform(SdlOptions options)
     int ww = w, wh = h;
     // Keep the whole portrait window on a smaller display.
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && wh > usable.h - 40) {
+    if (options_.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && wh > usable.h - 40) {
       float k = static_cast<float>(usable.h - 40) / static_cast<float>(wh);
       ww = std::max(90, static_cast<int>(static_cast<float>(ww) * k));
       wh = std::max(160, static_cast<int>(static_cast<float>(wh) * k));

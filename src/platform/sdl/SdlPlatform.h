@@ -12,9 +12,9 @@
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/Services.h"
+#include "platform/ShapeRasterizer.h"
 #include "platform/Store.h"
 #include "platform/sdl/Mixer.h"
-#include "platform/ShapeRasterizer.h"
 
 // SDL stays private to this backend: its header only names SDL's types, so what includes it
 // (the app) is not handed SDL.
@@ -34,6 +34,9 @@ struct SdlOptions {
   bool windowed = true;
   /// The window's (or canvas's) size in pixels.
   int width = 540, height = 960;
+  /// A window taller than the display is made smaller to fit it; off, it keeps its size (the
+  /// draw benchmarks' full-resolution window on a small offscreen display).
+  bool fitDisplay = true;
   /// Open an audio device for the mixer.
   bool audio = true;
   /// Font file; empty: GLOOP_FONT, then DejaVu Sans.
