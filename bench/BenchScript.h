@@ -7,6 +7,7 @@
 
 #include "platform/Camera.h"
 #include "platform/World.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/SimScript.h"
 
 namespace gloop {
@@ -49,5 +50,21 @@ class ScriptCursor {
   const SimScript& script_;
   size_t next_ = 0;
 };
+
+/// What a frame may allocate for, by its nature: objects made or freed, timed sequences begun
+/// or ended, sounds and pulses recorded. A frame that changes none of it is a quiet frame, and a
+/// quiet frame of play allocates nothing once the scene's lists have grown.
+struct FrameEvents {
+  uint64_t objectsMade = 0;
+  size_t objects = 0, sequences = 0, records = 0;
+  static FrameEvents Of(const World& world, const HeadlessPlatform& platform) {
+    return {world.objectsCreated(), world.objects().size(), world.runningSequences(), platform.events().size()};
+  }
+  bool operator==(const FrameEvents&) const = default;
+};
+
+/// The frame of docs/screenshots/ring.sim by which its third launch has flown: every list of the
+/// scene has met its largest need, so a later quiet frame has no cause to allocate.
+constexpr int64_t kRingListsGrownByFrame = 760;
 
 }  // namespace gloop

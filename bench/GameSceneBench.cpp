@@ -41,6 +41,7 @@ class ScriptedRun {
     world_.Frame();
   }
   World& world() { return world_; }
+  HeadlessPlatform& platform() { return platform_; }
   int64_t frame() const { return frame_; }
 
  private:
@@ -79,8 +80,9 @@ void BM_GameSceneScriptedRun(benchmark::State& state) {
 BENCHMARK(BM_GameSceneScriptedRun);
 
 // Heap allocations per frame of the same run, by what the slime does in that frame: hanging
-// from a bar (pulled or not), flying, and a frame in which the field shifts one row. Frames of
-// the first second, while the scene's lists and the backend's records first grow, are left out.
+// from a bar (pulled or not), flying, and a frame in which the field shifts one row; each in a
+// quiet frame (`FrameEvents`), after the scene's lists have grown. Frames in which something
+// happens (a flying gem made, a sound, a sequence begun) are counted apart, as "eventful".
 void BM_GameSceneAllocations(benchmark::State& state) {
   SimScript script;
   std::string why;
@@ -96,28 +98,34 @@ void BM_GameSceneAllocations(benchmark::State& state) {
       most = std::max(most, static_cast<double>(n));
     }
   };
-  Tally hanging, flying, shift;
+  Tally hanging, flying, shift, eventful;
   for (auto _ : state) {
     ScriptedRun run(script);
     while (!run.done()) {
       run.NextTouches();
       SlimeControl* slime = SlimeControl::instance;
       const float fieldBefore = slime && slime->barsT ? slime->barsT->position().y : 0;
+      const FrameEvents events = FrameEvents::Of(run.world(), run.platform());
       const uint64_t before = ThreadAllocations();
       run.world().Frame();
       const uint64_t made = ThreadAllocations() - before;
-      if (run.frame() <= 60 || !slime || slime != SlimeControl::instance) continue;
+      if (run.frame() <= kRingListsGrownByFrame || !slime || slime != SlimeControl::instance) continue;
       const float fieldAfter = slime->barsT ? slime->barsT->position().y : 0;
-      (fieldAfter > fieldBefore + 1 ? shift : slime->InAir() ? flying : hanging).Add(made);
+      if (!(events == FrameEvents::Of(run.world(), run.platform())))
+        eventful.Add(made);
+      else
+        (fieldAfter > fieldBefore + 1 ? shift : slime->InAir() ? flying : hanging).Add(made);
     }
   }
   auto report = [&state](const char* name, const Tally& t) {
     state.counters[std::string(name) + "_mean"] = t.frames > 0 ? t.allocations / t.frames : 0;
     state.counters[std::string(name) + "_max"] = t.most;
+    state.counters[std::string(name) + "_frames"] = t.frames;
   };
   report("hanging", hanging);
   report("flying", flying);
   report("rowshift", shift);
+  report("eventful", eventful);
 }
 BENCHMARK(BM_GameSceneAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -359,14 +359,12 @@ float SdlPlatform::MeasureFrame() {
 void SdlPlatform::PollInput(Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
-  std::vector<Touch> touches;
-  touches.reserve(contacts_.size());
+  input.ClearTouches();
   for (Contact& c : contacts_) {
-    touches.push_back({c.position, c.id});
+    input.AddTouch({c.position, c.id});
     c.reported = true;
   }
   std::erase_if(contacts_, [](const Contact& c) { return c.lifted; });
-  input.SetTouches(std::move(touches));
 }
 
 void SdlPlatform::Present(World& world) {
