@@ -2,7 +2,9 @@
 // whichever renderer SDL picks (SDL_RENDER_DRIVER chooses one; scripts/bench runs each), through
 // the first launches of docs/screenshots/ring.sim: without the bloom (the first colour) and with
 // it (a glowing colour). Reported: the median and 99th percentile of the frame's wall time, each
-// frame finished by the GL when there is one, as bench/floor_window.c finishes its own.
+// frame finished by the GL when there is one, as bench/floor_window.c finishes its own; and the
+// heap allocations of our own code in a frame (SDL's C allocations are not counted), the median
+// and the most in one frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "BenchScript.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -41,7 +44,7 @@ void BM_DrawGameScene(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  std::vector<double> ms;
+  std::vector<double> ms, allocations;
   std::string renderer;
   for (auto _ : state) {
     SdlOptions so;
@@ -72,14 +75,20 @@ void BM_DrawGameScene(benchmark::State& state) {
                                                              : SdlPlatform::TouchPhase::Move,
                              p);
       });
+      const uint64_t before = ThreadAllocations();
       const auto t0 = std::chrono::steady_clock::now();
       world.Frame();
       if (finish) finish();
       const auto t1 = std::chrono::steady_clock::now();
-      if (frame > kWarmUpFrames) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      if (frame <= kWarmUpFrames) continue;
+      ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      allocations.push_back(static_cast<double>(ThreadAllocations() - before));
     }
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(allocations.begin(), allocations.end());
+  state.counters["allocs_p50"] = allocations[allocations.size() / 2];
+  state.counters["allocs_max"] = allocations.back();
   state.SetLabel(renderer);
   state.counters["p50_ms"] = ms[ms.size() / 2];
   state.counters["p99_ms"] = ms[ms.size() * 99 / 100];

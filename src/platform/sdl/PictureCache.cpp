@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace gloop {
 
@@ -43,14 +44,13 @@ PictureCache::Textures PictureCache::Get(const PictureLibrary& library, const st
     // Round pictures scale well: one square copy serves a range of sizes.
     pw = ph = RoundUp(std::max(w, h), 16, 16, 512);
   }
-  auto key = std::make_tuple(name, pw, ph);
-  auto it = entries_.find(key);
+  auto it = entries_.find(KeyView(name, pw, ph));
   if (it == entries_.end()) {
     Entry e;
     e.t.tinted = Upload(ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted));
     if (!recipe->overlay.empty())
       e.t.overlay = Upload(ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay));
-    it = entries_.emplace(key, e).first;
+    it = entries_.emplace(std::make_tuple(name, pw, ph), e).first;
   }
   // A pinned picture counts as used in every frame until it is really drawn.
   it->second.lastUsed = pinning_ ? std::numeric_limits<int64_t>::max() : frame_;
