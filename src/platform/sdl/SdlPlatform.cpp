@@ -121,6 +121,7 @@ SdlPlatform::SdlPlatform(SdlOptions options)
 }
 
 SdlPlatform::~SdlPlatform() {
+  if (soundMaker_.joinable()) soundMaker_.join();
   if (watching_) SDL_DelEventWatch(EventWatch, this);
   if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
   if (haptic_) SDL_HapticClose(haptic_);
@@ -146,7 +147,11 @@ void SdlPlatform::Attach(World& world) {
 }
 
 void SdlPlatform::OnSceneLoaded(int) {
-  if (world_) mixer_.bank().Use(world_->scenes().sounds());
+  if (!world_ || !audioDevice_ || soundsMade_ == &world_->scenes().sounds()) return;
+  if (soundMaker_.joinable()) soundMaker_.join();
+  soundsMade_ = &world_->scenes().sounds();
+  mixer_.bank().Use(*soundsMade_);
+  soundMaker_ = std::thread([this] { mixer_.bank().MakeAll(); });
 }
 
 // Runs as each event is queued, before SDL returns to whoever queued it: the scene can store

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -74,7 +75,9 @@ class SdlPlatform : public Platform, public Services {
 
   // Platform
   void Attach(World& world) override;
-  /// Synthesises the clips of the world's sound recipes not made yet.
+  /// With an audio device, starts making the clips of the world's sound recipes not made yet
+  /// on a thread of its own; a clip cued before it is made is made as it is cued. Without one,
+  /// no clip is ever made.
   void OnSceneLoaded(int index) override;
   /// Makes every picture and text of the scene named `collection` at the size it is drawn, so
   /// its first frame does not stall (ShaderWarmUp.cpp).
@@ -147,6 +150,8 @@ class SdlPlatform : public Platform, public Services {
   std::unique_ptr<SceneDrawer> drawer_;
   Mixer mixer_;
   uint32_t audioDevice_ = 0;
+  std::thread soundMaker_;
+  const SoundLibrary* soundsMade_ = nullptr;  // the library soundMaker_ was started on
   _SDL_Haptic* haptic_ = nullptr;
   bool hapticRumble_ = false;
   std::unique_ptr<Store> store_;
