@@ -96,13 +96,6 @@ SdlPlatform::SdlPlatform(SdlOptions options)
       SDL_LogDebug(SDL_LOG_CATEGORY_AUDIO, "no audio device: %s", SDL_GetError());
   }
 
-  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
-    initialised_ |= SDL_INIT_HAPTIC;
-    if (SDL_NumHaptics() > 0) haptic_ = SDL_HapticOpen(0);
-    hapticRumble_ = haptic_ && SDL_HapticRumbleSupported(haptic_) == SDL_TRUE && SDL_HapticRumbleInit(haptic_) == 0;
-  }
-  if (!hapticRumble_) SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "no haptic device: vibration does nothing");
-
   if (options_.memoryStore) {
     store_ = std::make_unique<MemoryStore>();
   } else {
@@ -151,6 +144,13 @@ void SdlPlatform::OnSceneLoaded(int) {
   if (soundMaker_.joinable()) soundMaker_.join();
   soundsMade_ = &world_->scenes().sounds();
   mixer_.bank().Use(*soundsMade_);
+  soundsPending_ = true;
+}
+
+void SdlPlatform::StartMakingSounds() {
+  // After the frame is on screen, so the first frame shares no time with the synthesis.
+  if (!soundsPending_) return;
+  soundsPending_ = false;
   soundMaker_ = std::thread([this] { mixer_.bank().MakeAll(); });
 }
 
@@ -390,6 +390,7 @@ void SdlPlatform::Present(World& world) {
     }
   }
   SDL_RenderPresent(renderer_);
+  StartMakingSounds();
 }
 
 void SdlPlatform::ToggleFullscreen() {
@@ -421,11 +422,26 @@ void SdlPlatform::InjectTouch(TouchPhase phase, Vec2 view) {
   SDL_PushEvent(&e);
 }
 
+// The haptic device is looked for at the first pulse, not before the first frame: the search
+// walks the input devices.
+void SdlPlatform::OpenHaptic() {
+  if (hapticTried_) return;
+  hapticTried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
+    initialised_ |= SDL_INIT_HAPTIC;
+    if (SDL_NumHaptics() > 0) haptic_ = SDL_HapticOpen(0);
+    hapticRumble_ = haptic_ && SDL_HapticRumbleSupported(haptic_) == SDL_TRUE && SDL_HapticRumbleInit(haptic_) == 0;
+  }
+  if (!hapticRumble_) SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "no haptic device: vibration does nothing");
+}
+
 void SdlPlatform::Vibrate(long milliseconds) {
+  OpenHaptic();
   if (hapticRumble_ && milliseconds > 0) SDL_HapticRumblePlay(haptic_, 0.75f, static_cast<Uint32>(milliseconds));
 }
 
 void SdlPlatform::CancelVibration() {
+  OpenHaptic();
   if (hapticRumble_) SDL_HapticRumbleStop(haptic_);
 }
 

@@ -75,9 +75,9 @@ class SdlPlatform : public Platform, public Services {
 
   // Platform
   void Attach(World& world) override;
-  /// With an audio device, starts making the clips of the world's sound recipes not made yet
-  /// on a thread of its own; a clip cued before it is made is made as it is cued. Without one,
-  /// no clip is ever made.
+  /// With an audio device, the clips of the world's sound recipes not made yet are made on a
+  /// thread of its own, from the end of the next presented frame; a clip cued before it is made
+  /// is made as it is cued. Without one, no clip is ever made.
   void OnSceneLoaded(int index) override;
   /// Makes every picture and text of the scene named `collection` at the size it is drawn, so
   /// its first frame does not stall (ShaderWarmUp.cpp).
@@ -151,7 +151,11 @@ class SdlPlatform : public Platform, public Services {
   Mixer mixer_;
   uint32_t audioDevice_ = 0;
   std::thread soundMaker_;
-  const SoundLibrary* soundsMade_ = nullptr;  // the library soundMaker_ was started on
+  const SoundLibrary* soundsMade_ = nullptr;  // the library soundMaker_ makes
+  bool soundsPending_ = false;                // soundMaker_ is to start after the next frame
+  void StartMakingSounds();
+  bool hapticTried_ = false;
+  void OpenHaptic();
   _SDL_Haptic* haptic_ = nullptr;
   bool hapticRumble_ = false;
   std::unique_ptr<Store> store_;
