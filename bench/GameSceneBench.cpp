@@ -1,81 +1,67 @@
 // The real game scene, as the scene registration builds it, played through the scripted run
 // of docs/screenshots/ring.sim: twelve pulls, launches and catches, rows scrolling, pellets,
-// rings and texts. What is measured is a frame of that run; the world and the scene build of
-// each pass are left out. The same run with a store write in every frame, on a file store in a
-// fresh folder, shows what a commit costs the frame.
+// rings and texts. What is measured is a frame of that run (the world and the scene build of
+// each pass are left out), and how many heap allocations a frame makes. The same run with a store
+// write in every frame, on a file store in a fresh folder, shows what a commit costs the frame.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "AllocationCounter.h"
+#include "BenchScript.h"
 #include "game/score/ScoreTracker.h"
-#include "platform/Camera.h"
+#include "game/slime/SlimeControl.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/SimScript.h"
 #include "scenes/Scenes.h"
 
 namespace gloop {
 namespace {
-
-bool LoadScript(const std::string& path, SimScript& script, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "cannot open " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  SimParseError error;
-  if (!ParseSimScript(text.str(), script, error)) {
-    why = path + ":" + std::to_string(error.line) + ": " + error.message;
-    return false;
-  }
-  return true;
-}
 
 // One pass of the script: a fresh headless world with the game's scenes, its first scene
 // loaded, and the touches replayed in their frames as `gloop sim` replays them.
 class ScriptedRun {
  public:
   explicit ScriptedRun(const SimScript& script, std::unique_ptr<Store> store = nullptr)
-      : script_(script), platform_(1.0f / 60.0f, std::move(store)), world_(platform_, script.seed) {
+      : script_(script), cursor_(script), platform_(1.0f / 60.0f, std::move(store)), world_(platform_, script.seed) {
     for (const auto& [k, v] : script.store) platform_.store().SetInt(k, v);
     RegisterGameScenes(world_.scenes());
     world_.LoadSceneNow(script.scene ? *script.scene : kGameScene);
   }
   bool done() const { return frame_ >= script_.totalFrames; }
   Store& store() { return platform_.store(); }
+  /// Applies the touches of the next frame; then `world().Frame()` runs it.
+  void NextTouches() {
+    cursor_.Apply(world_, ++frame_, [this](SimAction::Kind kind, Vec2 p) {
+      if (kind == SimAction::Kind::Down || kind == SimAction::Kind::Move) platform_.TouchDown(p);
+      if (kind == SimAction::Kind::Up) platform_.TouchUp();
+    });
+  }
   void Frame() {
-    ++frame_;
-    for (; next_ < script_.actions.size() && script_.actions[next_].frame == frame_; ++next_)
-      Apply(script_.actions[next_]);
+    NextTouches();
     world_.Frame();
   }
+  World& world() { return world_; }
+  HeadlessPlatform& platform() { return platform_; }
+  int64_t frame() const { return frame_; }
 
  private:
-  void Apply(const SimAction& a) {
-    Vec2 p = a.point;
-    if (a.world)
-      if (Camera* cam = world_.mainCamera()) p = cam->WorldToScreen({a.point.x, a.point.y, 0}).xy();
-    if (a.kind == SimAction::Kind::Down || a.kind == SimAction::Kind::Move) platform_.TouchDown(p);
-    if (a.kind == SimAction::Kind::Up) platform_.TouchUp();
-  }
   const SimScript& script_;
+  ScriptCursor cursor_;
   HeadlessPlatform platform_;
   World world_;
   int64_t frame_ = 0;
-  size_t next_ = 0;
 };
 
 void BM_GameSceneScriptedRun(benchmark::State& state) {
   SimScript script;
   std::string why;
-  if (!LoadScript(GLOOP_SOURCE_DIR "/docs/screenshots/ring.sim", script, why)) {
+  if (!LoadBenchScript("ring", script, why)) {
     state.SkipWithError(why.c_str());
     return;
   }
@@ -103,7 +89,7 @@ BENCHMARK(BM_GameSceneScriptedRun);
 void BM_GameSceneFrameWithStoreWrite(benchmark::State& state) {
   SimScript script;
   std::string why;
-  if (!LoadScript(GLOOP_SOURCE_DIR "/docs/screenshots/ring.sim", script, why)) {
+  if (!LoadBenchScript("ring", script, why)) {
     state.SkipWithError(why.c_str());
     return;
   }
@@ -140,6 +126,56 @@ void BM_GameSceneFrameWithStoreWrite(benchmark::State& state) {
   std::filesystem::remove_all(folder, ec);
 }
 BENCHMARK(BM_GameSceneFrameWithStoreWrite);
+
+// Heap allocations per frame of the same run, by what the slime does in that frame: hanging
+// from a bar (pulled or not), flying, and a frame in which the field shifts one row; each in a
+// quiet frame (`FrameEvents`), after the scene's lists have grown. Frames in which something
+// happens (a flying gem made, a sound, a sequence begun) are counted apart, as "eventful".
+void BM_GameSceneAllocations(benchmark::State& state) {
+  SimScript script;
+  std::string why;
+  if (!LoadBenchScript("ring", script, why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  struct Tally {
+    double frames = 0, allocations = 0, most = 0;
+    void Add(uint64_t n) {
+      ++frames;
+      allocations += static_cast<double>(n);
+      most = std::max(most, static_cast<double>(n));
+    }
+  };
+  Tally hanging, flying, shift, eventful;
+  for (auto _ : state) {
+    ScriptedRun run(script);
+    while (!run.done()) {
+      run.NextTouches();
+      SlimeControl* slime = SlimeControl::instance;
+      const float fieldBefore = slime && slime->barsT ? slime->barsT->position().y : 0;
+      const FrameEvents events = FrameEvents::Of(run.world(), run.platform());
+      const uint64_t before = ThreadAllocations();
+      run.world().Frame();
+      const uint64_t made = ThreadAllocations() - before;
+      if (run.frame() <= kRingListsGrownByFrame || !slime || slime != SlimeControl::instance) continue;
+      const float fieldAfter = slime->barsT ? slime->barsT->position().y : 0;
+      if (!(events == FrameEvents::Of(run.world(), run.platform())))
+        eventful.Add(made);
+      else
+        (fieldAfter > fieldBefore + 1 ? shift : slime->InAir() ? flying : hanging).Add(made);
+    }
+  }
+  auto report = [&state](const char* name, const Tally& t) {
+    state.counters[std::string(name) + "_mean"] = t.frames > 0 ? t.allocations / t.frames : 0;
+    state.counters[std::string(name) + "_max"] = t.most;
+    state.counters[std::string(name) + "_frames"] = t.frames;
+  };
+  report("hanging", hanging);
+  report("flying", flying);
+  report("rowshift", shift);
+  report("eventful", eventful);
+}
+BENCHMARK(BM_GameSceneAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gloop

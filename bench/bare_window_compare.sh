@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up side by side: time to the first presented frame and peak memory (max RSS) of
-# `gloop` and of the bare SDL2 window in bench/bare_window.c, on the same display and driver.
-# usage: bench/bare_window_compare.sh [BUILD_DIR] [RUNS]   (needs a display: e.g. Xvfb's)
+# `gloop` and of the bare SDL2 window in bench/bare_window.c, on the same display and driver
+# (SDL_VIDEODRIVER=offscreen needs no display).
+# usage: bench/bare_window_compare.sh [BUILD_DIR] [RUNS]
+# Prints one line each, "bare MS KB" and "gloop MS KB": medians of the runs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
@@ -26,6 +28,5 @@ for _ in $(seq "$runs"); do  # interleaved, so a busy moment hits both alike
   measure "$gloop" --frames 1 --data-dir "$data/store" >>"$data/gloop"
 done
 for who in bare gloop; do
-  printf '%-6s first frame %7.1f ms (median of %s)   max RSS %7d kB (median)\n' "$who" \
-    "$(cut -d' ' -f1 "$data/$who" | median)" "$runs" "$(cut -d' ' -f2 "$data/$who" | median)"
+  echo "$who $(cut -d' ' -f1 "$data/$who" | median) $(cut -d' ' -f2 "$data/$who" | median)"
 done

@@ -9,6 +9,8 @@ GLOOP_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # The browser build and its tests: the compiler, the browser they run in, the page's font, and
 # Node with npm (only when there is no node or npm at all: a Node of another origin is kept).
 GLOOP_WEB_PACKAGES=(cmake make emscripten chromium fonts-dejavu-core)
+# What scripts/bench needs besides: /usr/bin/time for peak memory, strip for the binary's size.
+GLOOP_BENCH_PACKAGES=(time binutils)
 
 # gloop_install_missing [PACKAGE...]: the Debian packages given (default: GLOOP_PACKAGES) that are
 # not installed yet.

@@ -1,8 +1,10 @@
 #pragma once
 // Components: the behaviour placed on scene objects. The world calls their routines at fixed
 // points of each frame (see ARCHITECTURE.md for the order).
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Sequence.h"
@@ -65,6 +67,16 @@ class Component {
   /// Ends every sequence this component owns, without resuming them.
   void StopAllSequences();
 
+  /// The frame steps a class takes part in: those it gives a routine of its own. The world
+  /// visits a component only in those.
+  enum Step : uint8_t { kFixedStep = 1, kFrameStep = 2, kLateStep = 4, kEveryStep = 7 };
+  template <class T>
+  static constexpr uint8_t StepsOf() {
+    return (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ? 0 : kFixedStep) |
+           (std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0 : kFrameStep) |
+           (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? 0 : kLateStep);
+  }
+
  private:
   friend class GameObject;
   friend class World;
@@ -74,6 +86,7 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyPending_ = false;
+  uint8_t steps_ = kEveryStep;
 };
 
 /// Declares the dump name of a component class.

@@ -14,13 +14,7 @@ namespace gloop {
 
 namespace {
 
-struct Item {
-  enum class Kind { Sprite, Particles, Text };
-  Kind kind;
-  int order;
-  size_t seq;
-  const Component* c;
-};
+using Item = DrawFrameBuilder::Item;
 
 // World items in list order through `cam` on a view `vw` x `vh` pixels.
 void LayOutWorld(const std::vector<Item>& items, const Camera& cam, float vw, float vh, std::vector<DrawOp>& out) {
@@ -98,15 +92,22 @@ RasterSize RasterSizeFor(const PictureRecipe& recipe, float w, float h) {
   return {side, side};
 }
 
-DrawFrame BuildDrawFrame(const World& world, float vw, float vh) {
-  DrawFrame frame;
+const DrawFrame& DrawFrameBuilder::Build(const World& world, float vw, float vh) {
+  DrawFrame& frame = frame_;
+  frame.world.clear();
+  frame.interface.clear();
+  frame.over.clear();
+  frame.bloom = false;
+  frame.bloomIntensity = 1;
   Camera* cam = world.mainCamera();
   if (cam && !cam->isActiveAndEnabled()) cam = nullptr;
   frame.background = cam ? Color{cam->clearColor.r, cam->clearColor.g, cam->clearColor.b, 1} : kNoCameraBackground;
 
   // What there is to draw, in build order: the world under the interface, the interface, and
   // the world objects that fly over it.
-  std::vector<Item> items, over;
+  std::vector<Item>&items = items_, &over = over_;
+  items.clear();
+  over.clear();
   const Bloom* bloom = nullptr;
   size_t seq = 0;
   for (GameObject* o : world.objects()) {
@@ -127,8 +128,9 @@ DrawFrame BuildDrawFrame(const World& world, float vw, float vh) {
     }
   }
   auto byOrder = [](const Item& a, const Item& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; };
-  std::stable_sort(items.begin(), items.end(), byOrder);
-  std::stable_sort(over.begin(), over.end(), byOrder);
+  // The sequence number breaks ties, so the sort needs no buffer of its own as a stable one would.
+  std::sort(items.begin(), items.end(), byOrder);
+  std::sort(over.begin(), over.end(), byOrder);
 
   frame.worldVisible = cam && cam->unitsPerPixel() > 0;
   frame.bloom = frame.worldVisible && bloom;
@@ -141,7 +143,7 @@ DrawFrame BuildDrawFrame(const World& world, float vw, float vh) {
   // The interface in the engine's drawing order (hierarchy and sibling order), on the view.
   const Vec2 screen{vw, vh};
   const float k = vw / kUiReferenceWidth;
-  for (const Component* c : UiDrawList(world)) {
+  for (const Component* c : uiOrder_.DrawList(world)) {
     const UiRect* rect = c->gameObject().Get<UiRect>();
     // A pressed button and what it holds are drawn a little smaller and darker.
     UiRect::Rect r = rect->DrawnRect(screen);

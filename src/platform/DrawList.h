@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Ui.h"
 
 namespace gloop {
 
+class Component;
 class World;
 struct PictureRecipe;
 enum class TextAlign;
@@ -55,7 +57,27 @@ struct RasterSize {
 };
 RasterSize RasterSizeFor(const PictureRecipe& recipe, float w, float h);
 
-/// Lays out what `world` shows on a view of `viewW` x `viewH` pixels.
-DrawFrame BuildDrawFrame(const World& world, float viewW, float viewH);
+/// Lays out what a world shows, frame after frame, in lists it keeps: once they have grown to
+/// the scene's size a frame allocates nothing.
+class DrawFrameBuilder {
+ public:
+  /// What `world` shows on a view of `viewW` x `viewH` pixels. The frame stays valid until the
+  /// next call or until the world changes.
+  const DrawFrame& Build(const World& world, float viewW, float viewH);
+
+  /// A world picture, particle system or text, before it is laid out.
+  struct Item {
+    enum class Kind { Sprite, Particles, Text };
+    Kind kind;
+    int order;
+    size_t seq;
+    const Component* c;
+  };
+
+ private:
+  DrawFrame frame_;
+  std::vector<Item> items_, over_;
+  UiDrawOrder uiOrder_;
+};
 
 }  // namespace gloop

@@ -77,6 +77,7 @@ class GameObject {
   template <class T, class... Args>
   T& Add(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->steps_ = Component::StepsOf<T>();
     T& ref = *c;
     Attach(std::move(c));
     return ref;

@@ -20,8 +20,13 @@ class Input {
   int touchCount() const { return static_cast<int>(touches_.size()); }
   /// The i-th touch (0 = the first finger down).
   const Touch& GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
-  /// Backends only: the touches of the frame.
-  void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  /// Backends only: the touches of the frame (copied into the room of the last frame's).
+  void SetTouches(const std::vector<Touch>& touches) { touches_.assign(touches.begin(), touches.end()); }
+  /// Backends only: the frame's touches one by one, after clearing the last frame's.
+  void ClearTouches() { touches_.clear(); }
+  void AddTouch(const Touch& touch) { touches_.push_back(touch); }
+  /// Every touch of the frame, in the order GetTouch gives them.
+  const std::vector<Touch>& touches() const { return touches_; }
 
  private:
   std::vector<Touch> touches_;

@@ -12,6 +12,10 @@ namespace gloop {
 void ParticleEmitter::Awake() {
   // Each emitter has its own generator so particles never disturb the game's random course.
   rng_ = 0x9e3779b9u ^ static_cast<uint32_t>(gameObject().order() * 2654435761u);
+  // Room for a burst and a stream's full life, with a frame's emission to spare, taken as the
+  // emitter wakes: the frames of play then emit without allocating.
+  const float streamed = std::max(0.0f, rate) * std::max(0.0f, lifetime);
+  particles_.reserve(static_cast<size_t>(std::max(0, burst)) + static_cast<size_t>(std::ceil(streamed)) + 4);
   if (playOnAwake) Play();
 }
 

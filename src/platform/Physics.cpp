@@ -123,15 +123,25 @@ void TriggerSweep::Warp(GameObject& root) {
 }
 
 void TriggerSweep::Test() {
+  if (testing_) {
+    Pass nested;
+    Test(nested);
+    return;
+  }
+  testing_ = true;
+  Test(pass_);
+  testing_ = false;
+}
+
+void TriggerSweep::Test(Pass& pass) {
   // Snapshot: entry routines may disable colliders or spawn new ones.
-  std::vector<Collider2D*> tested = colliders_;
-  std::vector<Vec2> now(tested.size());
+  std::vector<Collider2D*>& tested = pass.tested;
+  tested.assign(colliders_.begin(), colliders_.end());
+  std::vector<Vec2>& now = pass.now;
+  now.resize(tested.size());
   for (size_t i = 0; i < tested.size(); ++i) now[i] = tested[i]->worldCentre();
-  struct Entry {
-    Collider2D* mover;
-    Collider2D* volume;
-  };
-  std::vector<Entry> entries;
+  std::vector<Entry>& entries = pass.entries;
+  entries.clear();
   for (size_t i = 0; i < tested.size(); ++i) {
     Collider2D* a = tested[i];
     if (a->isTrigger || !a->started()) continue;

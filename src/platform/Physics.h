@@ -91,8 +91,23 @@ class TriggerSweep {
     Collider2D* a;
     Collider2D* b;
   };
+  struct Entry {
+    Collider2D* mover;
+    Collider2D* volume;
+  };
+  // What one test works on: the colliders as it began, where they stand, the entries found.
+  struct Pass {
+    std::vector<Collider2D*> tested;
+    std::vector<Vec2> now;
+    std::vector<Entry> entries;
+  };
+  void Test(Pass& pass);
   std::vector<Collider2D*> colliders_;  // build order
   std::vector<Contact> contacts_;
+  // Reused by every test, so a test allocates nothing once the lists have grown; a test asked
+  // for by an entry routine of another works on a pass of its own.
+  Pass pass_;
+  bool testing_ = false;
 };
 
 }  // namespace gloop

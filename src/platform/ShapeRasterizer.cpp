@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace gloop {
 
@@ -45,8 +44,10 @@ class Canvas {
   Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * static_cast<size_t>(h), Color{1, 1, 1, 0}) {}
   float halfW() const { return static_cast<float>(w_) * 0.5f; }
   float halfH() const { return static_cast<float>(h_) * 0.5f; }
-  // Paints where `sdf` is inside; `shade` gives the colour at each point.
-  void Fill(const std::function<float(P)>& sdf, const std::function<Color(P)>& shade) {
+  // Paints where `sdf` is inside; `shade` gives the colour at each point. Both are called for
+  // every pixel: as template arguments they are inlined into the loop.
+  template <class Sdf, class ShadeFn>
+  void Fill(const Sdf& sdf, const ShadeFn& shade) {
     for (int y = 0; y < h_; ++y) {
       for (int x = 0; x < w_; ++x) {
         P p{static_cast<float>(x) + 0.5f - halfW(), halfH() - (static_cast<float>(y) + 0.5f)};

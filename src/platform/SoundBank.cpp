@@ -83,16 +83,32 @@ SoundBank::Samples SoundBank::Synthesize(const SoundRecipe& recipe, int sampleRa
 SoundBank::SoundBank(int sampleRate) : sampleRate_(std::max(8000, sampleRate)) {}
 
 void SoundBank::Use(const SoundLibrary& library) {
+  std::lock_guard<std::mutex> lock(mutex_);
   library_ = &library;
-  for (const auto& [name, recipe] : library.all()) Clip(name);
+}
+
+void SoundBank::MakeAll() {
+  const SoundLibrary* library = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    library = library_;
+  }
+  if (!library) return;
+  for (const auto& [name, recipe] : library->all()) Clip(name);
 }
 
 const SoundBank::Samples& SoundBank::Clip(const std::string& name) {
-  auto it = clips_.find(name);
-  if (it != clips_.end()) return *it->second;
-  const SoundRecipe* recipe = library_ ? library_->Find(name) : nullptr;
-  if (!recipe) return silence_;
-  return *clips_.emplace(name, std::make_unique<Samples>(Synthesize(*recipe, sampleRate_))).first->second;
+  const SoundRecipe* recipe = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = clips_.find(name);
+    if (it != clips_.end()) return *it->second;
+    recipe = library_ ? library_->Find(name) : nullptr;
+    if (!recipe) return silence_;
+  }
+  auto made = std::make_unique<Samples>(Synthesize(*recipe, sampleRate_));
+  std::lock_guard<std::mutex> lock(mutex_);
+  return *clips_.emplace(name, std::move(made)).first->second;
 }
 
 }  // namespace gloop

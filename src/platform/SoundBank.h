@@ -1,8 +1,11 @@
 #pragma once
 // Sounds synthesised from their recipes: oscillators with pitch sweeps, harmonics, vibrato and
-// envelopes, and softened noise. Each clip is made once, the first time it is asked for.
+// envelopes, and softened noise. Each clip is made once: ahead of play by `MakeAll` (a backend
+// runs it on a thread of its own, so the first frame does not wait for the sounds), or else the
+// first time it is asked for.
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,12 @@ class SoundBank {
   /// Samples in -1..1 at `sampleRate` per second.
   using Samples = std::vector<float>;
   explicit SoundBank(int sampleRate);
-  /// Makes clips from `library` from now on (and every one of its clips at once, so none is
-  /// synthesised in the middle of play); the library must outlive the bank or the next call.
+  /// Makes clips from `library` from now on; the library must outlive the bank or the next call.
+  /// Not while `MakeAll` runs.
   void Use(const SoundLibrary& library);
+  /// Makes every clip of the library not made yet. It may run on another thread while `Clip`
+  /// is asked for: a clip asked for before it is made is made there and then.
+  void MakeAll();
   /// The clip of that name; a name without a recipe is silence (an empty clip). The reference
   /// stays valid for the bank's lifetime.
   const Samples& Clip(const std::string& name);
@@ -28,6 +34,9 @@ class SoundBank {
  private:
   int sampleRate_;
   const SoundLibrary* library_ = nullptr;
+  // Guards the clips, not their making: two threads may make the same clip, and the first kept
+  // is the one both use.
+  std::mutex mutex_;
   std::map<std::string, std::unique_ptr<Samples>> clips_;
   Samples silence_;
 };

@@ -39,15 +39,13 @@ void TouchTracker::LiftAll() {
   for (int64_t f : held) Lift(f);
 }
 
-std::vector<Touch> TouchTracker::Poll() {
-  std::vector<Touch> touches;
-  touches.reserve(contacts_.size());
+void TouchTracker::Poll(Input& input) {
+  input.ClearTouches();
   for (Contact& c : contacts_) {
-    touches.push_back({c.position, c.id});
+    input.AddTouch({c.position, c.id});
     c.reported = true;
   }
   std::erase_if(contacts_, [](const Contact& c) { return c.lifted; });
-  return touches;
 }
 
 }  // namespace gloop

@@ -18,8 +18,9 @@ class TouchTracker {
   void Lift(int64_t finger);
   /// Lifts every finger (the window lost the focus, a video covers the game).
   void LiftAll();
-  /// The touches of a frame: every finger down since the last call, then the lifted ones forgotten.
-  std::vector<Touch> Poll();
+  /// Gives `input` the touches of a frame: every finger down since the last call; then the
+  /// lifted ones are forgotten. Allocates nothing once the lists have grown.
+  void Poll(Input& input);
   bool anyDown() const { return !contacts_.empty(); }
 
  private:

@@ -47,13 +47,10 @@ Layout ParentLayout(const UiRect& e, Vec2 screen, bool drawn) {
 
 Vec2 PivotPoint(const UiRect::Rect& r, Vec2 pivot) { return {r.x + pivot.x * r.w, r.y + pivot.y * r.h}; }
 
+}  // namespace
+
 // Pre-order from `o`; `top` is the sorting order of the top-level element above, if any.
-struct Placed {
-  int order;
-  size_t seq;
-  UiRect* rect;
-};
-void CollectElements(GameObject& o, const int* top, std::vector<Placed>& out) {
+void UiDrawOrder::Collect(GameObject& o, const int* top, std::vector<Placed>& out) {
   if (!o.activeInHierarchy()) return;
   int own = 0;
   if (UiRect* r = o.Get<UiRect>()) {
@@ -63,10 +60,30 @@ void CollectElements(GameObject& o, const int* top, std::vector<Placed>& out) {
     }
     out.push_back({*top, out.size(), r});
   }
-  for (GameObject* c : o.children()) CollectElements(*c, top, out);
+  for (GameObject* c : o.children()) Collect(*c, top, out);
 }
 
-}  // namespace
+const std::vector<UiRect*>& UiDrawOrder::Elements(const World& world) {
+  placed_.clear();
+  for (GameObject* o : world.objects())
+    if (!o->parent()) Collect(*o, nullptr, placed_);
+  // Equal orders keep the hierarchy's order: the sequence number breaks the tie, so the sort
+  // needs no buffer of its own as a stable one would.
+  std::sort(placed_.begin(), placed_.end(),
+            [](const Placed& a, const Placed& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
+  elements_.clear();
+  for (const Placed& p : placed_) elements_.push_back(p.rect);
+  return elements_;
+}
+
+const std::vector<const Component*>& UiDrawOrder::DrawList(const World& world) {
+  drawList_.clear();
+  for (const UiRect* r : Elements(world))
+    for (const auto& c : r->gameObject().components())
+      if ((dynamic_cast<const UiImage*>(c.get()) || dynamic_cast<const UiLabel*>(c.get())) && c->enabled())
+        drawList_.push_back(c.get());
+  return drawList_;
+}
 
 UiRect::Rect UiRect::ScreenRect(Vec2 screenSize) const { return LayoutOf(*this, screenSize).rect; }
 
@@ -105,25 +122,9 @@ void UiRect::PlaceAtWorld(Vec3 worldPoint) {
   offset.y += (target.y - now.y) / (k * parent.scale.y);
 }
 
-std::vector<UiRect*> UiElementsInDrawOrder(const World& world) {
-  std::vector<Placed> placed;
-  for (GameObject* o : world.objects())
-    if (!o->parent()) CollectElements(*o, nullptr, placed);
-  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.order < b.order; });
-  std::vector<UiRect*> out;
-  out.reserve(placed.size());
-  for (const Placed& p : placed) out.push_back(p.rect);
-  return out;
-}
+std::vector<UiRect*> UiElementsInDrawOrder(const World& world) { return UiDrawOrder().Elements(world); }
 
-std::vector<const Component*> UiDrawList(const World& world) {
-  std::vector<const Component*> out;
-  for (const UiRect* r : UiElementsInDrawOrder(world))
-    for (const auto& c : r->gameObject().components())
-      if ((dynamic_cast<const UiImage*>(c.get()) || dynamic_cast<const UiLabel*>(c.get())) && c->enabled())
-        out.push_back(c.get());
-  return out;
-}
+std::vector<const Component*> UiDrawList(const World& world) { return UiDrawOrder().DrawList(world); }
 
 void UiPressDispatch::Dispatch(const World& world, const Input& input, Vec2 screenSize) {
   const bool down = input.touchCount() > 0;
@@ -131,7 +132,7 @@ void UiPressDispatch::Dispatch(const World& world, const Input& input, Vec2 scre
     pressed_ = nullptr;
     Vec2 p = input.GetTouch(0).position;
     // The last in drawing order is the one on top.
-    for (UiRect* r : UiElementsInDrawOrder(world)) {
+    for (UiRect* r : order_.Elements(world)) {
       if (r->gameObject().destroyed()) continue;
       auto* b = r->gameObject().Get<UiButton>();
       if (b && b->enabled() && b->interactable && r->ScreenRect(screenSize).Contains(p)) pressed_ = b;

@@ -117,6 +117,26 @@ std::vector<UiRect*> UiElementsInDrawOrder(const World& world);
 /// were added. A snapshot, valid until a component is added or destroyed.
 std::vector<const Component*> UiDrawList(const World& world);
 
+/// The same two lists, made again on each call into room kept from the call before, so that a
+/// caller that asks every frame allocates nothing once they have grown. Each list is valid until
+/// the next call, as long as the snapshot it is.
+class UiDrawOrder {
+ public:
+  const std::vector<UiRect*>& Elements(const World& world);
+  const std::vector<const Component*>& DrawList(const World& world);
+
+ private:
+  struct Placed {
+    int order;
+    size_t seq;
+    UiRect* rect;
+  };
+  static void Collect(GameObject& o, const int* top, std::vector<Placed>& out);
+  std::vector<Placed> placed_;
+  std::vector<UiRect*> elements_;
+  std::vector<const Component*> drawList_;
+};
+
 /// Turns touches into button presses. A press is a touch that goes down on an interactable
 /// button and comes up on it; where buttons overlap, the one drawn on top takes it.
 class UiPressDispatch {
@@ -134,6 +154,7 @@ class UiPressDispatch {
   UiButton* pressed_ = nullptr;
   bool wasDown_ = false;
   Vec2 lastTouch_{};
+  UiDrawOrder order_;
 };
 
 }  // namespace gloop

@@ -20,6 +20,49 @@ namespace gloop {
 namespace {
 // Waits compare double game time against a float duration: allow for the rounding of both.
 constexpr double kTimeEpsilon = 1e-6;
+
+// The order the steps visit components in: by object in build order, then as they were added.
+bool StepsBefore(const Component* a, const Component* b) {
+  const GameObject& oa = a->gameObject();
+  const GameObject& ob = b->gameObject();
+  if (&oa != &ob) return oa.order() < ob.order();
+  for (const auto& c : oa.components()) {
+    if (c.get() == a) return true;
+    if (c.get() == b) return false;
+  }
+  return false;
+}
+
+void AddStepper(std::vector<Component*>& steppers, Component* c) {
+  steppers.insert(std::upper_bound(steppers.begin(), steppers.end(), c, StepsBefore), c);
+}
+
+// A queue of wakes or starts is run as a batch of its own, since the routines may queue more.
+// The batch takes the queue's room and the queue the room a finished batch gave back, so in
+// a steady run neither is allocated again; a batch taken inside another starts without room.
+std::vector<Component*> TakeBatch(std::vector<Component*>& queue, std::vector<Component*>& spare) {
+  std::vector<Component*> batch;
+  batch.swap(spare);
+  batch.clear();
+  batch.swap(queue);
+  return batch;
+}
+
+void GiveBack(std::vector<Component*>& batch, std::vector<Component*>& spare) {
+  batch.clear();
+  if (batch.capacity() > spare.capacity()) spare.swap(batch);
+}
+
+// Stable, by object in build order. A frame's few are sorted in place (a stable sort takes a
+// buffer from the heap); a scene's many with the library's sort.
+void SortInBuildOrder(std::vector<Component*>& batch) {
+  if (batch.size() > 64) {
+    std::stable_sort(batch.begin(), batch.end(), BuiltBefore);
+    return;
+  }
+  for (size_t i = 1; i < batch.size(); ++i)
+    for (size_t j = i; j > 0 && BuiltBefore(batch[j], batch[j - 1]); --j) std::swap(batch[j], batch[j - 1]);
+}
 }  // namespace
 
 World::World(Platform& platform, uint32_t seed)
@@ -124,11 +167,11 @@ void World::Wake(Component& c) {
 
 void World::EndBuild() {
   if (--building_ > 0) return;
-  std::vector<Component*> batch;
-  batch.swap(toWake_);
+  std::vector<Component*> batch = TakeBatch(toWake_, waking_);
   // Object by object in build order; components in the order they were added.
-  std::stable_sort(batch.begin(), batch.end(), BuiltBefore);
+  SortInBuildOrder(batch);
   for (Component* c : batch) Wake(*c);
+  GiveBack(batch, waking_);
 }
 
 void World::CallEnable(Component& c) {
@@ -163,15 +206,19 @@ void World::ObjectActiveChanged(GameObject& o, bool /*wasActiveInHierarchy*/) {
 
 void World::RunPendingStarts() {
   if (toStart_.empty()) return;
-  std::vector<Component*> batch;
-  batch.swap(toStart_);
-  std::stable_sort(batch.begin(), batch.end(), BuiltBefore);
+  std::vector<Component*> batch = TakeBatch(toStart_, starting_);
+  SortInBuildOrder(batch);
   for (Component* c : batch) {
     // An inactive component is queued again by its enable routine when it first becomes active.
     if (c->started_ || c->destroyPending_ || c->object_->destroyed_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    // Only now does a step reach it; it stays on the lists until it is destroyed.
+    if (c->steps_ & Component::kFixedStep) AddStepper(fixedSteppers_, c);
+    if (c->steps_ & Component::kFrameStep) AddStepper(frameSteppers_, c);
+    if (c->steps_ & Component::kLateStep) AddStepper(lateSteppers_, c);
     c->Start();
   }
+  GiveBack(batch, starting_);
 }
 
 template <class F>
@@ -189,6 +236,17 @@ void World::ForEachRunning(F&& f) {
   }
 }
 
+// The lists change only as start routines run and as components are freed, never inside a
+// step, so the walk sees each component at most once.
+template <class F>
+void World::ForEachStepping(const std::vector<Component*>& steppers, F&& f) {
+  for (size_t i = 0; i < steppers.size(); ++i) {
+    Component* c = steppers[i];
+    const GameObject* o = c->object_;
+    if (c->enabled_ && !c->destroyPending_ && !o->destroyed_ && o->activeInHierarchy_) f(*c);
+  }
+}
+
 // ---------------------------------------------------------------- the frame
 
 void World::Frame() {
@@ -202,25 +260,21 @@ void World::Frame() {
 
   while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + kTimeEpsilon) {
     time_.fixedTime += time_.fixedDeltaTime;
-    ForEachRunning([](Component& c) { c.FixedUpdate(); });
+    ForEachStepping(fixedSteppers_, [](Component& c) { c.FixedUpdate(); });
     triggers_.Test();
   }
   RunPendingStarts();
   presses_.Dispatch(*this, input_, platform_.ScreenSize());
-  ForEachRunning([](Component& c) { c.Update(); });
+  ForEachStepping(frameSteppers_, [](Component& c) { c.Update(); });
   scheduler_.Run(time_, [](const Component& c) { return c.destroyPending_ || c.gameObject().destroyed(); });
-  {
-    std::vector<Animator*> animators = animators_;  // events may add or remove animators
-    for (Animator* a : animators)
-      if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) a->Advance(time_.deltaTime);
-  }
-  ForEachRunning([](Component& c) { c.LateUpdate(); });
-  {
-    // An emitter leaves the list when its last particle dies: walk a copy so none is skipped.
-    std::vector<ParticleEmitter*> emitters = emitters_;
-    for (ParticleEmitter* p : emitters)
-      if (std::find(emitters_.begin(), emitters_.end(), p) != emitters_.end()) p->Simulate(time_.deltaTime);
-  }
+  animatorWalk_.assign(animators_.begin(), animators_.end());  // events may add or remove animators
+  for (Animator* a : animatorWalk_)
+    if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) a->Advance(time_.deltaTime);
+  ForEachStepping(lateSteppers_, [](Component& c) { c.LateUpdate(); });
+  // An emitter leaves the list when its last particle dies: walk a copy so none is skipped.
+  emitterWalk_.assign(emitters_.begin(), emitters_.end());
+  for (ParticleEmitter* p : emitterWalk_)
+    if (std::find(emitters_.begin(), emitters_.end(), p) != emitters_.end()) p->Simulate(time_.deltaTime);
   platform_.Present(*this);
   EndOfFrame();
   --inFrame_;
@@ -329,6 +383,8 @@ void World::Forget(const std::unordered_set<Component*>& comps, const std::unord
                    animators_.end());
   emitters_.erase(std::remove_if(emitters_.begin(), emitters_.end(), [&](ParticleEmitter* p) { return gone(p); }),
                   emitters_.end());
+  for (auto* steppers : {&fixedSteppers_, &frameSteppers_, &lateSteppers_})
+    steppers->erase(std::remove_if(steppers->begin(), steppers->end(), gone), steppers->end());
   presses_.Forget(gone);
   if (objs.empty()) return;
   order_.erase(std::remove_if(order_.begin(), order_.end(), [&](GameObject* o) { return objs.count(o) > 0; }),

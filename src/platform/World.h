@@ -62,6 +62,8 @@ class World {
   /// Every object in build order, doomed ones until their end of frame. The list changes when
   /// an object is created or freed: do not keep the reference across a routine that may do so.
   const std::vector<GameObject*>& objects() const { return order_; }
+  /// How many objects have been created since the world began (freed ones included).
+  uint64_t objectsCreated() const { return nextOrder_; }
 
   // ---- scenes
   /// The scenes with their picture and sound recipes; valid for the world's lifetime.
@@ -136,6 +138,8 @@ class World {
   };
   template <class F>
   void ForEachRunning(F&& f);  // calls f on every active, enabled component in build order
+  template <class F>
+  void ForEachStepping(const std::vector<Component*>& steppers, F&& f);  // the same, of one step's list
   void Wake(Component& c);
   void RunPendingStarts();
   void EndOfFrame();
@@ -160,11 +164,18 @@ class World {
   std::vector<GameObject*> order_;
   std::vector<Component*> toWake_;
   std::vector<Component*> toStart_;
+  // The wakes and starts being run, swapped with the queues so both keep their room.
+  std::vector<Component*> waking_, starting_;
   std::vector<GameObject*> toDestroy_;
   std::vector<Component*> componentsToDestroy_;
   std::vector<DelayedDestroy> delayed_;
   std::vector<Animator*> animators_;
   std::vector<ParticleEmitter*> emitters_;
+  // The started components that take part in each step, in the order the steps visit them.
+  std::vector<Component*> fixedSteppers_, frameSteppers_, lateSteppers_;
+  // Reused each frame for the walks of the lists that the walk itself may change.
+  std::vector<Animator*> animatorWalk_;
+  std::vector<ParticleEmitter*> emitterWalk_;
   TriggerSweep triggers_;
   UiPressDispatch presses_;
   int inFrame_ = 0;

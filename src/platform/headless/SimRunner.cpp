@@ -146,7 +146,7 @@ void RunSimScript(const SimScript& script, const SceneRegistration& registerScen
   int first = script.scene ? *script.scene : world.scenes().all().begin()->first;
   world.LoadSceneNow(first);
 
-  size_t next = 0, reported = 0;
+  size_t next = 0;
   float frameSeconds = 1.0f / 60.0f;  // the timeline's duration, which an `at F dt` overrides once
   auto apply = [&](const SimAction& a) {
     Vec2 p = a.point;
@@ -216,10 +216,10 @@ void RunSimScript(const SimScript& script, const SceneRegistration& registerScen
           platform.SetFrameDuration(frameSeconds);
           for (size_t i = dumpsFrom; i < next; ++i) {
             if (script.actions[i].kind != SimAction::Kind::Dump) continue;
-            const auto& all = platform.events();
-            std::vector<RecordedEvent> since(all.begin() + static_cast<long>(reported), all.end());
-            reported = all.size();
-            dumps << DumpWorld(world, since) << '\n';
+            // A dump reports what was recorded since the last, and the record starts afresh, so a
+            // long run keeps only what its next dump will report.
+            dumps << DumpWorld(world, platform.events()) << '\n';
+            platform.ClearEvents();
           }
         }
         break;

@@ -20,9 +20,10 @@ float Mixer::SoftLimit(float x) {
 void Mixer::PlayOneShot(const AudioClip& clip, const std::string&, float pitch, float volume) {
   // A stopped or reversed player makes no sound rather than reading outside the clip.
   if (!(pitch > 0) || !std::isfinite(pitch) || !(volume > 0) || !std::isfinite(volume)) return;
-  std::lock_guard<std::mutex> lock(mutex_);
+  // Made (if it must be) before the lock, so the device's thread never waits for a synthesis.
   const SoundBank::Samples& samples = bank_.Clip(clip.name);
   if (samples.empty()) return;
+  std::lock_guard<std::mutex> lock(mutex_);
   if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
   voices_.push_back({&samples, 0.0, static_cast<double>(pitch), volume});
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "platform/DrawList.h"
 
@@ -34,14 +35,13 @@ PictureCache::Textures PictureCache::Get(const PictureLibrary& library, const st
   const PictureRecipe* recipe = library.Find(name);
   if (!recipe) return {};
   const auto [pw, ph] = RasterSizeFor(*recipe, w, h);
-  auto key = std::make_tuple(name, pw, ph);
-  auto it = entries_.find(key);
+  auto it = entries_.find(KeyView(name, pw, ph));
   if (it == entries_.end()) {
     Entry e;
     e.t.tinted = Upload(ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted));
     if (!recipe->overlay.empty())
       e.t.overlay = Upload(ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay));
-    it = entries_.emplace(key, e).first;
+    it = entries_.emplace(std::make_tuple(name, pw, ph), e).first;
   }
   // A pinned picture counts as used in every frame until it is really drawn.
   it->second.lastUsed = pinning_ ? std::numeric_limits<int64_t>::max() : frame_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/ShapeRasterizer.h"
@@ -39,7 +40,19 @@ class PictureCache {
   };
   SDL_Texture* Upload(const PixelImage& img);
   SDL_Renderer* renderer_;
-  std::map<std::tuple<std::string, int, int>, Entry> entries_;
+  // Found by a view of the name, so a frame's lookups copy no string.
+  using Key = std::tuple<std::string, int, int>;
+  using KeyView = std::tuple<std::string_view, int, int>;
+  struct KeyLess {
+    using is_transparent = void;
+    static KeyView View(const Key& k) { return {std::get<0>(k), std::get<1>(k), std::get<2>(k)}; }
+    static KeyView View(const KeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return View(a) < View(b);
+    }
+  };
+  std::map<Key, Entry, KeyLess> entries_;
   int64_t frame_ = 0;
   bool pinning_ = false;
 };

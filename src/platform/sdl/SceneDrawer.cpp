@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "platform/DrawList.h"
 #include "platform/World.h"
@@ -21,6 +23,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, const std::string& fontPath)
 
 SceneDrawer::~SceneDrawer() {
   if (bloomTarget_) SDL_DestroyTexture(bloomTarget_);
+  if (bloomSpread_) SDL_DestroyTexture(bloomSpread_);
 }
 
 void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, double angle, SDL_RendererFlip flip,
@@ -34,13 +37,45 @@ void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, do
                       rect.h * reach};
   auto t = pictures_.Get(*library_, name, dst.w, dst.h);
   if (!t.tinted) return;
+  // An upright picture reaching past the view is copied only where it shows (the side borders
+  // are tall and mostly off screen): the whole texels that cover the view, to where the whole
+  // picture would put them, so what shows is what the whole copy shows.
+  const SDL_Rect* src = nullptr;
+  SDL_Rect part;
+  SDL_FRect shown = dst;
+  if (angle == 0 && (dst.x < 0 || dst.y < 0 || dst.x + dst.w > viewW_ || dst.y + dst.h > viewH_)) {
+    const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+    const float x1 = std::min(dst.x + dst.w, viewW_), y1 = std::min(dst.y + dst.h, viewH_);
+    if (x1 <= x0 || y1 <= y0) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t.tinted, nullptr, nullptr, &tw, &th);
+    const float kx = static_cast<float>(tw) / dst.w, ky = static_cast<float>(th) / dst.h;
+    // Texel columns and rows from the picture's own left and top, as drawn (flips mirror them).
+    float from = (x0 - dst.x) * kx, to = (x1 - dst.x) * kx;
+    if (flip & SDL_FLIP_HORIZONTAL)
+      std::tie(from, to) = std::pair(static_cast<float>(tw) - to, static_cast<float>(tw) - from);
+    part.x = std::max(0, static_cast<int>(std::floor(from)));
+    part.w = std::min(tw, static_cast<int>(std::ceil(to))) - part.x;
+    from = (y0 - dst.y) * ky;
+    to = (y1 - dst.y) * ky;
+    if (flip & SDL_FLIP_VERTICAL)
+      std::tie(from, to) = std::pair(static_cast<float>(th) - to, static_cast<float>(th) - from);
+    part.y = std::max(0, static_cast<int>(std::floor(from)));
+    part.h = std::min(th, static_cast<int>(std::ceil(to))) - part.y;
+    if (part.w <= 0 || part.h <= 0) return;
+    const int left = flip & SDL_FLIP_HORIZONTAL ? tw - part.x - part.w : part.x;
+    const int top = flip & SDL_FLIP_VERTICAL ? th - part.y - part.h : part.y;
+    shown = {dst.x + static_cast<float>(left) / kx, dst.y + static_cast<float>(top) / ky,
+             static_cast<float>(part.w) / kx, static_cast<float>(part.h) / ky};
+    src = &part;
+  }
   SDL_SetTextureColorMod(t.tinted, To8(c.r), To8(c.g), To8(c.b));
   SDL_SetTextureAlphaMod(t.tinted, To8(c.a));
-  SDL_RenderCopyExF(renderer_, t.tinted, nullptr, &dst, angle, nullptr, flip);
+  SDL_RenderCopyExF(renderer_, t.tinted, src, &shown, angle, nullptr, flip);
   if (t.overlay) {
     SDL_SetTextureColorMod(t.overlay, 255, 255, 255);
     SDL_SetTextureAlphaMod(t.overlay, To8(c.a));
-    SDL_RenderCopyExF(renderer_, t.overlay, nullptr, &dst, angle, nullptr, flip);
+    SDL_RenderCopyExF(renderer_, t.overlay, src, &shown, angle, nullptr, flip);
   }
   NoteGlow(name, dst, angle, flip, c);
 }
@@ -50,7 +85,7 @@ void SceneDrawer::NoteGlow(const std::string& name, const SDL_FRect& dst, double
   if (!bloomOn_) return;
   Color excess{std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), Clamp01(c.a)};
   if (excess.r + excess.g + excess.b < 0.01f) return;
-  glows_.push_back({name, dst, angle, flip, excess});
+  glows_.push_back({&name, dst, angle, flip, excess});
 }
 
 void SceneDrawer::DrawText(const std::string& text, float pixels, float x, float y, TextAlign align, Color c) {
@@ -69,13 +104,15 @@ void SceneDrawer::DrawText(const std::string& text, float pixels, float x, float
 void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
   if (glows_.empty()) return;
   const int bw = std::max(1, view.w / 4), bh = std::max(1, view.h / 4);
-  if (!bloomTarget_ || bw != bloomW_ || bh != bloomH_) {
-    if (bloomTarget_) SDL_DestroyTexture(bloomTarget_);
-    bloomTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bw, bh);
+  if (!bloomTarget_ || !bloomSpread_ || bw != bloomW_ || bh != bloomH_) {
+    for (SDL_Texture** t : {&bloomTarget_, &bloomSpread_}) {
+      if (*t) SDL_DestroyTexture(*t);
+      *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bw, bh);
+      if (*t) SDL_SetTextureScaleMode(*t, SDL_ScaleModeLinear);
+    }
     bloomW_ = bw;
     bloomH_ = bh;
-    if (!bloomTarget_) return;
-    SDL_SetTextureScaleMode(bloomTarget_, SDL_ScaleModeLinear);
+    if (!bloomTarget_ || !bloomSpread_) return;
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   if (SDL_SetRenderTarget(renderer_, bloomTarget_) != 0) return;
@@ -88,17 +125,19 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
     float w = g.dst.w * 0.25f * 1.35f + 1, h = g.dst.h * 0.25f * 1.35f + 1;
     SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
     Color c = g.color * std::max(0.0f, intensity);
-    auto t = pictures_.Get(*library_, g.picture, w, h);
+    auto t = pictures_.Get(*library_, *g.picture, w, h);
     if (!t.tinted) continue;
     SDL_SetTextureColorMod(t.tinted, To8(c.r), To8(c.g), To8(c.b));
     SDL_SetTextureAlphaMod(t.tinted, To8(g.color.a));
     SDL_RenderCopyExF(renderer_, t.tinted, nullptr, &dst, g.angle, nullptr, g.flip);
   }
-  SDL_SetRenderTarget(renderer_, previous);
-  SDL_RenderSetViewport(renderer_, &view);
-  // Spread it: the soft copy added over the scene at a few offsets.
+  // Spread it at the same low resolution: the soft copy added to itself at a few offsets.
+  SDL_SetRenderTarget(renderer_, bloomSpread_);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
   SDL_SetTextureBlendMode(bloomTarget_, SDL_BLENDMODE_ADD);
-  const float spread = static_cast<float>(view.h) / 160.0f;
+  const float spread = static_cast<float>(view.h) / 160.0f * 0.25f;
   const float offsets[][3] = {{0, 0, 0.5f},
                               {spread, 0, 0.3f},
                               {-spread, 0, 0.3f},
@@ -109,10 +148,16 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
                               {2 * spread, -2 * spread, 0.15f},
                               {-2 * spread, 2 * spread, 0.15f}};
   for (const auto& o : offsets) {
-    SDL_FRect dst{o[0], o[1], static_cast<float>(view.w), static_cast<float>(view.h)};
+    SDL_FRect dst{o[0], o[1], static_cast<float>(bw), static_cast<float>(bh)};
     SDL_SetTextureAlphaMod(bloomTarget_, To8(o[2]));
     SDL_RenderCopyF(renderer_, bloomTarget_, nullptr, &dst);
   }
+  // And over the scene in one copy.
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_RenderSetViewport(renderer_, &view);
+  SDL_SetTextureBlendMode(bloomSpread_, SDL_BLENDMODE_ADD);
+  SDL_FRect whole{0, 0, static_cast<float>(view.w), static_cast<float>(view.h)};
+  SDL_RenderCopyF(renderer_, bloomSpread_, nullptr, &whole);
 }
 
 void SceneDrawer::DrawOps(const std::vector<DrawOp>& ops) {
@@ -141,12 +186,14 @@ void SceneDrawer::Draw(World& world, SDL_Rect view) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
 
   const float vw = static_cast<float>(view.w), vh = static_cast<float>(view.h);
-  const DrawFrame frame = BuildDrawFrame(world, vw, vh);
+  const DrawFrame& frame = frames_.Build(world, vw, vh);
   SetDrawColor(renderer_, frame.background);
   SDL_Rect full{0, 0, view.w, view.h};
   SDL_RenderFillRect(renderer_, &full);
 
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  viewW_ = vw;
+  viewH_ = vh;
   // The world, each part with its own glow; the interface itself does not glow.
   auto drawWorld = [&](const std::vector<DrawOp>& ops) {
     bloomOn_ = frame.bloom;

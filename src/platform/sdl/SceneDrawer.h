@@ -9,6 +9,7 @@
 
 #include "platform/DrawList.h"
 #include "platform/Math.h"
+#include "platform/Ui.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/TextCache.h"
 
@@ -37,7 +38,7 @@ class SceneDrawer {
 
  private:
   struct Glow {
-    std::string picture;
+    const std::string* picture;  // the drawn component's, alive for the frame
     SDL_FRect dst;
     double angle;
     SDL_RendererFlip flip;
@@ -55,10 +56,17 @@ class SceneDrawer {
   PictureCache pictures_;
   const PictureLibrary* library_ = nullptr;  // the drawn world's, during Draw
   TextCache text_;
+  // The glowing parts at a quarter of the view's resolution, and their spread, added over the
+  // view in one copy.
   SDL_Texture* bloomTarget_ = nullptr;
+  SDL_Texture* bloomSpread_ = nullptr;
   int bloomW_ = 0, bloomH_ = 0;
   bool bloomOn_ = false;
   std::vector<Glow> glows_;
+  // The view's size while a frame is drawn: pictures are cut to it.
+  float viewW_ = 0, viewH_ = 0;
+  // A frame's lists, kept so that drawing a frame allocates nothing once they have grown.
+  DrawFrameBuilder frames_;
 };
 
 }  // namespace gloop

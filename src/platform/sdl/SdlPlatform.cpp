@@ -51,7 +51,7 @@ SdlPlatform::SdlPlatform(SdlOptions options)
     int ww = w, wh = h;
     // Keep the whole portrait window on a smaller display.
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && wh > usable.h - 40) {
+    if (options_.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && wh > usable.h - 40) {
       float k = static_cast<float>(usable.h - 40) / static_cast<float>(wh);
       ww = std::max(90, static_cast<int>(static_cast<float>(ww) * k));
       wh = std::max(160, static_cast<int>(static_cast<float>(wh) * k));
@@ -96,13 +96,6 @@ SdlPlatform::SdlPlatform(SdlOptions options)
       SDL_LogDebug(SDL_LOG_CATEGORY_AUDIO, "no audio device: %s", SDL_GetError());
   }
 
-  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
-    initialised_ |= SDL_INIT_HAPTIC;
-    if (SDL_NumHaptics() > 0) haptic_ = SDL_HapticOpen(0);
-    hapticRumble_ = haptic_ && SDL_HapticRumbleSupported(haptic_) == SDL_TRUE && SDL_HapticRumbleInit(haptic_) == 0;
-  }
-  if (!hapticRumble_) SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "no haptic device: vibration does nothing");
-
   if (options_.memoryStore) {
     store_ = std::make_unique<MemoryStore>();
   } else {
@@ -121,6 +114,7 @@ SdlPlatform::SdlPlatform(SdlOptions options)
 }
 
 SdlPlatform::~SdlPlatform() {
+  if (soundMaker_.joinable()) soundMaker_.join();
   if (watching_) SDL_DelEventWatch(EventWatch, this);
   if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
   if (haptic_) SDL_HapticClose(haptic_);
@@ -146,7 +140,18 @@ void SdlPlatform::Attach(World& world) {
 }
 
 void SdlPlatform::OnSceneLoaded(int) {
-  if (world_) mixer_.bank().Use(world_->scenes().sounds());
+  if (!world_ || !audioDevice_ || soundsMade_ == &world_->scenes().sounds()) return;
+  if (soundMaker_.joinable()) soundMaker_.join();
+  soundsMade_ = &world_->scenes().sounds();
+  mixer_.bank().Use(*soundsMade_);
+  soundsPending_ = true;
+}
+
+void SdlPlatform::StartMakingSounds() {
+  // After the frame is on screen, so the first frame shares no time with the synthesis.
+  if (!soundsPending_) return;
+  soundsPending_ = false;
+  soundMaker_ = std::thread([this] { mixer_.bank().MakeAll(); });
 }
 
 // Runs as each event is queued, before SDL returns to whoever queued it: the scene can store
@@ -334,9 +339,8 @@ float SdlPlatform::MeasureFrame() {
 void SdlPlatform::PollInput(Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
-  std::vector<Touch> touches = touches_.Poll();
-  if (recorder_ && world_) recorder_->TouchesRead(world_->time().frameCount + 1, touches);
-  input.SetTouches(std::move(touches));
+  touches_.Poll(input);
+  if (recorder_ && world_) recorder_->TouchesRead(world_->time().frameCount + 1, input.touches());
 }
 
 void SdlPlatform::Present(World& world) {
@@ -357,6 +361,7 @@ void SdlPlatform::Present(World& world) {
     }
   }
   SDL_RenderPresent(renderer_);
+  StartMakingSounds();
 }
 
 void SdlPlatform::ToggleFullscreen() {
@@ -388,11 +393,26 @@ void SdlPlatform::InjectTouch(TouchPhase phase, Vec2 view) {
   SDL_PushEvent(&e);
 }
 
+// The haptic device is looked for at the first pulse, not before the first frame: the search
+// walks the input devices.
+void SdlPlatform::OpenHaptic() {
+  if (hapticTried_) return;
+  hapticTried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
+    initialised_ |= SDL_INIT_HAPTIC;
+    if (SDL_NumHaptics() > 0) haptic_ = SDL_HapticOpen(0);
+    hapticRumble_ = haptic_ && SDL_HapticRumbleSupported(haptic_) == SDL_TRUE && SDL_HapticRumbleInit(haptic_) == 0;
+  }
+  if (!hapticRumble_) SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "no haptic device: vibration does nothing");
+}
+
 void SdlPlatform::Vibrate(long milliseconds) {
+  OpenHaptic();
   if (hapticRumble_ && milliseconds > 0) SDL_HapticRumblePlay(haptic_, 0.75f, static_cast<Uint32>(milliseconds));
 }
 
 void SdlPlatform::CancelVibration() {
+  OpenHaptic();
   if (hapticRumble_) SDL_HapticRumbleStop(haptic_);
 }
 

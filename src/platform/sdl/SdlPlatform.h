@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -36,6 +37,9 @@ struct SdlOptions {
   bool windowed = true;
   /// The window's (or canvas's) size in pixels.
   int width = 540, height = 960;
+  /// A window taller than the display is made smaller to fit it; off, it keeps its size (the
+  /// draw benchmarks' full-resolution window on a small offscreen display).
+  bool fitDisplay = true;
   /// Open an audio device for the mixer.
   bool audio = true;
   /// Font file; empty: GLOOP_FONT, then DejaVu Sans.
@@ -73,7 +77,9 @@ class SdlPlatform : public Platform, public Services {
 
   // Platform
   void Attach(World& world) override;
-  /// Synthesises the clips of the world's sound recipes not made yet.
+  /// With an audio device, the clips of the world's sound recipes not made yet are made on a
+  /// thread of its own, from the end of the next presented frame; a clip cued before it is made
+  /// is made as it is cued. Without one, no clip is ever made.
   void OnSceneLoaded(int index) override;
   /// Makes every picture and text of the scene named `collection` at the size it is drawn, so
   /// its first frame does not stall (ShaderWarmUp.cpp).
@@ -140,6 +146,12 @@ class SdlPlatform : public Platform, public Services {
   std::unique_ptr<SceneDrawer> drawer_;
   Mixer mixer_;
   uint32_t audioDevice_ = 0;
+  std::thread soundMaker_;
+  const SoundLibrary* soundsMade_ = nullptr;  // the library soundMaker_ makes
+  bool soundsPending_ = false;                // soundMaker_ is to start after the next frame
+  void StartMakingSounds();
+  bool hapticTried_ = false;
+  void OpenHaptic();
   _SDL_Haptic* haptic_ = nullptr;
   bool hapticRumble_ = false;
   std::unique_ptr<Store> store_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace gloop {
 
@@ -117,8 +118,7 @@ SDL_Texture* TextCache::Get(const std::string& text, float pixels, int& w, int& 
   if (path_.empty() || text.empty() || !(pixels >= 1)) return nullptr;
   // DejaVu's line is about 1.16 em: size the em so a line fills the asked height.
   int size = std::clamp(static_cast<int>(std::lround(pixels / 1.16f)), 4, 400);
-  auto key = std::make_pair(text, size);
-  auto it = entries_.find(key);
+  auto it = entries_.find(KeyView(text, size));
   if (it == entries_.end()) {
     TTF_Font* font = Font(size);
     if (!font) return nullptr;
@@ -134,7 +134,7 @@ SDL_Texture* TextCache::Get(const std::string& text, float pixels, int& w, int& 
         SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
       }
     }
-    it = entries_.emplace(key, e).first;
+    it = entries_.emplace(std::make_pair(text, size), e).first;
   }
   it->second.lastUsed = frame_;
   w = it->second.w;

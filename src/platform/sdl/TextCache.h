@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace gloop {
@@ -42,7 +43,19 @@ class TextCache {
   std::string path_;
   bool ttfReady_ = false;
   std::map<int, TTF_Font*> fonts_;
-  std::map<std::pair<std::string, int>, Entry> entries_;
+  // Found by a view of the text, so a frame's lookups copy no string.
+  using Key = std::pair<std::string, int>;
+  using KeyView = std::pair<std::string_view, int>;
+  struct KeyLess {
+    using is_transparent = void;
+    static KeyView View(const Key& k) { return {k.first, k.second}; }
+    static KeyView View(const KeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return View(a) < View(b);
+    }
+  };
+  std::map<Key, Entry, KeyLess> entries_;
   int64_t frame_ = 0;
 };
 

@@ -269,7 +269,7 @@ void CanvasDrawer::DrawGlows(float intensity, float viewH) {
 void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const SimulatedVideo& video) {
   const PictureLibrary& library = world.scenes().pictures();
   const float vw = static_cast<float>(w), vh = static_cast<float>(h);
-  const DrawFrame frame = BuildDrawFrame(world, vw, vh);
+  const DrawFrame& frame = frames_.Build(world, vw, vh);
   const Color& b = kBorderColor;
   const Color& bg = frame.background;
   gloop_canvas_begin(b.r, b.g, b.b, bg.r, bg.g, bg.b, x, y, w, h);

@@ -54,6 +54,7 @@ class CanvasDrawer {
 
   std::map<std::tuple<std::string, int, int>, Entry> entries_;
   std::vector<Glow> glows_;
+  DrawFrameBuilder frames_;
   int64_t frame_ = 0;
 };
 

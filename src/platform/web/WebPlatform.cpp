@@ -221,7 +221,7 @@ void WebPlatform::PageTouch(Phase phase, int64_t finger, float cssX, float cssY)
     touches_.Lift(finger);
 }
 
-void WebPlatform::PollInput(Input& input) { input.SetTouches(touches_.Poll()); }
+void WebPlatform::PollInput(Input& input) { touches_.Poll(input); }
 
 void WebPlatform::Present(World& world) { drawer_.Draw(world, view_.x, view_.y, view_.w, view_.h, video_); }
 

@@ -1,0 +1,70 @@
+#pragma once
+// The committed scripts of touches, read and replayed by the benchmarks as `gloop sim` replays
+// them: the same frames, the same points, on whichever backend the benchmark drives.
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/SimScript.h"
+
+namespace gloop {
+
+/// Reads docs/screenshots/NAME.sim; false with `why` set when it cannot.
+inline bool LoadBenchScript(const std::string& name, SimScript& script, std::string& why) {
+  const std::string path = std::string(GLOOP_SOURCE_DIR) + "/docs/screenshots/" + name + ".sim";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = "cannot open " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  SimParseError error;
+  if (!ParseSimScript(text.str(), script, error)) {
+    why = path + ":" + std::to_string(error.line) + ": " + error.message;
+    return false;
+  }
+  return true;
+}
+
+/// Walks a script's touches frame by frame. `touch(kind, screenPoint)` receives each action of
+/// the frame, its point already on the screen (origin bottom-left, pixels).
+class ScriptCursor {
+ public:
+  explicit ScriptCursor(const SimScript& script) : script_(script) {}
+  template <class Touch>
+  void Apply(World& world, int64_t frame, Touch&& touch) {
+    for (; next_ < script_.actions.size() && script_.actions[next_].frame == frame; ++next_) {
+      const SimAction& a = script_.actions[next_];
+      Vec2 p = a.point;
+      if (a.world)
+        if (Camera* cam = world.mainCamera()) p = cam->WorldToScreen({a.point.x, a.point.y, 0}).xy();
+      touch(a.kind, p);
+    }
+  }
+
+ private:
+  const SimScript& script_;
+  size_t next_ = 0;
+};
+
+/// What a frame may allocate for, by its nature: objects made or freed, timed sequences begun
+/// or ended, sounds and pulses recorded. A frame that changes none of it is a quiet frame, and a
+/// quiet frame of play allocates nothing once the scene's lists have grown.
+struct FrameEvents {
+  uint64_t objectsMade = 0;
+  size_t objects = 0, sequences = 0, records = 0;
+  static FrameEvents Of(const World& world, const HeadlessPlatform& platform) {
+    return {world.objectsCreated(), world.objects().size(), world.runningSequences(), platform.events().size()};
+  }
+  bool operator==(const FrameEvents&) const = default;
+};
+
+/// The frame of docs/screenshots/ring.sim by which its third launch has flown: every list of the
+/// scene has met its largest need, so a later quiet frame has no cause to allocate.
+constexpr int64_t kRingListsGrownByFrame = 760;
+
+}  // namespace gloop
