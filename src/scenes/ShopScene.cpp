@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "scenes/SceneKit.h"
 #include "scenes/ShopSceneData.h"
 #include "scenes/SlimeCatalogue.h"
 #include "services/ShopAudioController.h"
@@ -28,30 +29,9 @@ namespace {
 namespace data = shop_scene;
 namespace cat = slime_catalogue;
 
-UiRect& Place(GameObject& o, const data::UiPlace& p, int order = 0) {
-  auto& rect = o.Add<UiRect>();
-  rect.anchor = p.anchor;
-  rect.offset = p.offset;
-  rect.size = p.size;
-  rect.sortingOrder = order;
-  return rect;
-}
-
-UiImage& Image(GameObject& o, const char* picture, Color color) {
-  auto& image = o.Add<UiImage>();
-  image.picture = {picture};
-  image.color = color;
-  return image;
-}
-
-UiLabel& Label(GameObject& o, const data::UiPlace& p, Color color, std::string text, int order = 0) {
-  Place(o, p, order);
-  auto& label = o.Add<UiLabel>();
-  label.fontSize = p.fontSize;
-  label.color = color;
-  label.text = std::move(text);
-  return label;
-}
+using scene_kit::Image;
+using scene_kit::Place;
+using scene_kit::PlacedLabel;
 
 // A pill-shaped control with its word on it.
 UiButton& Control(World& w, const std::string& name, GameObject* parent, const data::UiPlace& p, Color color,
@@ -61,7 +41,7 @@ UiButton& Control(World& w, const std::string& name, GameObject* parent, const d
   Image(o, "shopPill", color);
   auto& button = o.Add<UiButton>();
   auto& word = w.Create("Text", &o);
-  Label(word, {{0.5f, 0.5f}, {0, 0}, p.size, p.fontSize}, data::buttonTextColor, text);
+  PlacedLabel(word, {{0.5f, 0.5f}, {0, 0}, p.size, p.fontSize}, data::buttonTextColor, text);
   return button;
 }
 
@@ -91,7 +71,7 @@ Template PriceLabel(Color colour) {
     Image(gem, "gem", data::gemColor);
     auto& amount = w.Create("Amount", &o);
     // The template's own colour is the normal one: an affordable item keeps it until a flush.
-    price.textLabel = &Label(amount, data::priceAmount, data::normalColor, "");
+    price.textLabel = &PlacedLabel(amount, data::priceAmount, data::normalColor, "");
     return o;
   };
 }
@@ -152,7 +132,7 @@ void BuildShopScene(World& w) {
   Place(gemIcon, data::gemIcon, data::controlOrder);
   Image(gemIcon, "gem", data::gemColor);
   auto& gemLabel = w.Create("GemLabel", &walletObj);
-  wallet.gemText = &Label(gemLabel, data::gemLabel, data::gemLabelColor, "", data::controlOrder);
+  wallet.gemText = &PlacedLabel(gemLabel, data::gemLabel, data::gemLabelColor, "", data::controlOrder);
   wallet.gemText->align = TextAlign::Left;
 
   // ---- the catalogue and its items, in index order.
@@ -161,10 +141,10 @@ void BuildShopScene(World& w) {
   for (const auto& h : data::headings) {
     auto& o = w.Create(std::string("Heading") + h.text, &shopObj);
     const float y = data::firstRowY - data::rowPitch * static_cast<float>(h.row) + data::headingLift;
-    Label(o, {{0.5f, 0}, {0, y}, {1000, 44}, data::headingFontSize}, data::headingColor, h.text, data::itemOrder);
+    PlacedLabel(o, {{0.5f, 0}, {0, y}, {1000, 44}, data::headingFontSize}, data::headingColor, h.text, data::itemOrder);
   }
   auto& hint = w.Create("Hint", &shopObj);
-  Label(hint, data::hint, data::hintColor, data::hintText, data::itemOrder);
+  PlacedLabel(hint, data::hint, data::hintColor, data::hintText, data::itemOrder);
   for (int i = 0; i < cat::count; ++i) {
     const auto& colour = cat::colours[i];
     auto& o = w.Create("Item" + std::to_string(i), &shopObj);
@@ -186,7 +166,7 @@ void BuildShopScene(World& w) {
     item.priceText = PriceLabel(colour.color);
     item.selectedGraphic = BuildMarker;
     auto& name = w.Create("Name", &o);
-    Label(name, data::itemName, data::itemNameColor, colour.name);
+    PlacedLabel(name, data::itemName, data::itemNameColor, colour.name);
     auto& swatch = w.Create("Swatch", &o);
     Place(swatch, data::swatch);
     Image(swatch, data::SwatchPicture(i), colour.color);
@@ -221,9 +201,9 @@ void BuildShopScene(World& w) {
   Place(questionGem, data::questionGem);
   Image(questionGem, "gem", data::gemColor);
   auto& questionObj = w.Create("Question", &panel);
-  window.gemAmountText = &Label(questionObj, data::question, data::questionColor, "");
+  window.gemAmountText = &PlacedLabel(questionObj, data::question, data::questionColor, "");
   auto& promptObj = w.Create("Prompt", &panel);
-  Label(promptObj, data::prompt, data::promptColor, data::promptText);
+  PlacedLabel(promptObj, data::prompt, data::promptColor, data::promptText);
   Control(w, "Yes", &panel, data::yesControl, data::yesColor, data::yesText, 0).onPress = [&window] {
     window.yesSelect();
   };

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "../SimRun.h"
 #include "platform/Camera.h"
 #include "platform/World.h"
 #include "platform/headless/SimRecorder.h"
@@ -31,16 +32,8 @@ std::string WithoutEvents(const std::string& dump) {
 }
 
 std::string Replay(const std::string& script) {
-  SimScript s;
-  SimParseError e;
-  EXPECT_TRUE(ParseSimScript(script, s, e)) << e.line << ": " << e.message;
-  EXPECT_TRUE(ValidateSimScript(s, RegisterGameScenes, e)) << e.line << ": " << e.message;
-  std::ostringstream dumps, remarks;
-  RunSimScript(s, RegisterGameScenes, dumps, remarks);
-  EXPECT_EQ(remarks.str(), "");
-  std::string last = dumps.str();
-  if (!last.empty() && last.back() == '\n') last.pop_back();
-  return WithoutEvents(last.substr(last.rfind('\n') + 1));
+  const std::vector<std::string> dumps = PlaySimScript(script, RegisterGameScenes);
+  return dumps.empty() ? std::string() : WithoutEvents(dumps.back());
 }
 
 void PushWindow(Uint8 what) {
@@ -87,8 +80,8 @@ TEST(RecordReplay, AWindowSessionReplaysToTheSameStoreAndDump) {
   platform.SetRecorder(nullptr);
   EXPECT_TRUE(recorder.warnings().empty());
   const std::string script = recorder.Script();
-  for (const char* form : {"seed 11\n", "store Gems=25\n", "scene 2\n", "screen 270 505\n", " down ", " move ",
-                           " up\n", " background\n", " foreground\n", "\nrun 240\n"})
+  for (const char* form : {"seed 11\n", "store Gems=25\n", "scene 2\n", "screen 270 505\n", " down ", " move ", " up\n",
+                           " background\n", " foreground\n", "\nrun 240\n"})
     EXPECT_NE(script.find(form), std::string::npos) << "the record has no '" << form << "':\n" << script;
 
   const std::string window = DumpWorld(world, {});
