@@ -1,6 +1,6 @@
 #pragma once
 // The standard coroutine support under one name. Some standard libraries (the web toolchain's)
-// still ship it only as the technical specification's <experimental/coroutine>; the engine's
+// still ship it only as the older <experimental/coroutine>; the engine's
 // sequences need no more than what both provide.
 #if __has_include(<coroutine>)
 #include <coroutine>
