@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -21,6 +22,18 @@ PictureCache::~PictureCache() {
   }
 }
 
+namespace {
+
+// Whether every pixel of `img` is the first one's.
+bool IsFlat(const PixelImage& img) {
+  const size_t n = img.rgba.size();
+  for (size_t i = 4; i < n; i += 4)
+    if (std::memcmp(&img.rgba[i], img.rgba.data(), 4) != 0) return false;
+  return n >= 4;
+}
+
+}  // namespace
+
 SDL_Texture* PictureCache::Upload(const PixelImage& img) {
   SDL_Texture* tex =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
@@ -38,7 +51,12 @@ PictureCache::Textures PictureCache::Get(const PictureLibrary& library, const st
   auto it = entries_.find(KeyView(name, pw, ph));
   if (it == entries_.end()) {
     Entry e;
-    e.t.tinted = Upload(ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted));
+    const PixelImage tinted = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted);
+    e.t.tinted = Upload(tinted);
+    if (recipe->overlay.empty() && IsFlat(tinted)) {
+      e.t.flat = true;
+      e.t.flatColor = {tinted.rgba[0], tinted.rgba[1], tinted.rgba[2], tinted.rgba[3]};
+    }
     if (!recipe->overlay.empty())
       e.t.overlay = Upload(ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay));
     it = entries_.emplace(std::make_tuple(name, pw, ph), e).first;

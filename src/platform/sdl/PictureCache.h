@@ -23,6 +23,10 @@ class PictureCache {
   struct Textures {
     SDL_Texture* tinted = nullptr;
     SDL_Texture* overlay = nullptr;  // may be null
+    /// Every pixel of the picture is `flatColor` (no overlay): an upright copy is a filled
+    /// rectangle.
+    bool flat = false;
+    SDL_Color flatColor{};
   };
   /// Textures for the picture `name` of `library` drawn `w` x `h` pixels (rounded into a few
   /// sizes); none for a name without a recipe. Valid until the next EndFrame.

@@ -37,6 +37,18 @@ void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, do
                       rect.h * reach};
   auto t = pictures_.Get(*library_, name, dst.w, dst.h);
   if (!t.tinted) return;
+  if (t.flat && angle == 0) {
+    // A veil or a plain panel: a filled rectangle costs a fraction of a stretched copy.
+    const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+    const SDL_FRect part{x0, y0, std::min(dst.x + dst.w, viewW_) - x0, std::min(dst.y + dst.h, viewH_) - y0};
+    if (part.w <= 0 || part.h <= 0) return;
+    auto mod = [](Uint8 v, float k) { return static_cast<Uint8>(v * To8(k) / 255); };
+    const SDL_Color f = t.flatColor;
+    SDL_SetRenderDrawColor(renderer_, mod(f.r, c.r), mod(f.g, c.g), mod(f.b, c.b), mod(f.a, c.a));
+    SDL_RenderFillRectF(renderer_, &part);
+    NoteGlow(name, dst, angle, flip, c);
+    return;
+  }
   // An upright picture reaching past the view is copied only where it shows (the side borders
   // are tall and mostly off screen): the whole texels that cover the view, to where the whole
   // picture would put them, so what shows is what the whole copy shows.
@@ -179,17 +191,23 @@ void SceneDrawer::Prepare(World& world, SDL_Rect view) {
 
 void SceneDrawer::Draw(World& world, SDL_Rect view) {
   library_ = &world.scenes().pictures();
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SetDrawColor(renderer_, kBorderColor);
-  SDL_RenderClear(renderer_);
-  SDL_RenderSetViewport(renderer_, &view);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-
   const float vw = static_cast<float>(view.w), vh = static_cast<float>(view.h);
   const DrawFrame& frame = frames_.Build(world, vw, vh);
-  SetDrawColor(renderer_, frame.background);
-  SDL_Rect full{0, 0, view.w, view.h};
-  SDL_RenderFillRect(renderer_, &full);
+  // A view that fills the output is cleared to its background at once: one pass over the
+  // pixels, not the bands' colour and then the view's.
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const bool banded = view.x != 0 || view.y != 0 || view.w != ow || view.h != oh;
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SetDrawColor(renderer_, banded ? kBorderColor : frame.background);
+  SDL_RenderClear(renderer_);
+  SDL_RenderSetViewport(renderer_, &view);
+  if (banded) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SetDrawColor(renderer_, frame.background);
+    SDL_Rect full{0, 0, view.w, view.h};
+    SDL_RenderFillRect(renderer_, &full);
+  }
 
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   viewW_ = vw;
