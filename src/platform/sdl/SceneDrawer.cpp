@@ -189,8 +189,10 @@ void SceneDrawer::Prepare(World& world, SDL_Rect view) {
   pictures_.SetPinning(false);
 }
 
-void SceneDrawer::Draw(World& world, SDL_Rect view) {
+void SceneDrawer::Draw(World& world, SDL_Rect view, bool exact) {
   library_ = &world.scenes().pictures();
+  pictures_.Adopt();
+  pictures_.SetExact(exact);
   const float vw = static_cast<float>(view.w), vh = static_cast<float>(view.h);
   const DrawFrame& frame = frames_.Build(world, vw, vh);
   // A view that fills the output is cleared to its background at once: one pass over the

@@ -30,7 +30,9 @@ class SceneDrawer {
 
   /// Draws `world` into the game view `view` (renderer output pixels): the whole output on a
   /// screen of a shape the camera fills, else the rest of it is a dark band.
-  void Draw(World& world, SDL_Rect view);
+  /// `exact`: a frame that is kept (a screenshot) draws every picture at its own size, however
+  /// long that takes.
+  void Draw(World& world, SDL_Rect view, bool exact = false);
   /// Draws `world` as `Draw` does, to make its pictures and texts, and keeps the pictures until
   /// they are drawn again; the renderer's output is left for the next frame to clear.
   void Prepare(World& world, SDL_Rect view);
