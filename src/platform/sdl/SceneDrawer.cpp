@@ -131,11 +131,26 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  const float spread = static_cast<float>(view.h) / 160.0f * 0.25f;
+  // Only the tiles the glows and their spread reach are spread and added: elsewhere the bloom
+  // is black, and adding black changes nothing.
+  const int cols = (bw + kBloomTile - 1) / kBloomTile, rows = (bh + kBloomTile - 1) / kBloomTile;
+  bloomTiles_.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), false);
+  const float margin = 2 * spread + 2;
   // The glowing parts, a little larger than themselves, at a quarter of the resolution.
   for (const Glow& g : glows_) {
     float cx = (g.dst.x + g.dst.w * 0.5f) * 0.25f, cy = (g.dst.y + g.dst.h * 0.5f) * 0.25f;
     float w = g.dst.w * 0.25f * 1.35f + 1, h = g.dst.h * 0.25f * 1.35f + 1;
     SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    // A turned part stays within the circle through its corners.
+    const float r = (g.angle == 0 ? 0.5f * std::max(w, h) : 0.5f * std::hypot(w, h)) + margin;
+    const float rx = g.angle == 0 ? 0.5f * w + margin : r, ry = g.angle == 0 ? 0.5f * h + margin : r;
+    const int c0 = std::clamp(static_cast<int>(std::floor((cx - rx) / kBloomTile)), 0, cols);
+    const int c1 = std::clamp(static_cast<int>(std::floor((cx + rx) / kBloomTile)) + 1, 0, cols);
+    const int r0 = std::clamp(static_cast<int>(std::floor((cy - ry) / kBloomTile)), 0, rows);
+    const int r1 = std::clamp(static_cast<int>(std::floor((cy + ry) / kBloomTile)) + 1, 0, rows);
+    for (int y = r0; y < r1; ++y)
+      for (int x = c0; x < c1; ++x) bloomTiles_[static_cast<size_t>(y) * static_cast<size_t>(cols) + x] = true;
     Color c = g.color * std::max(0.0f, intensity);
     auto t = pictures_.Get(*library_, *g.picture, w, h);
     if (!t.tinted) continue;
@@ -149,7 +164,19 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_SetTextureBlendMode(bloomTarget_, SDL_BLENDMODE_ADD);
-  const float spread = static_cast<float>(view.h) / 160.0f * 0.25f;
+  // The marked tiles as runs along each row of tiles.
+  bloomRuns_.clear();
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols;) {
+      if (!bloomTiles_[static_cast<size_t>(y) * static_cast<size_t>(cols) + x]) {
+        ++x;
+        continue;
+      }
+      const int from = x;
+      while (x < cols && bloomTiles_[static_cast<size_t>(y) * static_cast<size_t>(cols) + x]) ++x;
+      const int left = from * kBloomTile, top = y * kBloomTile;
+      bloomRuns_.push_back({left, top, std::min(bw, x * kBloomTile) - left, std::min(bh, top + kBloomTile) - top});
+    }
   const float offsets[][3] = {{0, 0, 0.5f},
                               {spread, 0, 0.3f},
                               {-spread, 0, 0.3f},
@@ -160,16 +187,25 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
                               {2 * spread, -2 * spread, 0.15f},
                               {-2 * spread, 2 * spread, 0.15f}};
   for (const auto& o : offsets) {
-    SDL_FRect dst{o[0], o[1], static_cast<float>(bw), static_cast<float>(bh)};
     SDL_SetTextureAlphaMod(bloomTarget_, To8(o[2]));
-    SDL_RenderCopyF(renderer_, bloomTarget_, nullptr, &dst);
+    for (const SDL_Rect& run : bloomRuns_) {
+      // Whole texels, as a copy of the whole texture to a shifted place would land on them.
+      const SDL_FRect dst{static_cast<float>(run.x) + std::trunc(o[0]), static_cast<float>(run.y) + std::trunc(o[1]),
+                          static_cast<float>(run.w), static_cast<float>(run.h)};
+      SDL_RenderCopyF(renderer_, bloomTarget_, &run, &dst);
+    }
   }
-  // And over the scene in one copy.
+  // And over the scene, where it is not black.
   SDL_SetRenderTarget(renderer_, previous);
   SDL_RenderSetViewport(renderer_, &view);
   SDL_SetTextureBlendMode(bloomSpread_, SDL_BLENDMODE_ADD);
-  SDL_FRect whole{0, 0, static_cast<float>(view.w), static_cast<float>(view.h)};
-  SDL_RenderCopyF(renderer_, bloomSpread_, nullptr, &whole);
+  const float kx = static_cast<float>(view.w) / static_cast<float>(bw),
+              ky = static_cast<float>(view.h) / static_cast<float>(bh);
+  for (const SDL_Rect& run : bloomRuns_) {
+    const SDL_FRect dst{static_cast<float>(run.x) * kx, static_cast<float>(run.y) * ky, static_cast<float>(run.w) * kx,
+                        static_cast<float>(run.h) * ky};
+    SDL_RenderCopyF(renderer_, bloomSpread_, &run, &dst);
+  }
 }
 
 void SceneDrawer::DrawOps(const std::vector<DrawOp>& ops) {

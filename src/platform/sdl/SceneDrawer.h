@@ -64,6 +64,10 @@ class SceneDrawer {
   SDL_Texture* bloomSpread_ = nullptr;
   int bloomW_ = 0, bloomH_ = 0;
   bool bloomOn_ = false;
+  // The bloom's tiles that glows reach, and the runs of them along each row, in bloom texels.
+  static constexpr int kBloomTile = 16;
+  std::vector<bool> bloomTiles_;
+  std::vector<SDL_Rect> bloomRuns_;
   std::vector<Glow> glows_;
   // The view's size while a frame is drawn: pictures are cut to it.
   float viewW_ = 0, viewH_ = 0;
