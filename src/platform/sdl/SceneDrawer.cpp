@@ -101,6 +101,7 @@ void SceneDrawer::NoteGlow(const std::string& name, const SDL_FRect& dst, double
 }
 
 void SceneDrawer::DrawText(const std::string& text, float pixels, float x, float y, TextAlign align, Color c) {
+  if (c.a <= 0) return;  // a label faded out (the logo's, as it starts) sets no text
   int w = 0, h = 0;
   SDL_Texture* tex = text_.Get(text, pixels, w, h);
   if (!tex) return;
