@@ -37,6 +37,12 @@ float Rhombus(P p, float bx, float by) {
   return s < 0 ? -d : d;
 }
 
+// Where a shape may paint: a box of half sides `half` around `centre`, in pixels from the
+// canvas's centre, y up.
+struct Bounds {
+  P centre, half;
+};
+
 // A float canvas composited front-to-back in straight alpha "over" order, origin at the
 // centre, y up.
 class Canvas {
@@ -45,11 +51,26 @@ class Canvas {
   float halfW() const { return static_cast<float>(w_) * 0.5f; }
   float halfH() const { return static_cast<float>(h_) * 0.5f; }
   // Paints where `sdf` is inside; `shade` gives the colour at each point. Both are called for
-  // every pixel: as template arguments they are inlined into the loop.
+  // every pixel that the shape may cover: as template arguments they are inlined into the loop.
+  // `bounds` holds every point where `sdf` is below half a pixel: a small shape on a large
+  // picture visits its own pixels only.
   template <class Sdf, class ShadeFn>
-  void Fill(const Sdf& sdf, const ShadeFn& shade) {
-    for (int y = 0; y < h_; ++y) {
-      for (int x = 0; x < w_; ++x) {
+  void Fill(const Bounds& bounds, const Sdf& sdf, const ShadeFn& shade) {
+    int x0 = 0, x1 = w_, y0 = 0, y1 = h_;
+    if (std::isfinite(bounds.centre.x) && std::isfinite(bounds.centre.y) && std::isfinite(bounds.half.x) &&
+        std::isfinite(bounds.half.y)) {
+      // Pixel x's centre is at x + 0.5 - halfW, pixel y's at halfH - (y + 0.5); a pixel of slack
+      // each way.
+      auto lo = [](float v, int n) { return static_cast<int>(Clamp(std::floor(v) - 1, 0, static_cast<float>(n))); };
+      auto hi = [](float v, int n) { return static_cast<int>(Clamp(std::ceil(v) + 2, 0, static_cast<float>(n))); };
+      const float hx = std::max(0.0f, bounds.half.x), hy = std::max(0.0f, bounds.half.y);
+      x0 = lo(bounds.centre.x - hx + halfW() - 0.5f, w_);
+      x1 = hi(bounds.centre.x + hx + halfW() - 0.5f, w_);
+      y0 = lo(halfH() - 0.5f - bounds.centre.y - hy, h_);
+      y1 = hi(halfH() - 0.5f - bounds.centre.y + hy, h_);
+    }
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
         P p{static_cast<float>(x) + 0.5f - halfW(), halfH() - (static_cast<float>(y) + 0.5f)};
         float cover = Clamp(0.5f - sdf(p), 0, 1);
         if (cover <= 0) continue;
@@ -132,39 +153,64 @@ void Paint(Canvas& canvas, const Shape& s, float reach) {
     return std::isinf(within) ? d : std::max(d, Len(p) - within);
   };
   auto shade = [&s, c, unit](P p) { return ShadeAt(s, {p.x - c.x, p.y - c.y}, unit); };
+  // Half a pixel past a distance of zero still paints.
+  auto around = [c](float hx, float hy) { return Bounds{c, {hx + 0.5f, hy + 0.5f}}; };
   if (box) {
     const float inset = std::max(s.minInsetPixels, s.inset * unit), corner = s.width * unit;
     const float hw = std::max(corner, halfW - inset), hh = std::max(corner, halfH - inset);
     if (s.kind == Shape::Kind::RoundBox)
-      canvas.Fill([=](P p) { return clip(RoundBox({p.x - c.x, p.y - c.y}, hw, hh, corner), p); }, shade);
+      canvas.Fill(
+          around(hw, hh),
+          [=](P p) {
+            return clip(RoundBox({p.x - c.x, p.y - c.y}, hw, hh, corner), p);
+          },
+          shade);
     else
-      canvas.Fill([=](P p) { return clip(std::max(std::fabs(p.y - c.y) - hh, std::fabs(p.x - c.x) - hw), p); }, shade);
+      canvas.Fill(
+          around(hw, hh), [=](P p) { return clip(std::max(std::fabs(p.y - c.y) - hh, std::fabs(p.x - c.x) - hw), p); },
+          shade);
     return;
   }
   const float rx = s.size.x * unit, ry = s.size.y * unit;
   switch (s.kind) {
     case Shape::Kind::Circle:
-      canvas.Fill([=](P p) { return clip(Circle(p, c, rx), p); }, shade);
+      canvas.Fill(
+          around(rx, rx), [=](P p) { return clip(Circle(p, c, rx), p); }, shade);
       break;
-    case Shape::Kind::Ellipse:
-      canvas.Fill([=](P p) { return clip(Ellipse(p, c, rx, ry), p); }, shade);
+    case Shape::Kind::Ellipse: {
+      // The distance is scaled by the smaller radius: half a pixel of it reaches further along
+      // the longer one.
+      const float k = 1 + 0.5f / std::min(rx, ry);
+      canvas.Fill(
+          around(rx * k, ry * k), [=](P p) { return clip(Ellipse(p, c, rx, ry), p); }, shade);
       break;
+    }
     case Shape::Kind::Rhombus:
-      canvas.Fill([=](P p) { return clip(Rhombus({p.x - c.x, p.y - c.y}, rx, ry), p); }, shade);
+      canvas.Fill(
+          around(rx, ry),
+          [=](P p) {
+            return clip(Rhombus({p.x - c.x, p.y - c.y}, rx, ry), p);
+          },
+          shade);
       break;
     case Shape::Kind::Ring: {
       const float t = std::max(s.minWidthPixels, s.width * unit), middle = rx - t;
+      const float outer = std::max(std::fabs(middle) + std::fabs(t), std::fabs(middle));
       if (s.inside.a > 0) {
         const Color inside = s.inside;
-        canvas.Fill([=](P p) { return clip(Circle(p, c, middle), p); }, [inside](P) { return inside; });
+        canvas.Fill(
+            around(outer, outer), [=](P p) { return clip(Circle(p, c, middle), p); }, [inside](P) { return inside; });
       }
-      canvas.Fill([=](P p) { return clip(std::fabs(Circle(p, c, middle)) - t, p); }, shade);
+      canvas.Fill(
+          around(outer, outer), [=](P p) { return clip(std::fabs(Circle(p, c, middle)) - t, p); }, shade);
       break;
     }
     case Shape::Kind::Lobes: {
       const float depth = s.width;
       const float n = static_cast<float>(s.lobes);
+      const float far = std::fabs(rx) * (1 + 2 * std::fabs(depth));
       canvas.Fill(
+          around(far, far),
           [=](P p) {
             P q{p.x - c.x, p.y - c.y};
             float a = std::atan2(q.y, q.x);
@@ -175,13 +221,15 @@ void Paint(Canvas& canvas, const Shape& s, float reach) {
     }
     case Shape::Kind::Halo: {
       const float core = s.width * unit, spread = std::max(0.5f, rx - core);
-      canvas.Fill([=](P p) { return clip(Circle(p, c, core + spread), p); },
-                  [=, &s](P p) {
-                    Color k = ShadeAt(s, {p.x - c.x, p.y - c.y}, unit);
-                    float t = 1 - std::min(1.0f, std::fabs(Len({p.x - c.x, p.y - c.y}) - core) / spread);
-                    k.a *= t * t;
-                    return k;
-                  });
+      const float far = std::fabs(core + spread);
+      canvas.Fill(
+          around(far, far), [=](P p) { return clip(Circle(p, c, core + spread), p); },
+          [=, &s](P p) {
+            Color k = ShadeAt(s, {p.x - c.x, p.y - c.y}, unit);
+            float t = 1 - std::min(1.0f, std::fabs(Len({p.x - c.x, p.y - c.y}) - core) / spread);
+            k.a *= t * t;
+            return k;
+          });
       break;
     }
     case Shape::Kind::RoundBox:

@@ -13,6 +13,7 @@
 #include "platform/Render.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/sdl/PictureCache.h"
 #include "platform/sdl/SceneDrawer.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scenes/GameArt.h"
@@ -513,6 +514,41 @@ TEST(ViewShapeTest, ViewFillsEveryPortraitShapeAndIsBandedBeyond) {
       EXPECT_RGB_NEAR(at(c.w / 2, c.h - 1 - c.bandY / 2), band, 1);
     }
   }
+}
+
+// A picture wanted at a new size: the nearest size made stands in until the thread has made the
+// new one, a picture never made is made at once, and an exact frame never takes a stand-in.
+TEST(PictureCacheTest, ANewSizeIsMadeAsideWhileTheNearestStandsIn) {
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(canvas, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas);
+  ASSERT_NE(renderer, nullptr);
+  {
+    PictureLibrary library;
+    PictureRecipe dot;
+    dot.tinted = {CircleShape({0, 0}, 1, Grey(1))};
+    library.Add("dot", dot);
+    PictureCache cache(renderer);
+    auto width = [&](float size) {
+      int w = 0;
+      SDL_QueryTexture(cache.Get(library, "dot", size, size).tinted, nullptr, nullptr, &w, nullptr);
+      return w;
+    };
+    EXPECT_EQ(width(64), 64);  // nothing to stand in: made now
+    EXPECT_EQ(width(128), 64);
+    int made = 0;  // adopted within a few seconds on the slowest machine
+    for (int i = 0; i < 500 && made != 128; ++i) {
+      SDL_Delay(10);
+      cache.Adopt();
+      made = width(128);
+    }
+    EXPECT_EQ(made, 128);
+    EXPECT_EQ(width(250), 128);  // the nearest of those made
+    cache.SetExact(true);
+    EXPECT_EQ(width(512), 512);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(canvas);
 }
 
 }  // namespace

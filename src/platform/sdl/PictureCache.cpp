@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -15,11 +16,31 @@ constexpr int64_t kKeepFrames = 180;
 }  // namespace
 
 PictureCache::~PictureCache() {
+  if (worker_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    worker_.join();
+  }
   for (auto& [key, e] : entries_) {
     if (e.t.tinted) SDL_DestroyTexture(e.t.tinted);
     if (e.t.overlay) SDL_DestroyTexture(e.t.overlay);
   }
 }
+
+namespace {
+
+// Whether every pixel of `img` is the first one's.
+bool IsFlat(const PixelImage& img) {
+  const size_t n = img.rgba.size();
+  for (size_t i = 4; i < n; i += 4)
+    if (std::memcmp(&img.rgba[i], img.rgba.data(), 4) != 0) return false;
+  return n >= 4;
+}
+
+}  // namespace
 
 SDL_Texture* PictureCache::Upload(const PixelImage& img) {
   SDL_Texture* tex =
@@ -31,21 +52,99 @@ SDL_Texture* PictureCache::Upload(const PixelImage& img) {
   return tex;
 }
 
+PictureCache::Entry PictureCache::Make(const PixelImage& tinted, const PixelImage* overlay) {
+  Entry e;
+  e.t.tinted = Upload(tinted);
+  if (!overlay && IsFlat(tinted)) {
+    e.t.flat = true;
+    e.t.flatColor = {tinted.rgba[0], tinted.rgba[1], tinted.rgba[2], tinted.rgba[3]};
+  }
+  if (overlay) e.t.overlay = Upload(*overlay);
+  return e;
+}
+
 PictureCache::Textures PictureCache::Get(const PictureLibrary& library, const std::string& name, float w, float h) {
   const PictureRecipe* recipe = library.Find(name);
   if (!recipe) return {};
   const auto [pw, ph] = RasterSizeFor(*recipe, w, h);
   auto it = entries_.find(KeyView(name, pw, ph));
+  if (it == entries_.end() && !exact_ && !pinning_) {
+    // A picture drawn at a new size (a slime growing, a squash) is made on the worker; until
+    // it is ready the nearest size already made stands in, stretched.
+    it = Nearest(name, pw, ph);
+    if (it != entries_.end()) Queue(name, pw, ph, *recipe);
+  }
   if (it == entries_.end()) {
-    Entry e;
-    e.t.tinted = Upload(ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted));
-    if (!recipe->overlay.empty())
-      e.t.overlay = Upload(ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay));
-    it = entries_.emplace(std::make_tuple(name, pw, ph), e).first;
+    const PixelImage tinted = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted);
+    if (recipe->overlay.empty()) {
+      it = entries_.emplace(std::make_tuple(name, pw, ph), Make(tinted, nullptr)).first;
+    } else {
+      const PixelImage overlay = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay);
+      it = entries_.emplace(std::make_tuple(name, pw, ph), Make(tinted, &overlay)).first;
+    }
   }
   // A pinned picture counts as used in every frame until it is really drawn.
   it->second.lastUsed = pinning_ ? std::numeric_limits<int64_t>::max() : frame_;
   return it->second.t;
+}
+
+PictureCache::Entries::iterator PictureCache::Nearest(const std::string& name, int w, int h) {
+  auto best = entries_.end();
+  float bestOff = 0;
+  for (auto it = entries_.lower_bound(KeyView(name, 0, 0)); it != entries_.end() && std::get<0>(it->first) == name;
+       ++it) {
+    const float off = std::fabs(std::log(static_cast<float>(std::get<1>(it->first)) / static_cast<float>(w))) +
+                      std::fabs(std::log(static_cast<float>(std::get<2>(it->first)) / static_cast<float>(h)));
+    if (best == entries_.end() || off < bestOff) {
+      best = it;
+      bestOff = off;
+    }
+  }
+  return best;
+}
+
+void PictureCache::Queue(const std::string& name, int w, int h, const PictureRecipe& recipe) {
+  Key key{name, w, h};
+  if (!pending_.insert(key).second) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back({std::move(key), recipe, {}, {}});
+  }
+  if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+  wake_.notify_one();
+}
+
+void PictureCache::Work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+    if (stop_) return;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    const auto& [name, w, h] = job.key;
+    job.tinted = ShapeRasterizer::Rasterize(job.recipe, w, h, ShapeRasterizer::Layer::Tinted);
+    if (!job.recipe.overlay.empty())
+      job.overlay = ShapeRasterizer::Rasterize(job.recipe, w, h, ShapeRasterizer::Layer::Overlay);
+    lock.lock();
+    done_.push_back(std::move(job));
+  }
+}
+
+void PictureCache::Adopt() {
+  if (pending_.empty()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::swap(done_, adopting_);
+  }
+  for (Job& job : adopting_) {
+    pending_.erase(job.key);
+    if (entries_.count(job.key)) continue;  // made meanwhile for a frame that had to be exact
+    Entry e = Make(job.tinted, job.recipe.overlay.empty() ? nullptr : &job.overlay);
+    e.lastUsed = frame_;
+    entries_.emplace(std::move(job.key), e);
+  }
+  adopting_.clear();
 }
 
 void PictureCache::EndFrame() {

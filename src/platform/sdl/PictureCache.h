@@ -3,11 +3,17 @@
 // while they are in use, so a window resize simply brings sharper copies.
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 #include "platform/ShapeRasterizer.h"
 
@@ -23,10 +29,21 @@ class PictureCache {
   struct Textures {
     SDL_Texture* tinted = nullptr;
     SDL_Texture* overlay = nullptr;  // may be null
+    /// Every pixel of the picture is `flatColor` (no overlay): an upright copy is a filled
+    /// rectangle.
+    bool flat = false;
+    SDL_Color flatColor{};
   };
   /// Textures for the picture `name` of `library` drawn `w` x `h` pixels (rounded into a few
-  /// sizes); none for a name without a recipe. Valid until the next EndFrame.
+  /// sizes); none for a name without a recipe. Valid until the next EndFrame. A picture already
+  /// made at another size is handed out at that size while the new one is made on a thread of
+  /// its own, unless the frame is exact.
   Textures Get(const PictureLibrary& library, const std::string& name, float w, float h);
+  /// Takes in the pictures the thread has made since; called before a frame is drawn.
+  void Adopt();
+  /// While on, every picture is handed out at its own size, made at once if need be (a frame
+  /// that is kept, as a screenshot is).
+  void SetExact(bool on) { exact_ = on; }
   /// Called once a frame: drops textures not drawn for a while.
   void EndFrame();
   /// While on, the pictures fetched are kept until they are next fetched with it off.
@@ -39,6 +56,8 @@ class PictureCache {
     int64_t lastUsed = 0;
   };
   SDL_Texture* Upload(const PixelImage& img);
+  // The textures of a picture's layers.
+  Entry Make(const PixelImage& tinted, const PixelImage* overlay);
   SDL_Renderer* renderer_;
   // Found by a view of the name, so a frame's lookups copy no string.
   using Key = std::tuple<std::string, int, int>;
@@ -52,9 +71,29 @@ class PictureCache {
       return View(a) < View(b);
     }
   };
-  std::map<Key, Entry, KeyLess> entries_;
+  using Entries = std::map<Key, Entry, KeyLess>;
+  Entries entries_;
   int64_t frame_ = 0;
   bool pinning_ = false;
+  bool exact_ = false;
+
+  // The picture made at the size nearest to `w` x `h`, or the end.
+  Entries::iterator Nearest(const std::string& name, int w, int h);
+  void Queue(const std::string& name, int w, int h, const PictureRecipe& recipe);
+  void Work();
+  // The thread's work: a recipe of its own, so a world that ends meanwhile takes nothing from it.
+  struct Job {
+    Key key;
+    PictureRecipe recipe;
+    PixelImage tinted, overlay;
+  };
+  std::set<Key, KeyLess> pending_;  // queued or made, not yet adopted
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  std::vector<Job> done_, adopting_;
+  bool stop_ = false;
+  std::thread worker_;
 };
 
 }  // namespace gloop

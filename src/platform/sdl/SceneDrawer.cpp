@@ -37,6 +37,18 @@ void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, do
                       rect.h * reach};
   auto t = pictures_.Get(*library_, name, dst.w, dst.h);
   if (!t.tinted) return;
+  if (t.flat && angle == 0) {
+    // A veil or a plain panel: a filled rectangle costs a fraction of a stretched copy.
+    const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+    const SDL_FRect part{x0, y0, std::min(dst.x + dst.w, viewW_) - x0, std::min(dst.y + dst.h, viewH_) - y0};
+    if (part.w <= 0 || part.h <= 0) return;
+    auto mod = [](Uint8 v, float k) { return static_cast<Uint8>(v * To8(k) / 255); };
+    const SDL_Color f = t.flatColor;
+    SDL_SetRenderDrawColor(renderer_, mod(f.r, c.r), mod(f.g, c.g), mod(f.b, c.b), mod(f.a, c.a));
+    SDL_RenderFillRectF(renderer_, &part);
+    NoteGlow(name, dst, angle, flip, c);
+    return;
+  }
   // An upright picture reaching past the view is copied only where it shows (the side borders
   // are tall and mostly off screen): the whole texels that cover the view, to where the whole
   // picture would put them, so what shows is what the whole copy shows.
@@ -89,6 +101,7 @@ void SceneDrawer::NoteGlow(const std::string& name, const SDL_FRect& dst, double
 }
 
 void SceneDrawer::DrawText(const std::string& text, float pixels, float x, float y, TextAlign align, Color c) {
+  if (c.a <= 0) return;  // a label faded out (the logo's, as it starts) sets no text
   int w = 0, h = 0;
   SDL_Texture* tex = text_.Get(text, pixels, w, h);
   if (!tex) return;
@@ -119,11 +132,26 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  const float spread = static_cast<float>(view.h) / 160.0f * 0.25f;
+  // Only the tiles the glows and their spread reach are spread and added: elsewhere the bloom
+  // is black, and adding black changes nothing.
+  const int cols = (bw + kBloomTile - 1) / kBloomTile, rows = (bh + kBloomTile - 1) / kBloomTile;
+  bloomTiles_.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), false);
+  const float margin = 2 * spread + 2;
   // The glowing parts, a little larger than themselves, at a quarter of the resolution.
   for (const Glow& g : glows_) {
     float cx = (g.dst.x + g.dst.w * 0.5f) * 0.25f, cy = (g.dst.y + g.dst.h * 0.5f) * 0.25f;
     float w = g.dst.w * 0.25f * 1.35f + 1, h = g.dst.h * 0.25f * 1.35f + 1;
     SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    // A turned part stays within the circle through its corners.
+    const float r = (g.angle == 0 ? 0.5f * std::max(w, h) : 0.5f * std::hypot(w, h)) + margin;
+    const float rx = g.angle == 0 ? 0.5f * w + margin : r, ry = g.angle == 0 ? 0.5f * h + margin : r;
+    const int c0 = std::clamp(static_cast<int>(std::floor((cx - rx) / kBloomTile)), 0, cols);
+    const int c1 = std::clamp(static_cast<int>(std::floor((cx + rx) / kBloomTile)) + 1, 0, cols);
+    const int r0 = std::clamp(static_cast<int>(std::floor((cy - ry) / kBloomTile)), 0, rows);
+    const int r1 = std::clamp(static_cast<int>(std::floor((cy + ry) / kBloomTile)) + 1, 0, rows);
+    for (int y = r0; y < r1; ++y)
+      for (int x = c0; x < c1; ++x) bloomTiles_[static_cast<size_t>(y) * static_cast<size_t>(cols) + x] = true;
     Color c = g.color * std::max(0.0f, intensity);
     auto t = pictures_.Get(*library_, *g.picture, w, h);
     if (!t.tinted) continue;
@@ -137,7 +165,19 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_SetTextureBlendMode(bloomTarget_, SDL_BLENDMODE_ADD);
-  const float spread = static_cast<float>(view.h) / 160.0f * 0.25f;
+  // The marked tiles as runs along each row of tiles.
+  bloomRuns_.clear();
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols;) {
+      if (!bloomTiles_[static_cast<size_t>(y) * static_cast<size_t>(cols) + x]) {
+        ++x;
+        continue;
+      }
+      const int from = x;
+      while (x < cols && bloomTiles_[static_cast<size_t>(y) * static_cast<size_t>(cols) + x]) ++x;
+      const int left = from * kBloomTile, top = y * kBloomTile;
+      bloomRuns_.push_back({left, top, std::min(bw, x * kBloomTile) - left, std::min(bh, top + kBloomTile) - top});
+    }
   const float offsets[][3] = {{0, 0, 0.5f},
                               {spread, 0, 0.3f},
                               {-spread, 0, 0.3f},
@@ -148,16 +188,25 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
                               {2 * spread, -2 * spread, 0.15f},
                               {-2 * spread, 2 * spread, 0.15f}};
   for (const auto& o : offsets) {
-    SDL_FRect dst{o[0], o[1], static_cast<float>(bw), static_cast<float>(bh)};
     SDL_SetTextureAlphaMod(bloomTarget_, To8(o[2]));
-    SDL_RenderCopyF(renderer_, bloomTarget_, nullptr, &dst);
+    for (const SDL_Rect& run : bloomRuns_) {
+      // Whole texels, as a copy of the whole texture to a shifted place would land on them.
+      const SDL_FRect dst{static_cast<float>(run.x) + std::trunc(o[0]), static_cast<float>(run.y) + std::trunc(o[1]),
+                          static_cast<float>(run.w), static_cast<float>(run.h)};
+      SDL_RenderCopyF(renderer_, bloomTarget_, &run, &dst);
+    }
   }
-  // And over the scene in one copy.
+  // And over the scene, where it is not black.
   SDL_SetRenderTarget(renderer_, previous);
   SDL_RenderSetViewport(renderer_, &view);
   SDL_SetTextureBlendMode(bloomSpread_, SDL_BLENDMODE_ADD);
-  SDL_FRect whole{0, 0, static_cast<float>(view.w), static_cast<float>(view.h)};
-  SDL_RenderCopyF(renderer_, bloomSpread_, nullptr, &whole);
+  const float kx = static_cast<float>(view.w) / static_cast<float>(bw),
+              ky = static_cast<float>(view.h) / static_cast<float>(bh);
+  for (const SDL_Rect& run : bloomRuns_) {
+    const SDL_FRect dst{static_cast<float>(run.x) * kx, static_cast<float>(run.y) * ky, static_cast<float>(run.w) * kx,
+                        static_cast<float>(run.h) * ky};
+    SDL_RenderCopyF(renderer_, bloomSpread_, &run, &dst);
+  }
 }
 
 void SceneDrawer::DrawOps(const std::vector<DrawOp>& ops) {
@@ -177,19 +226,27 @@ void SceneDrawer::Prepare(World& world, SDL_Rect view) {
   pictures_.SetPinning(false);
 }
 
-void SceneDrawer::Draw(World& world, SDL_Rect view) {
+void SceneDrawer::Draw(World& world, SDL_Rect view, bool exact) {
   library_ = &world.scenes().pictures();
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SetDrawColor(renderer_, kBorderColor);
-  SDL_RenderClear(renderer_);
-  SDL_RenderSetViewport(renderer_, &view);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-
+  pictures_.Adopt();
+  pictures_.SetExact(exact);
   const float vw = static_cast<float>(view.w), vh = static_cast<float>(view.h);
   const DrawFrame& frame = frames_.Build(world, vw, vh);
-  SetDrawColor(renderer_, frame.background);
-  SDL_Rect full{0, 0, view.w, view.h};
-  SDL_RenderFillRect(renderer_, &full);
+  // A view that fills the output is cleared to its background at once: one pass over the
+  // pixels, not the bands' colour and then the view's.
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const bool banded = view.x != 0 || view.y != 0 || view.w != ow || view.h != oh;
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SetDrawColor(renderer_, banded ? kBorderColor : frame.background);
+  SDL_RenderClear(renderer_);
+  SDL_RenderSetViewport(renderer_, &view);
+  if (banded) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SetDrawColor(renderer_, frame.background);
+    SDL_Rect full{0, 0, view.w, view.h};
+    SDL_RenderFillRect(renderer_, &full);
+  }
 
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   viewW_ = vw;

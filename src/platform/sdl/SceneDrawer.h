@@ -30,7 +30,9 @@ class SceneDrawer {
 
   /// Draws `world` into the game view `view` (renderer output pixels): the whole output on a
   /// screen of a shape the camera fills, else the rest of it is a dark band.
-  void Draw(World& world, SDL_Rect view);
+  /// `exact`: a frame that is kept (a screenshot) draws every picture at its own size, however
+  /// long that takes.
+  void Draw(World& world, SDL_Rect view, bool exact = false);
   /// Draws `world` as `Draw` does, to make its pictures and texts, and keeps the pictures until
   /// they are drawn again; the renderer's output is left for the next frame to clear.
   void Prepare(World& world, SDL_Rect view);
@@ -62,6 +64,10 @@ class SceneDrawer {
   SDL_Texture* bloomSpread_ = nullptr;
   int bloomW_ = 0, bloomH_ = 0;
   bool bloomOn_ = false;
+  // The bloom's tiles that glows reach, and the runs of them along each row, in bloom texels.
+  static constexpr int kBloomTile = 16;
+  std::vector<bool> bloomTiles_;
+  std::vector<SDL_Rect> bloomRuns_;
   std::vector<Glow> glows_;
   // The view's size while a frame is drawn: pictures are cut to it.
   float viewW_ = 0, viewH_ = 0;

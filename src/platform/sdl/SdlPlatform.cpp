@@ -345,7 +345,7 @@ void SdlPlatform::PollInput(Input& input) {
 
 void SdlPlatform::Present(World& world) {
   if (!renderer_) return;
-  drawer_->Draw(world, SDL_Rect{view_.x, view_.y, view_.w, view_.h});
+  drawer_->Draw(world, SDL_Rect{view_.x, view_.y, view_.w, view_.h}, capture_);
   adPanel_->Draw(renderer_, SDL_Rect{view_.x, view_.y, view_.w, view_.h}, options_.fontPath);
   if (capture_) {
     // The whole output, so a screenshot is the size asked for, bands and all.

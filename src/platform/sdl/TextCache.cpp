@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <type_traits>
 
 namespace gloop {
 
@@ -12,6 +13,39 @@ namespace {
 constexpr int64_t kKeepFrames = 180;
 const char* const kDefaultFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+
+// SDL2_ttf is loaded when the first line of text is set, not with the program: it brings the
+// font and shaping libraries, which a launch would otherwise map before its first frame, and
+// the first frames (the logo fading in) show no text.
+struct Ttf {
+  decltype(&TTF_Init) init;
+  decltype(&TTF_Quit) quit;
+  decltype(&TTF_OpenFont) openFont;
+  decltype(&TTF_CloseFont) closeFont;
+  decltype(&TTF_SetFontOutline) setFontOutline;
+  decltype(&TTF_RenderUTF8_Blended) renderBlended;
+  decltype(&TTF_RenderUTF8_Blended_Wrapped) renderBlendedWrapped;
+};
+
+// The library's functions, or null when it cannot be loaded.
+const Ttf* LoadTtf() {
+  static const Ttf* ttf = []() -> const Ttf* {
+    void* lib = SDL_LoadObject("libSDL2_ttf-2.0.so.0");
+    if (!lib) return nullptr;
+    static Ttf t;
+    auto get = [lib](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
+      return fn != nullptr;
+    };
+    const bool all = get(t.init, "TTF_Init") && get(t.quit, "TTF_Quit") && get(t.openFont, "TTF_OpenFont") &&
+                     get(t.closeFont, "TTF_CloseFont") && get(t.setFontOutline, "TTF_SetFontOutline") &&
+                     get(t.renderBlended, "TTF_RenderUTF8_Blended") &&
+                     get(t.renderBlendedWrapped, "TTF_RenderUTF8_Blended_Wrapped");
+    return all ? &t : nullptr;
+  }();
+  return ttf;
+}
+
 }  // namespace
 
 std::string TextCache::FindFont(const std::string& fontPath) {
@@ -25,22 +59,32 @@ std::string TextCache::FindFont(const std::string& fontPath) {
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontPath)
-    : renderer_(renderer), path_(FindFont(fontPath)) {
-  if (!path_.empty()) ttfReady_ = TTF_Init() == 0;
-  if (!ttfReady_) path_.clear();
-}
+    : renderer_(renderer), path_(FindFont(fontPath)) {}
 
 TextCache::~TextCache() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.tex);
   for (auto& [size, f] : fonts_)
-    if (f) TTF_CloseFont(f);
-  if (ttfReady_) TTF_Quit();
+    if (f) LoadTtf()->closeFont(f);
+  if (ttfReady_) LoadTtf()->quit();
+}
+
+bool TextCache::Ready() {
+  if (!ttfTried_) {
+    ttfTried_ = true;
+    const Ttf* ttf = LoadTtf();
+    ttfReady_ = ttf && ttf->init() == 0;
+    if (!ttfReady_) {
+      SDL_Log("text is not drawn: SDL2_ttf could not be loaded");
+      path_.clear();
+    }
+  }
+  return ttfReady_;
 }
 
 TTF_Font* TextCache::Font(int size) {
   auto it = fonts_.find(size);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(path_.c_str(), size);
+  TTF_Font* f = LoadTtf()->openFont(path_.c_str(), size);
   fonts_[size] = f;
   return f;
 }
@@ -50,8 +94,9 @@ namespace {
 // `text` in `font` as straight-alpha RGBA32 pixels, or null.
 SDL_Surface* RenderRgba(TTF_Font* font, const std::string& text) {
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = text.find('\n') != std::string::npos ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0)
-                                                        : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+  const Ttf* ttf = LoadTtf();
+  SDL_Surface* s = text.find('\n') != std::string::npos ? ttf->renderBlendedWrapped(font, text.c_str(), white, 0)
+                                                        : ttf->renderBlended(font, text.c_str(), white);
   if (!s) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(s);
@@ -91,9 +136,9 @@ SDL_Surface* TextCache::Render(TTF_Font* font, const std::string& text, int size
   // colours the letters alone.
   const int edge = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) / 12)));
   const int drop = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) / 16)));
-  TTF_SetFontOutline(font, edge);
+  LoadTtf()->setFontOutline(font, edge);
   SDL_Surface* outline = RenderRgba(font, text);
-  TTF_SetFontOutline(font, 0);
+  LoadTtf()->setFontOutline(font, 0);
   if (!outline) return fill;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, outline->w, outline->h + drop, 32, SDL_PIXELFORMAT_RGBA32);
   if (out) {
@@ -115,7 +160,7 @@ SDL_Surface* TextCache::Render(TTF_Font* font, const std::string& text, int size
 }
 
 SDL_Texture* TextCache::Get(const std::string& text, float pixels, int& w, int& h) {
-  if (path_.empty() || text.empty() || !(pixels >= 1)) return nullptr;
+  if (path_.empty() || text.empty() || !(pixels >= 1) || !Ready()) return nullptr;
   // DejaVu's line is about 1.16 em: size the em so a line fills the asked height.
   int size = std::clamp(static_cast<int>(std::lround(pixels / 1.16f)), 4, 400);
   auto it = entries_.find(KeyView(text, size));

@@ -21,7 +21,8 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  /// The font file in use, empty when none could be found (text is then not drawn).
+  /// The font file in use, empty when none could be found or SDL2_ttf could not be loaded at
+  /// the first text (text is then not drawn).
   const std::string& fontPath() const { return path_; }
   /// A texture of `text` for a line height of `pixels` (white letters, dark edge: `w` x `h`
   /// pixels, a little more than the letters), or null. Valid until EndFrame drops it unused.
@@ -36,12 +37,14 @@ class TextCache {
     int w = 0, h = 0;
     int64_t lastUsed = 0;
   };
+  // Loads and starts SDL2_ttf the first time text is set; false when it cannot be.
+  bool Ready();
   TTF_Font* Font(int size);
   // `text` set in `font` of em `size` pixels, its edge and shadow composited; the caller frees it.
   static SDL_Surface* Render(TTF_Font* font, const std::string& text, int size);
   SDL_Renderer* renderer_;
   std::string path_;
-  bool ttfReady_ = false;
+  bool ttfTried_ = false, ttfReady_ = false;
   std::map<int, TTF_Font*> fonts_;
   // Found by a view of the text, so a frame's lookups copy no string.
   using Key = std::pair<std::string, int>;
