@@ -30,7 +30,8 @@ class InterfaceTest : public ::testing::Test {
   UiRect::Rect RectOf(const UiRect& r) const { return r.ScreenRect(platform.ScreenSize()); }
   std::vector<std::string> DrawnNames() const {
     std::vector<std::string> names;
-    for (const Component* c : UiDrawList(world)) names.push_back(c->gameObject().name());
+    UiDrawOrder order;
+    for (const Component* c : order.DrawList(world)) names.push_back(c->gameObject().name());
     return names;
   }
   HeadlessPlatform platform;

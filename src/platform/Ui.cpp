@@ -122,10 +122,6 @@ void UiRect::PlaceAtWorld(Vec3 worldPoint) {
   offset.y += (target.y - now.y) / (k * parent.scale.y);
 }
 
-std::vector<UiRect*> UiElementsInDrawOrder(const World& world) { return UiDrawOrder().Elements(world); }
-
-std::vector<const Component*> UiDrawList(const World& world) { return UiDrawOrder().DrawList(world); }
-
 void UiPressDispatch::Dispatch(const World& world, const Input& input, Vec2 screenSize) {
   const bool down = input.touchCount() > 0;
   if (down && !wasDown_) {

@@ -107,19 +107,14 @@ class UiButton : public Component {
   bool held_ = false;
 };
 
-/// The interface elements of the world's active objects in drawing order (see the top of this
-/// file), destroyed objects included until their end of frame. The list is a snapshot: valid
-/// until an element is created or destroyed.
-std::vector<UiRect*> UiElementsInDrawOrder(const World& world);
-
-/// The images and labels the interface layer draws this frame, bottom first: the enabled
-/// `UiImage` and `UiLabel` components of `UiElementsInDrawOrder`, each object's in the order they
-/// were added. A snapshot, valid until a component is added or destroyed.
-std::vector<const Component*> UiDrawList(const World& world);
-
-/// The same two lists, made again on each call into room kept from the call before, so that a
-/// caller that asks every frame allocates nothing once they have grown. Each list is valid until
-/// the next call, as long as the snapshot it is.
+/// The interface in drawing order, made again on each call into room kept from the call before,
+/// so that a caller that asks every frame allocates nothing once the lists have grown. Each list
+/// is valid until the next call, as long as the snapshot it is:
+/// - `Elements`: the interface elements of the world's active objects in drawing order (see the
+///   top of this file), destroyed objects included until their end of frame;
+/// - `DrawList`: the images and labels the interface layer draws this frame, bottom first: the
+///   enabled `UiImage` and `UiLabel` components of `Elements`, each object's in the order they
+///   were added.
 class UiDrawOrder {
  public:
   const std::vector<UiRect*>& Elements(const World& world);
