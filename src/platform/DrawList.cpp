@@ -86,8 +86,14 @@ int RoundUp(float v, int step, int lo, int hi) {
 
 }  // namespace
 
-RasterSize RasterSizeFor(const PictureRecipe& recipe, float w, float h) {
-  if (recipe.keepsShape) return {RoundUp(w, 2, 2, 2048), RoundUp(h, 2, 2, 2048)};
+RasterSize RasterSizeFor(const PictureRecipe& recipe, float w, float h, int shapeStep) {
+  if (recipe.keepsShape) {
+    // Rounded to the nearest step, not up, so a copy one texel to a pixel stays within half of one.
+    auto size = [&](float v) {
+      return shapeStep == 1 ? std::clamp(static_cast<int>(std::lround(v)), 2, 2048) : RoundUp(v, shapeStep, 2, 2048);
+    };
+    return {size(w), size(h)};
+  }
   const int side = RoundUp(std::max(w, h), 16, 16, 512);
   return {side, side};
 }

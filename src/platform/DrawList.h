@@ -55,7 +55,9 @@ constexpr Color kNoCameraBackground{0.06f, 0.06f, 0.09f, 1};
 struct RasterSize {
   int w, h;
 };
-RasterSize RasterSizeFor(const PictureRecipe& recipe, float w, float h);
+/// `shapeStep`: the pixel step a picture that keeps its shape is sized in (a renderer that
+/// copies pictures one texel to a pixel wants every size).
+RasterSize RasterSizeFor(const PictureRecipe& recipe, float w, float h, int shapeStep = 2);
 
 /// Lays out what a world shows, frame after frame, in lists it keeps: once they have grown to
 /// the scene's size a frame allocates nothing.

@@ -24,10 +24,14 @@ PictureCache::~PictureCache() {
     wake_.notify_one();
     worker_.join();
   }
-  for (auto& [key, e] : entries_) {
-    if (e.t.tinted) SDL_DestroyTexture(e.t.tinted);
-    if (e.t.overlay) SDL_DestroyTexture(e.t.overlay);
-  }
+  for (auto& [key, e] : entries_) Destroy(e);
+}
+
+void PictureCache::Destroy(Entry& e) {
+  if (e.t.tinted) SDL_DestroyTexture(e.t.tinted);
+  if (e.t.overlay) SDL_DestroyTexture(e.t.overlay);
+  for (PrintSlot& slot : e.prints)
+    if (slot.print.texture) SDL_DestroyTexture(slot.print.texture);
 }
 
 namespace {
@@ -52,7 +56,7 @@ SDL_Texture* PictureCache::Upload(const PixelImage& img) {
   return tex;
 }
 
-PictureCache::Entry PictureCache::Make(const PixelImage& tinted, const PixelImage* overlay) {
+PictureCache::Entry PictureCache::Make(PixelImage tinted, PixelImage* overlay) {
   Entry e;
   e.t.tinted = Upload(tinted);
   if (!overlay && IsFlat(tinted)) {
@@ -60,13 +64,48 @@ PictureCache::Entry PictureCache::Make(const PixelImage& tinted, const PixelImag
     e.t.flatColor = {tinted.rgba[0], tinted.rgba[1], tinted.rgba[2], tinted.rgba[3]};
   }
   if (overlay) e.t.overlay = Upload(*overlay);
+  if (prints_) {
+    e.tinted = std::move(tinted);
+    if (overlay) e.overlay = std::move(*overlay);
+  }
   return e;
 }
 
 PictureCache::Textures PictureCache::Get(const PictureLibrary& library, const std::string& name, float w, float h) {
+  Entry* e = Find(library, name, w, h);
+  return e ? e->t : Textures{};
+}
+
+PictureCache::Print PictureCache::GetPrint(const PictureLibrary& library, const std::string& name, float w, float h,
+                                           PrintLook look) {
+  Entry* e = Find(library, name, w, h);
+  if (!e || !prints_ || e->tinted.rgba.empty()) return {};
+  const uint32_t key = look.Key();
+  for (PrintSlot& slot : e->prints)
+    if (slot.look == key) {
+      slot.lastUsed = frame_;
+      return slot.print;
+    }
+  // A few looks a picture: a colour that changes every frame takes the layered copy instead.
+  constexpr size_t kLooksKept = 4;
+  PrintSlot* slot = nullptr;
+  if (e->prints.size() < kLooksKept) {
+    slot = &e->prints.emplace_back();
+  } else {
+    slot = &*std::min_element(e->prints.begin(), e->prints.end(),
+                              [](const PrintSlot& a, const PrintSlot& b) { return a.lastUsed < b.lastUsed; });
+    if (slot->lastUsed == frame_) return {};
+    if (slot->print.texture) SDL_DestroyTexture(slot->print.texture);
+  }
+  const PixelImage img = MakePrint(e->tinted, e->overlay.rgba.empty() ? nullptr : &e->overlay, look);
+  *slot = {key, {Upload(img), ShapeOf(img)}, frame_};
+  return slot->print;
+}
+
+PictureCache::Entry* PictureCache::Find(const PictureLibrary& library, const std::string& name, float w, float h) {
   const PictureRecipe* recipe = library.Find(name);
-  if (!recipe) return {};
-  const auto [pw, ph] = RasterSizeFor(*recipe, w, h);
+  if (!recipe) return nullptr;
+  const auto [pw, ph] = RasterSizeFor(*recipe, w, h, prints_ ? 1 : 2);
   auto it = entries_.find(KeyView(name, pw, ph));
   if (it == entries_.end() && !exact_ && !pinning_) {
     // A picture drawn at a new size (a slime growing, a squash) is made on the worker; until
@@ -75,17 +114,17 @@ PictureCache::Textures PictureCache::Get(const PictureLibrary& library, const st
     if (it != entries_.end()) Queue(name, pw, ph, *recipe);
   }
   if (it == entries_.end()) {
-    const PixelImage tinted = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted);
+    PixelImage tinted = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted);
     if (recipe->overlay.empty()) {
-      it = entries_.emplace(std::make_tuple(name, pw, ph), Make(tinted, nullptr)).first;
+      it = entries_.emplace(std::make_tuple(name, pw, ph), Make(std::move(tinted), nullptr)).first;
     } else {
-      const PixelImage overlay = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay);
-      it = entries_.emplace(std::make_tuple(name, pw, ph), Make(tinted, &overlay)).first;
+      PixelImage overlay = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay);
+      it = entries_.emplace(std::make_tuple(name, pw, ph), Make(std::move(tinted), &overlay)).first;
     }
   }
   // A pinned picture counts as used in every frame until it is really drawn.
   it->second.lastUsed = pinning_ ? std::numeric_limits<int64_t>::max() : frame_;
-  return it->second.t;
+  return &it->second;
 }
 
 PictureCache::Entries::iterator PictureCache::Nearest(const std::string& name, int w, int h) {
@@ -140,9 +179,9 @@ void PictureCache::Adopt() {
   for (Job& job : adopting_) {
     pending_.erase(job.key);
     if (entries_.count(job.key)) continue;  // made meanwhile for a frame that had to be exact
-    Entry e = Make(job.tinted, job.recipe.overlay.empty() ? nullptr : &job.overlay);
+    Entry e = Make(std::move(job.tinted), job.recipe.overlay.empty() ? nullptr : &job.overlay);
     e.lastUsed = frame_;
-    entries_.emplace(std::move(job.key), e);
+    entries_.emplace(std::move(job.key), std::move(e));
   }
   adopting_.clear();
 }
@@ -152,8 +191,7 @@ void PictureCache::EndFrame() {
   if (frame_ % 60 != 0) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
-      if (it->second.t.tinted) SDL_DestroyTexture(it->second.t.tinted);
-      if (it->second.t.overlay) SDL_DestroyTexture(it->second.t.overlay);
+      Destroy(it->second);
       it = entries_.erase(it);
     } else {
       ++it;

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/PicturePrint.h"
 #include "platform/ShapeRasterizer.h"
 
 namespace gloop {
@@ -39,6 +40,17 @@ class PictureCache {
   /// made at another size is handed out at that size while the new one is made on a thread of
   /// its own, unless the frame is exact.
   Textures Get(const PictureLibrary& library, const std::string& name, float w, float h);
+  /// The picture `name` drawn `w` x `h` pixels as one texture with `look` laid in, and its
+  /// opaque middle in texels; none for a name without a recipe, or when every print of the
+  /// picture is already in use this frame (its colour changing fast). Only while prints are on.
+  struct Print {
+    SDL_Texture* texture = nullptr;
+    PrintShape shape;
+  };
+  Print GetPrint(const PictureLibrary& library, const std::string& name, float w, float h, PrintLook look);
+  /// Keeps each picture's layers as images too, so prints can be made of them: for a renderer
+  /// that pays for colour changes pixel by pixel. Set before the first picture is fetched.
+  void SetPrints(bool on) { prints_ = on; }
   /// Takes in the pictures the thread has made since; called before a frame is drawn.
   void Adopt();
   /// While on, every picture is handed out at its own size, made at once if need be (a frame
@@ -51,13 +63,24 @@ class PictureCache {
   size_t size() const { return entries_.size(); }
 
  private:
+  struct PrintSlot {
+    uint32_t look = 0;
+    Print print;
+    int64_t lastUsed = 0;
+  };
   struct Entry {
     Textures t;
     int64_t lastUsed = 0;
+    // While prints are on: the layers, and the prints made of them.
+    PixelImage tinted, overlay;
+    std::vector<PrintSlot> prints;
   };
   SDL_Texture* Upload(const PixelImage& img);
+  static void Destroy(Entry& e);
   // The textures of a picture's layers.
-  Entry Make(const PixelImage& tinted, const PixelImage* overlay);
+  Entry Make(PixelImage tinted, PixelImage* overlay);
+  // The entry that draws `name` at `w` x `h`, made or standing in; null without a recipe.
+  Entry* Find(const PictureLibrary& library, const std::string& name, float w, float h);
   SDL_Renderer* renderer_;
   // Found by a view of the name, so a frame's lookups copy no string.
   using Key = std::tuple<std::string, int, int>;
@@ -76,6 +99,7 @@ class PictureCache {
   int64_t frame_ = 0;
   bool pinning_ = false;
   bool exact_ = false;
+  bool prints_ = false;
 
   // The picture made at the size nearest to `w` x `h`, or the end.
   Entries::iterator Nearest(const std::string& name, int w, int h);

@@ -19,11 +19,60 @@ void SetDrawColor(SDL_Renderer* r, Color c) { SDL_SetRenderDrawColor(r, To8(c.r)
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, const std::string& fontPath)
-    : renderer_(renderer), pictures_(renderer), text_(renderer, fontPath) {}
+    : renderer_(renderer), pictures_(renderer), text_(renderer, fontPath) {
+  // SDL's software renderer pays per pixel for a colour change and for each layer; a GPU does
+  // not, and would only pay for the extra uploads.
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  pictures_.SetPrints(software_);
+}
 
 SceneDrawer::~SceneDrawer() {
-  if (bloomTarget_) SDL_DestroyTexture(bloomTarget_);
-  if (bloomSpread_) SDL_DestroyTexture(bloomSpread_);
+  for (SDL_Texture* t : {bloomTarget_, bloomSpread_, veilStrip_})
+    if (t) SDL_DestroyTexture(t);
+}
+
+bool SceneDrawer::DrawPrint(const std::string& name, const SDL_FRect& dst, SDL_RendererFlip flip, Color c) {
+  const PrintLook look{To8(c.r), To8(c.g), To8(c.b), (flip & SDL_FLIP_HORIZONTAL) != 0,
+                       (flip & SDL_FLIP_VERTICAL) != 0};
+  const auto print = pictures_.GetPrint(*library_, name, dst.w, dst.h, look);
+  if (!print.texture) return false;
+  const Uint8 alpha = To8(c.a);
+  LayOutPrint(print.shape, alpha == 255, dst.x, dst.y, dst.w, dst.h, viewW_, viewH_, pieces_);
+  SDL_SetTextureColorMod(print.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(print.texture, alpha);
+  for (const PrintPiece& p : pieces_) {
+    const SDL_Rect src{p.src.x, p.src.y, p.src.w, p.src.h}, to{p.dst.x, p.dst.y, p.dst.w, p.dst.h};
+    SDL_SetTextureBlendMode(print.texture, p.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, print.texture, &src, &to);
+  }
+  return true;
+}
+
+void SceneDrawer::FillVeil(const SDL_FRect& part, SDL_Color color) {
+  // A translucent fill over much of the view, as copies of one opaque strip of its colour:
+  // SDL blends a strip without an alpha channel at one alpha several times faster than it
+  // fills a rectangle blended.
+  const int w = static_cast<int>(std::ceil(viewW_));
+  const Uint32 rgb = Uint32{color.r} << 16 | Uint32{color.g} << 8 | color.b;
+  if (!veilStrip_ || veilW_ != w || veilRgb_ != rgb) {
+    if (veilStrip_) SDL_DestroyTexture(veilStrip_);
+    veilStrip_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, kVeilStripRows);
+    if (!veilStrip_) return;
+    veilW_ = w;
+    veilRgb_ = rgb;
+    veilPixels_.assign(static_cast<size_t>(w) * kVeilStripRows, rgb);
+    SDL_UpdateTexture(veilStrip_, nullptr, veilPixels_.data(), w * 4);
+    SDL_SetTextureBlendMode(veilStrip_, SDL_BLENDMODE_BLEND);
+  }
+  SDL_SetTextureAlphaMod(veilStrip_, color.a);
+  const int x0 = static_cast<int>(std::lround(part.x)), x1 = static_cast<int>(std::lround(part.x + part.w));
+  const int y0 = static_cast<int>(std::lround(part.y)), y1 = static_cast<int>(std::lround(part.y + part.h));
+  for (int y = y0; y < y1; y += kVeilStripRows) {
+    const SDL_Rect src{0, 0, std::min(x1 - x0, w), std::min(kVeilStripRows, y1 - y)};
+    const SDL_Rect to{x0, y, src.w, src.h};
+    SDL_RenderCopy(renderer_, veilStrip_, &src, &to);
+  }
 }
 
 void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, double angle, SDL_RendererFlip flip,
@@ -44,8 +93,17 @@ void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, do
     if (part.w <= 0 || part.h <= 0) return;
     auto mod = [](Uint8 v, float k) { return static_cast<Uint8>(v * To8(k) / 255); };
     const SDL_Color f = t.flatColor;
-    SDL_SetRenderDrawColor(renderer_, mod(f.r, c.r), mod(f.g, c.g), mod(f.b, c.b), mod(f.a, c.a));
-    SDL_RenderFillRectF(renderer_, &part);
+    const SDL_Color fill{mod(f.r, c.r), mod(f.g, c.g), mod(f.b, c.b), mod(f.a, c.a)};
+    if (software_ && fill.a < 255 && part.w * part.h >= kVeilArea * viewW_ * viewH_) {
+      FillVeil(part, fill);
+    } else {
+      SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
+      SDL_RenderFillRectF(renderer_, &part);
+    }
+    NoteGlow(name, dst, angle, flip, c);
+    return;
+  }
+  if (software_ && angle == 0 && DrawPrint(name, dst, flip, c)) {
     NoteGlow(name, dst, angle, flip, c);
     return;
   }

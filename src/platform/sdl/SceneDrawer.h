@@ -49,13 +49,27 @@ class SceneDrawer {
   // Draws the laid-out pictures and texts in list order.
   void DrawOps(const std::vector<DrawOp>& ops);
   void DrawPicture(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color c);
+  // The software renderer's upright copy: one print, its opaque middle unblended. False when
+  // there is no print to draw (the layered copy serves).
+  bool DrawPrint(const std::string& name, const SDL_FRect& dst, SDL_RendererFlip flip, Color c);
+  // The software renderer's large translucent fill.
+  void FillVeil(const SDL_FRect& part, SDL_Color color);
   void DrawText(const std::string& text, float pixels, float x, float y, TextAlign align, Color c);
   // Keeps the over-bright part of a colour for the bloom pass.
   void NoteGlow(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color c);
   void DrawBloom(SDL_Rect view, float intensity);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;
   PictureCache pictures_;
+  std::vector<PrintPiece> pieces_;
+  // The veil's strip: opaque, of the fill's colour, as wide as the view.
+  static constexpr int kVeilStripRows = 64;
+  static constexpr float kVeilArea = 0.25f;  // of the view: smaller fills are filled as they are
+  SDL_Texture* veilStrip_ = nullptr;
+  int veilW_ = 0;
+  Uint32 veilRgb_ = 0;
+  std::vector<Uint32> veilPixels_;
   const PictureLibrary* library_ = nullptr;  // the drawn world's, during Draw
   TextCache text_;
   // The glowing parts at a quarter of the view's resolution, and their spread, added over the
