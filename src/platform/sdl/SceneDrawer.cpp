@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/DrawList.h"
+#include "platform/GlowSpread.h"
 #include "platform/World.h"
 
 namespace gloop {
@@ -28,7 +29,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, const std::string& fontPath)
 }
 
 SceneDrawer::~SceneDrawer() {
-  for (SDL_Texture* t : {bloomTarget_, bloomSpread_, veilStrip_})
+  for (SDL_Texture* t : {bloomTarget_, bloomSpread_, bloomFull_, veilStrip_})
     if (t) SDL_DestroyTexture(t);
 }
 
@@ -217,12 +218,6 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
     SDL_SetTextureAlphaMod(t.tinted, To8(g.color.a));
     SDL_RenderCopyExF(renderer_, t.tinted, nullptr, &dst, g.angle, nullptr, g.flip);
   }
-  // Spread it at the same low resolution: the soft copy added to itself at a few offsets.
-  SDL_SetRenderTarget(renderer_, bloomSpread_);
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetTextureBlendMode(bloomTarget_, SDL_BLENDMODE_ADD);
   // The marked tiles as runs along each row of tiles.
   bloomRuns_.clear();
   for (int y = 0; y < rows; ++y)
@@ -236,22 +231,26 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
       const int left = from * kBloomTile, top = y * kBloomTile;
       bloomRuns_.push_back({left, top, std::min(bw, x * kBloomTile) - left, std::min(bh, top + kBloomTile) - top});
     }
-  const float offsets[][3] = {{0, 0, 0.5f},
-                              {spread, 0, 0.3f},
-                              {-spread, 0, 0.3f},
-                              {0, spread, 0.3f},
-                              {0, -spread, 0.3f},
-                              {2 * spread, 2 * spread, 0.15f},
-                              {-2 * spread, -2 * spread, 0.15f},
-                              {2 * spread, -2 * spread, 0.15f},
-                              {-2 * spread, 2 * spread, 0.15f}};
-  for (const auto& o : offsets) {
-    SDL_SetTextureAlphaMod(bloomTarget_, To8(o[2]));
+  const int near = static_cast<int>(std::trunc(spread)), far = static_cast<int>(std::trunc(2 * spread));
+  const GlowTap taps[] = {{0, 0, To8(0.5f)},        {near, 0, To8(0.3f)},    {-near, 0, To8(0.3f)},
+                          {0, near, To8(0.3f)},     {0, -near, To8(0.3f)},   {far, far, To8(0.15f)},
+                          {-far, -far, To8(0.15f)}, {far, -far, To8(0.15f)}, {-far, far, To8(0.15f)}};
+  if (software_) {
+    SpreadOnCpu(view, previous, taps);
+    return;
+  }
+  // Spread it at the same low resolution: the soft copy added to itself at a few offsets.
+  SDL_SetRenderTarget(renderer_, bloomSpread_);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(bloomTarget_, SDL_BLENDMODE_ADD);
+  for (const GlowTap& t : taps) {
+    SDL_SetTextureAlphaMod(bloomTarget_, static_cast<Uint8>(t.weight));
     for (const SDL_Rect& run : bloomRuns_) {
       // Whole texels, as a copy of the whole texture to a shifted place would land on them.
-      const SDL_FRect dst{static_cast<float>(run.x) + std::trunc(o[0]), static_cast<float>(run.y) + std::trunc(o[1]),
-                          static_cast<float>(run.w), static_cast<float>(run.h)};
-      SDL_RenderCopyF(renderer_, bloomTarget_, &run, &dst);
+      const SDL_Rect dst{run.x + t.dx, run.y + t.dy, run.w, run.h};
+      SDL_RenderCopy(renderer_, bloomTarget_, &run, &dst);
     }
   }
   // And over the scene, where it is not black.
@@ -264,6 +263,43 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
     const SDL_FRect dst{static_cast<float>(run.x) * kx, static_cast<float>(run.y) * ky, static_cast<float>(run.w) * kx,
                         static_cast<float>(run.h) * ky};
     SDL_RenderCopyF(renderer_, bloomSpread_, &run, &dst);
+  }
+}
+
+void SceneDrawer::SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTap (&taps)[9]) {
+  // The glows drawn small are read back (a copy in memory on this renderer), spread and brought
+  // up to the view's size here, and added only where light reaches: SDL would blend the spread
+  // nine times and stretch it smoothly through a scratch surface of its own.
+  const int bw = bloomW_, bh = bloomH_;
+  bloomIn_.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, bloomIn_.data(), bw * 4) == 0;
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_RenderSetViewport(renderer_, &view);
+  if (!read) return;
+  bloomAreas_.clear();
+  for (const SDL_Rect& r : bloomRuns_) bloomAreas_.push_back({r.x, r.y, r.w, r.h});
+  SpreadGlow(bloomIn_.data(), bw, bh, taps, bloomAreas_, bloomOut_, bloomLitRows_);
+  if (!bloomFull_ || bloomFullW_ != view.w || bloomFullH_ != view.h) {
+    if (bloomFull_) SDL_DestroyTexture(bloomFull_);
+    bloomFull_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, view.w, view.h);
+    if (!bloomFull_) return;
+    SDL_SetTextureBlendMode(bloomFull_, SDL_BLENDMODE_ADD);
+    bloomFullW_ = view.w;
+    bloomFullH_ = view.h;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(bloomFull_, nullptr, &pixels, &pitch) != 0) return;
+  const float kx = static_cast<float>(view.w) / static_cast<float>(bw),
+              ky = static_cast<float>(view.h) / static_cast<float>(bh);
+  // Only the pixels the light reaches are made and added.
+  LitRects(bloomLitRows_, bw, kx, ky, view.w, view.h, bloomAreas_);
+  for (const PixelRect& to : bloomAreas_)
+    UpsampleGlow(bloomOut_, bw, bh, kx, ky, to, static_cast<uint32_t*>(pixels), pitch / 4);
+  SDL_UnlockTexture(bloomFull_);
+  for (const PixelRect& a : bloomAreas_) {
+    const SDL_Rect r{a.x, a.y, a.w, a.h};
+    SDL_RenderCopy(renderer_, bloomFull_, &r, &r);
   }
 }
 

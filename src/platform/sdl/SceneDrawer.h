@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/DrawList.h"
+#include "platform/GlowSpread.h"
 #include "platform/Math.h"
 #include "platform/Ui.h"
 #include "platform/sdl/PictureCache.h"
@@ -58,6 +59,9 @@ class SceneDrawer {
   // Keeps the over-bright part of a colour for the bloom pass.
   void NoteGlow(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color c);
   void DrawBloom(SDL_Rect view, float intensity);
+  // The software renderer's spread and its one copy over the view, from the glows drawn small
+  // in the bloom target (current); `previous` is the target to go back to.
+  void SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTap (&taps)[9]);
 
   SDL_Renderer* renderer_;
   bool software_ = false;
@@ -82,6 +86,12 @@ class SceneDrawer {
   static constexpr int kBloomTile = 16;
   std::vector<bool> bloomTiles_;
   std::vector<SDL_Rect> bloomRuns_;
+  // The software renderer's spread: the glows read back, spread, and as big as the view.
+  std::vector<uint32_t> bloomIn_, bloomOut_;
+  std::vector<PixelRect> bloomAreas_;
+  std::vector<std::pair<int, int>> bloomLitRows_;
+  SDL_Texture* bloomFull_ = nullptr;
+  int bloomFullW_ = 0, bloomFullH_ = 0;
   std::vector<Glow> glows_;
   // The view's size while a frame is drawn: pictures are cut to it.
   float viewW_ = 0, viewH_ = 0;

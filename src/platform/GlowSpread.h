@@ -1,0 +1,38 @@
+#pragma once
+// The glow of over-bright colours worked out on the CPU, for a renderer that pays for every
+// pixel it blends (SDL's software renderer): the glowing parts, drawn small, are spread by a few
+// shifted copies and brought up to the view's size smoothly, only where glows reach. Pixels
+// are 0x00RRGGBB.
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "platform/PicturePrint.h"
+
+namespace gloop {
+
+/// One shifted copy of the spread: `dx`, `dy` texels, at `weight` / 255.
+struct GlowTap {
+  int dx, dy, weight;
+};
+
+/// `out` (the same size as `in`, `w` x `h`) is the taps' sum of `in` inside `areas`, black
+/// elsewhere; each channel stops at 255. `litRows[y]`: the texels of row y that are not black,
+/// [first, second) (empty where none is).
+void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps, std::span<const PixelRect> areas,
+                std::vector<uint32_t>& out, std::vector<std::pair<int, int>>& litRows);
+
+/// The pixels of a `viewW` x `viewH` view that a smooth enlargement of a glow lit in `litRows`
+/// (`w` texels wide) by `scaleX` x `scaleY` brings any light to, as rectangles that do not
+/// overlap: rows of the same reach merged.
+void LitRects(const std::vector<std::pair<int, int>>& litRows, int w, float scaleX, float scaleY, int viewW, int viewH,
+              std::vector<PixelRect>& rects);
+
+/// Fills `to` (rectangle of a `scale`-times larger image, in its pixels) of `dst` (row pitch
+/// `dstPitch` pixels) with `src` (`w` x `h`) brought up smoothly: each pixel the blend of the
+/// four texels about its centre.
+void UpsampleGlow(const std::vector<uint32_t>& src, int w, int h, float scaleX, float scaleY, PixelRect to,
+                  uint32_t* dst, int dstPitch);
+
+}  // namespace gloop

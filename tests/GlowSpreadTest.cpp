@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "platform/GlowSpread.h"
+
+namespace gloop {
+namespace {
+
+const std::vector<GlowTap> kTaps = {{0, 0, 128}, {3, 0, 77},   {-3, 0, 77}, {0, 3, 77}, {0, -3, 77},
+                                    {6, 6, 38},  {-6, -6, 38}, {6, -6, 38}, {-6, 6, 38}};
+
+// One lit texel lands on each tap at the tap's share, and nowhere else; light beyond full
+// stops at full.
+TEST(GlowSpread, ALitTexelLandsOnEachTapAtItsShare) {
+  constexpr int w = 20, h = 16;
+  std::vector<uint32_t> in(w * h, 0), out;
+  std::vector<std::pair<int, int>> lit;
+  in[8 * w + 10] = 0xff8000;  // orange
+  const PixelRect all{0, 0, w, h};
+  SpreadGlow(in.data(), w, h, kTaps, {&all, 1}, out, lit);
+  int litTexels = 0;
+  for (int i = 0; i < w * h; ++i) litTexels += out[static_cast<size_t>(i)] != 0;
+  EXPECT_EQ(litTexels, 9);
+  for (const GlowTap& t : kTaps) {
+    const uint32_t p = out[static_cast<size_t>((8 + t.dy) * w + 10 + t.dx)];
+    EXPECT_EQ(p >> 16, 255u * static_cast<uint32_t>(t.weight) / 255) << t.dx << "," << t.dy;
+    EXPECT_EQ(p >> 8 & 0xff, 128u * static_cast<uint32_t>(t.weight) / 255);
+    EXPECT_EQ(p & 0xff, 0u);
+  }
+  EXPECT_EQ(lit[8], std::make_pair(7, 14));
+  EXPECT_EQ(lit[2], std::make_pair(4, 17));
+  EXPECT_GE(lit[0].first, lit[0].second);  // nothing on the top row
+
+  // Outside the areas asked for, nothing is spread.
+  const PixelRect left{0, 0, 10, h};
+  SpreadGlow(in.data(), w, h, kTaps, {&left, 1}, out, lit);
+  for (int y = 0; y < h; ++y)
+    for (int x = 10; x < w; ++x) EXPECT_EQ(out[static_cast<size_t>(y * w + x)], 0u);
+
+  // Two bright texels whose taps meet add up to full and stop there.
+  std::fill(in.begin(), in.end(), 0);
+  in[8 * w + 7] = in[8 * w + 13] = 0xffffff;
+  SpreadGlow(in.data(), w, h, kTaps, {&all, 1}, out, lit);
+  EXPECT_EQ(out[8 * w + 10], (255u * 154 / 255) * 0x010101u);
+  in[8 * w + 10] = 0xffffff;
+  SpreadGlow(in.data(), w, h, kTaps, {&all, 1}, out, lit);
+  EXPECT_EQ(out[8 * w + 10], 0xffffffu);
+}
+
+// The rectangles the drawer adds cover every pixel an enlargement of the glow lights, once.
+TEST(GlowSpread, TheLitRectanglesHoldAllTheLightOnce) {
+  constexpr int w = 24, h = 14;
+  std::vector<uint32_t> in(w * h, 0), out;
+  std::vector<std::pair<int, int>> lit;
+  in[2 * w + 3] = 0x406080;
+  in[9 * w + 18] = 0xffffff;
+  in[13 * w + 0] = 0x010101;  // faint, on the edge
+  const PixelRect all{0, 0, w, h};
+  SpreadGlow(in.data(), w, h, kTaps, {&all, 1}, out, lit);
+  for (const auto& [sx, sy, viewW, viewH] : {std::tuple{4.0f, 4.0f, 96, 56}, std::tuple{4.5f, 4.25f, 108, 59}}) {
+    std::vector<uint32_t> full(static_cast<size_t>(viewW) * static_cast<size_t>(viewH), 0);
+    UpsampleGlow(out, w, h, sx, sy, {0, 0, viewW, viewH}, full.data(), viewW);
+    std::vector<PixelRect> rects;
+    LitRects(lit, w, sx, sy, viewW, viewH, rects);
+    std::vector<int> hits(full.size(), 0);
+    for (const PixelRect& r : rects)
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) ++hits[static_cast<size_t>(y * viewW + x)];
+    int lightPixels = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+      ASSERT_LE(hits[i], 1) << "pixel " << i % viewW << "," << i / viewW << " added twice";
+      if (full[i]) {
+        ++lightPixels;
+        ASSERT_EQ(hits[i], 1) << "light at " << i % viewW << "," << i / viewW << " left out";
+      }
+    }
+    EXPECT_GT(lightPixels, 0);
+    // And the rectangles are not the whole view: most of it stays unlit.
+    int covered = 0;
+    for (int n : hits) covered += n;
+    EXPECT_LT(covered, viewW * viewH / 2);
+  }
+}
+
+// Enlarged smoothly, a flat glow stays flat, and a step between two texels is a ramp.
+TEST(GlowSpread, AnEnlargementIsSmooth) {
+  std::vector<uint32_t> src = {0x000000, 0x000000, 0xc8c8c8, 0xc8c8c8};  // 2 x 2: dark row, light row
+  std::vector<uint32_t> dst(8 * 8, 0);
+  UpsampleGlow(src, 2, 2, 4, 4, {0, 0, 8, 8}, dst.data(), 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 1; x < 8; ++x) EXPECT_EQ(dst[static_cast<size_t>(y * 8 + x)], dst[static_cast<size_t>(y * 8)]);
+  EXPECT_EQ(dst[0], 0u);
+  EXPECT_EQ(dst[7 * 8], 0xc8c8c8u);
+  for (int y = 1; y < 8; ++y)
+    EXPECT_GE(dst[static_cast<size_t>(y * 8)] & 0xff, dst[static_cast<size_t>((y - 1) * 8)] & 0xff);
+  EXPECT_GT(dst[4 * 8] & 0xff, 0u);
+  EXPECT_LT(dst[3 * 8] & 0xff, 0xc8u);
+}
+
+}  // namespace
+}  // namespace gloop
