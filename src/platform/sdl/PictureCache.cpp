@@ -58,60 +58,74 @@ SDL_Texture* PictureCache::Upload(const PixelImage& img) {
 
 PictureCache::Entry PictureCache::Make(PixelImage tinted, PixelImage* overlay) {
   Entry e;
-  e.t.tinted = Upload(tinted);
   if (!overlay && IsFlat(tinted)) {
     e.t.flat = true;
     e.t.flatColor = {tinted.rgba[0], tinted.rgba[1], tinted.rgba[2], tinted.rgba[3]};
   }
-  if (overlay) e.t.overlay = Upload(*overlay);
-  if (prints_) {
+  if (KeepsLayers(overlay != nullptr)) {
+    // Printed when drawn: the layers' own textures are made only if a layered copy is asked for.
     e.tinted = std::move(tinted);
     if (overlay) e.overlay = std::move(*overlay);
+  } else {
+    e.t.tinted = Upload(tinted);
+    if (overlay) e.t.overlay = Upload(*overlay);
   }
   return e;
 }
 
+void PictureCache::UploadLayers(Entry& e) {
+  if (e.t.tinted || e.tinted.rgba.empty()) return;
+  e.t.tinted = Upload(e.tinted);
+  if (!e.overlay.rgba.empty()) e.t.overlay = Upload(e.overlay);
+}
+
 PictureCache::Textures PictureCache::Get(const PictureLibrary& library, const std::string& name, float w, float h) {
-  Entry* e = Find(library, name, w, h);
-  return e ? e->t : Textures{};
+  Entry* e = Find(library, name, w, h, nullptr);
+  if (!e) return {};
+  UploadLayers(*e);
+  return e->t;
 }
 
 PictureCache::Print PictureCache::GetPrint(const PictureLibrary& library, const std::string& name, float w, float h,
                                            PrintLook look) {
-  Entry* e = Find(library, name, w, h);
-  if (!e || !prints_ || e->tinted.rgba.empty()) return {};
+  Entry* e = Find(library, name, w, h, &look);
+  if (!e || e->tinted.rgba.empty()) return {};
   const uint32_t key = look.Key();
   for (PrintSlot& slot : e->prints)
     if (slot.look == key) {
       slot.lastUsed = frame_;
       return slot.print;
     }
-  // A few looks a picture: a colour that changes every frame takes the layered copy instead.
-  constexpr size_t kLooksKept = 4;
-  PrintSlot* slot = nullptr;
-  if (e->prints.size() < kLooksKept) {
-    slot = &e->prints.emplace_back();
-  } else {
-    slot = &*std::min_element(e->prints.begin(), e->prints.end(),
-                              [](const PrintSlot& a, const PrintSlot& b) { return a.lastUsed < b.lastUsed; });
-    if (slot->lastUsed == frame_) return {};
-    if (slot->print.texture) SDL_DestroyTexture(slot->print.texture);
-  }
+  PrintSlot* slot = FreeSlot(*e);
+  if (!slot) return {};
   const PixelImage img = MakePrint(e->tinted, e->overlay.rgba.empty() ? nullptr : &e->overlay, look);
   *slot = {key, {Upload(img), ShapeOf(img)}, frame_};
   return slot->print;
 }
 
-PictureCache::Entry* PictureCache::Find(const PictureLibrary& library, const std::string& name, float w, float h) {
+PictureCache::PrintSlot* PictureCache::FreeSlot(Entry& e) {
+  // A few looks a picture: a colour that changes every frame takes the layered copy instead.
+  constexpr size_t kLooksKept = 4;
+  if (e.prints.size() < kLooksKept) return &e.prints.emplace_back();
+  PrintSlot* slot = &*std::min_element(e.prints.begin(), e.prints.end(),
+                                       [](const PrintSlot& a, const PrintSlot& b) { return a.lastUsed < b.lastUsed; });
+  if (slot->lastUsed == frame_) return nullptr;
+  if (slot->print.texture) SDL_DestroyTexture(slot->print.texture);
+  *slot = {};
+  return slot;
+}
+
+PictureCache::Entry* PictureCache::Find(const PictureLibrary& library, const std::string& name, float w, float h,
+                                        const PrintLook* look) {
   const PictureRecipe* recipe = library.Find(name);
   if (!recipe) return nullptr;
-  const auto [pw, ph] = RasterSizeFor(*recipe, w, h, prints_ ? 1 : 2);
+  const auto [pw, ph] = RasterSizeFor(*recipe, w, h, mode_ == PrintMode::All ? 1 : 2);
   auto it = entries_.find(KeyView(name, pw, ph));
   if (it == entries_.end() && !exact_ && !pinning_) {
     // A picture drawn at a new size (a slime growing, a squash) is made on the worker; until
     // it is ready the nearest size already made stands in, stretched.
     it = Nearest(name, pw, ph);
-    if (it != entries_.end()) Queue(name, pw, ph, *recipe);
+    if (it != entries_.end()) Queue(name, pw, ph, *recipe, look);
   }
   if (it == entries_.end()) {
     PixelImage tinted = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted);
@@ -142,12 +156,14 @@ PictureCache::Entries::iterator PictureCache::Nearest(const std::string& name, i
   return best;
 }
 
-void PictureCache::Queue(const std::string& name, int w, int h, const PictureRecipe& recipe) {
+void PictureCache::Queue(const std::string& name, int w, int h, const PictureRecipe& recipe, const PrintLook* look) {
   Key key{name, w, h};
   if (!pending_.insert(key).second) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back({std::move(key), recipe, {}, {}});
+    Job job{std::move(key), recipe, {}, {}, {}, {}};
+    if (look && KeepsLayers(!recipe.overlay.empty())) job.look = *look;
+    jobs_.push_back(std::move(job));
   }
   if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
   wake_.notify_one();
@@ -165,6 +181,8 @@ void PictureCache::Work() {
     job.tinted = ShapeRasterizer::Rasterize(job.recipe, w, h, ShapeRasterizer::Layer::Tinted);
     if (!job.recipe.overlay.empty())
       job.overlay = ShapeRasterizer::Rasterize(job.recipe, w, h, ShapeRasterizer::Layer::Overlay);
+    // The print it is wanted in, made here too: the frame then only hands it over.
+    if (job.look) job.print = MakePrint(job.tinted, job.recipe.overlay.empty() ? nullptr : &job.overlay, *job.look);
     lock.lock();
     done_.push_back(std::move(job));
   }
@@ -174,16 +192,22 @@ void PictureCache::Adopt() {
   if (pending_.empty()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::swap(done_, adopting_);
+    for (Job& job : done_) adopting_.push_back(std::move(job));
+    done_.clear();
   }
-  for (Job& job : adopting_) {
-    pending_.erase(job.key);
-    if (entries_.count(job.key)) continue;  // made meanwhile for a frame that had to be exact
+  // One picture a frame: handing one over is an upload or two, and a growing slime asks for a
+  // new size every few frames; the stand-in serves meanwhile.
+  if (adopting_.empty()) return;
+  Job& job = adopting_.front();
+  pending_.erase(job.key);
+  if (!entries_.count(job.key)) {  // else made meanwhile for a frame that had to be exact
     Entry e = Make(std::move(job.tinted), job.recipe.overlay.empty() ? nullptr : &job.overlay);
     e.lastUsed = frame_;
+    if (job.look && !job.print.rgba.empty())
+      e.prints.push_back({job.look->Key(), {Upload(job.print), ShapeOf(job.print)}, frame_});
     entries_.emplace(std::move(job.key), std::move(e));
   }
-  adopting_.clear();
+  adopting_.pop_front();
 }
 
 void PictureCache::EndFrame() {

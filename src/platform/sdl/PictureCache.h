@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,9 +49,12 @@ class PictureCache {
     PrintShape shape;
   };
   Print GetPrint(const PictureLibrary& library, const std::string& name, float w, float h, PrintLook look);
-  /// Keeps each picture's layers as images too, so prints can be made of them: for a renderer
-  /// that pays for colour changes pixel by pixel. Set before the first picture is fetched.
-  void SetPrints(bool on) { prints_ = on; }
+  /// Which pictures are kept as images, so prints can be made of them: every picture, for a
+  /// renderer that pays for colour changes pixel by pixel (sized to the pixel, so a copy can be
+  /// one texel to a pixel); those of two layers, for one that pays per layer drawn. Set before
+  /// the first picture is fetched.
+  enum class PrintMode { None, Layered, All };
+  void SetPrints(PrintMode mode) { mode_ = mode; }
   /// Takes in the pictures the thread has made since; called before a frame is drawn.
   void Adopt();
   /// While on, every picture is handed out at its own size, made at once if need be (a frame
@@ -77,10 +81,15 @@ class PictureCache {
   };
   SDL_Texture* Upload(const PixelImage& img);
   static void Destroy(Entry& e);
-  // The textures of a picture's layers.
+  bool KeepsLayers(bool layered) const { return mode_ == PrintMode::All || (mode_ == PrintMode::Layered && layered); }
+  // A picture's entry: its layers' textures, or its layers kept for printing.
   Entry Make(PixelImage tinted, PixelImage* overlay);
-  // The entry that draws `name` at `w` x `h`, made or standing in; null without a recipe.
-  Entry* Find(const PictureLibrary& library, const std::string& name, float w, float h);
+  void UploadLayers(Entry& e);
+  // A print slot of `e` to fill, freed if need be; null when all are in use this frame.
+  PrintSlot* FreeSlot(Entry& e);
+  // The entry that draws `name` at `w` x `h`, made or standing in; null without a recipe. A new
+  // size made aside is also printed with `look` when there is one.
+  Entry* Find(const PictureLibrary& library, const std::string& name, float w, float h, const PrintLook* look);
   SDL_Renderer* renderer_;
   // Found by a view of the name, so a frame's lookups copy no string.
   using Key = std::tuple<std::string, int, int>;
@@ -99,23 +108,26 @@ class PictureCache {
   int64_t frame_ = 0;
   bool pinning_ = false;
   bool exact_ = false;
-  bool prints_ = false;
+  PrintMode mode_ = PrintMode::None;
 
   // The picture made at the size nearest to `w` x `h`, or the end.
   Entries::iterator Nearest(const std::string& name, int w, int h);
-  void Queue(const std::string& name, int w, int h, const PictureRecipe& recipe);
+  void Queue(const std::string& name, int w, int h, const PictureRecipe& recipe, const PrintLook* look);
   void Work();
   // The thread's work: a recipe of its own, so a world that ends meanwhile takes nothing from it.
   struct Job {
     Key key;
     PictureRecipe recipe;
     PixelImage tinted, overlay;
+    std::optional<PrintLook> look;
+    PixelImage print;
   };
   std::set<Key, KeyLess> pending_;  // queued or made, not yet adopted
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;
-  std::vector<Job> done_, adopting_;
+  std::vector<Job> done_;
+  std::deque<Job> adopting_;
   bool stop_ = false;
   std::thread worker_;
 };

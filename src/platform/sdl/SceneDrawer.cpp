@@ -21,11 +21,11 @@ void SetDrawColor(SDL_Renderer* r, Color c) { SDL_SetRenderDrawColor(r, To8(c.r)
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, const std::string& fontPath)
     : renderer_(renderer), pictures_(renderer), text_(renderer, fontPath) {
-  // SDL's software renderer pays per pixel for a colour change and for each layer; a GPU does
-  // not, and would only pay for the extra uploads.
+  // SDL's software renderer pays per pixel for a colour change, for each layer and for each
+  // blend; a GPU pays only for each layer drawn.
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  pictures_.SetPrints(software_);
+  pictures_.SetPrints(software_ ? PictureCache::PrintMode::All : PictureCache::PrintMode::Layered);
 }
 
 SceneDrawer::~SceneDrawer() {
@@ -85,26 +85,19 @@ void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, do
   const float reach = std::max(1.0f, recipe->reach);
   const SDL_FRect dst{rect.x - rect.w * (reach - 1) * 0.5f, rect.y - rect.h * (reach - 1) * 0.5f, rect.w * reach,
                       rect.h * reach};
-  auto t = pictures_.Get(*library_, name, dst.w, dst.h);
-  if (!t.tinted) return;
-  if (t.flat && angle == 0) {
-    // A veil or a plain panel: a filled rectangle costs a fraction of a stretched copy.
-    const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
-    const SDL_FRect part{x0, y0, std::min(dst.x + dst.w, viewW_) - x0, std::min(dst.y + dst.h, viewH_) - y0};
-    if (part.w <= 0 || part.h <= 0) return;
-    auto mod = [](Uint8 v, float k) { return static_cast<Uint8>(v * To8(k) / 255); };
-    const SDL_Color f = t.flatColor;
-    const SDL_Color fill{mod(f.r, c.r), mod(f.g, c.g), mod(f.b, c.b), mod(f.a, c.a)};
-    if (software_ && fill.a < 255 && part.w * part.h >= kVeilArea * viewW_ * viewH_) {
-      FillVeil(part, fill);
-    } else {
-      SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
-      SDL_RenderFillRectF(renderer_, &part);
+  // On a GPU a picture of two layers is one print of its colour: one copy, not two.
+  SDL_Texture* layer = nullptr;
+  SDL_Texture* gloss = nullptr;
+  Color tint = c;
+  if (!software_ && !recipe->overlay.empty()) {
+    const auto print = pictures_.GetPrint(*library_, name, dst.w, dst.h, {To8(c.r), To8(c.g), To8(c.b)});
+    if (print.texture) {
+      layer = print.texture;
+      tint = {1, 1, 1, c.a};
     }
-    NoteGlow(name, dst, angle, flip, c);
-    return;
   }
-  if (software_ && angle == 0 && DrawPrint(name, dst, flip, c)) {
+  if (!layer && !DrawLayers(name, dst, angle, flip, c, layer, gloss)) return;
+  if (!layer) {
     NoteGlow(name, dst, angle, flip, c);
     return;
   }
@@ -119,7 +112,7 @@ void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, do
     const float x1 = std::min(dst.x + dst.w, viewW_), y1 = std::min(dst.y + dst.h, viewH_);
     if (x1 <= x0 || y1 <= y0) return;
     int tw = 0, th = 0;
-    SDL_QueryTexture(t.tinted, nullptr, nullptr, &tw, &th);
+    SDL_QueryTexture(layer, nullptr, nullptr, &tw, &th);
     const float kx = static_cast<float>(tw) / dst.w, ky = static_cast<float>(th) / dst.h;
     // Texel columns and rows from the picture's own left and top, as drawn (flips mirror them).
     float from = (x0 - dst.x) * kx, to = (x1 - dst.x) * kx;
@@ -140,15 +133,41 @@ void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, do
              static_cast<float>(part.w) / kx, static_cast<float>(part.h) / ky};
     src = &part;
   }
-  SDL_SetTextureColorMod(t.tinted, To8(c.r), To8(c.g), To8(c.b));
-  SDL_SetTextureAlphaMod(t.tinted, To8(c.a));
-  SDL_RenderCopyExF(renderer_, t.tinted, src, &shown, angle, nullptr, flip);
-  if (t.overlay) {
-    SDL_SetTextureColorMod(t.overlay, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t.overlay, To8(c.a));
-    SDL_RenderCopyExF(renderer_, t.overlay, src, &shown, angle, nullptr, flip);
+  SDL_SetTextureColorMod(layer, To8(tint.r), To8(tint.g), To8(tint.b));
+  SDL_SetTextureAlphaMod(layer, To8(tint.a));
+  SDL_RenderCopyExF(renderer_, layer, src, &shown, angle, nullptr, flip);
+  if (gloss) {
+    SDL_SetTextureColorMod(gloss, 255, 255, 255);
+    SDL_SetTextureAlphaMod(gloss, To8(c.a));
+    SDL_RenderCopyExF(renderer_, gloss, src, &shown, angle, nullptr, flip);
   }
   NoteGlow(name, dst, angle, flip, c);
+}
+
+bool SceneDrawer::DrawLayers(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
+                             Color c, SDL_Texture*& layer, SDL_Texture*& gloss) {
+  auto t = pictures_.Get(*library_, name, dst.w, dst.h);
+  if (!t.tinted) return false;
+  if (t.flat && angle == 0) {
+    // A veil or a plain panel: a filled rectangle costs a fraction of a stretched copy.
+    const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+    const SDL_FRect part{x0, y0, std::min(dst.x + dst.w, viewW_) - x0, std::min(dst.y + dst.h, viewH_) - y0};
+    if (part.w <= 0 || part.h <= 0) return true;
+    auto mod = [](Uint8 v, float k) { return static_cast<Uint8>(v * To8(k) / 255); };
+    const SDL_Color f = t.flatColor;
+    const SDL_Color fill{mod(f.r, c.r), mod(f.g, c.g), mod(f.b, c.b), mod(f.a, c.a)};
+    if (software_ && fill.a < 255 && part.w * part.h >= kVeilArea * viewW_ * viewH_) {
+      FillVeil(part, fill);
+    } else {
+      SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
+      SDL_RenderFillRectF(renderer_, &part);
+    }
+    return true;
+  }
+  if (software_ && angle == 0 && DrawPrint(name, dst, flip, c)) return true;
+  layer = t.tinted;
+  gloss = t.overlay;
+  return true;
 }
 
 void SceneDrawer::NoteGlow(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,

@@ -50,6 +50,10 @@ class SceneDrawer {
   // Draws the laid-out pictures and texts in list order.
   void DrawOps(const std::vector<DrawOp>& ops);
   void DrawPicture(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color c);
+  // Draws what needs no texture of the caller's (a flat fill, a software print) and is true,
+  // or hands back the layers to copy; false when there is nothing to draw.
+  bool DrawLayers(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color c,
+                  SDL_Texture*& layer, SDL_Texture*& gloss);
   // The software renderer's upright copy: one print, its opaque middle unblended. False when
   // there is no print to draw (the layered copy serves).
   bool DrawPrint(const std::string& name, const SDL_FRect& dst, SDL_RendererFlip flip, Color c);

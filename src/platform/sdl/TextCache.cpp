@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace gloop {
 
@@ -63,7 +64,7 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontPath)
 
 TextCache::~TextCache() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.tex);
-  for (auto& [size, f] : fonts_)
+  for (auto& [key, f] : fonts_)
     if (f) LoadTtf()->closeFont(f);
   if (ttfReady_) LoadTtf()->quit();
 }
@@ -81,74 +82,109 @@ bool TextCache::Ready() {
   return ttfReady_;
 }
 
-TTF_Font* TextCache::Font(int size) {
-  auto it = fonts_.find(size);
+TTF_Font* TextCache::Font(int size, bool edged) {
+  auto it = fonts_.find({size, edged});
   if (it != fonts_.end()) return it->second;
   TTF_Font* f = LoadTtf()->openFont(path_.c_str(), size);
-  fonts_[size] = f;
+  // The edge is set once, on a font of its own: setting it changes the letters, so SDL2_ttf
+  // drops the letters it has made each time it is set, and each new line would make them all
+  // again.
+  if (f && edged) LoadTtf()->setFontOutline(f, EdgePixels(size));
+  fonts_[{size, edged}] = f;
   return f;
+}
+
+int TextCache::EdgePixels(int size) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) / 12)));
 }
 
 namespace {
 
-// `text` in `font` as straight-alpha RGBA32 pixels, or null.
-SDL_Surface* RenderRgba(TTF_Font* font, const std::string& text) {
+// `text` in `font`, white, as 32-bit pixels with alpha (SDL2_ttf's own layout), or null.
+SDL_Surface* RenderWhite(TTF_Font* font, const std::string& text) {
   const SDL_Color white{255, 255, 255, 255};
   const Ttf* ttf = LoadTtf();
   SDL_Surface* s = text.find('\n') != std::string::npos ? ttf->renderBlendedWrapped(font, text.c_str(), white, 0)
                                                         : ttf->renderBlended(font, text.c_str(), white);
-  if (!s) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  return rgba;
+  if (s && s->format->BytesPerPixel != 4) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    s = rgba;
+  }
+  return s;
 }
 
-// Lays `src`'s alpha over `dst` at `x`, `y` in grey `grey`, its alpha times `alpha`.
-void Over(SDL_Surface* dst, const SDL_Surface* src, int x, int y, float grey, float alpha) {
-  for (int sy = 0; sy < src->h; ++sy) {
-    const int dy = sy + y;
-    if (dy < 0 || dy >= dst->h) continue;
-    const auto* in = static_cast<const uint8_t*>(src->pixels) + sy * src->pitch;
-    auto* out = static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch;
-    for (int sx = 0; sx < src->w; ++sx) {
-      const int dx = sx + x;
-      if (dx < 0 || dx >= dst->w) continue;
-      const float sa = static_cast<float>(in[sx * 4 + 3]) / 255 * alpha;
-      if (sa <= 0) continue;
-      uint8_t* d = out + dx * 4;
-      const float da = static_cast<float>(d[3]) / 255, oa = sa + da * (1 - sa);
-      for (int k = 0; k < 3; ++k) {
-        const float v = (grey * sa + static_cast<float>(d[k]) / 255 * da * (1 - sa)) / oa;
-        d[k] = static_cast<uint8_t>(std::lround(v * 255));
+// A grey picture with alpha, kept premultiplied so that each layer is laid over it without a
+// division per pixel; written out straight once at the end.
+class GreyCanvas {
+ public:
+  GreyCanvas(int w, int h)
+      : w_(w), h_(h), grey_(static_cast<size_t>(w) * static_cast<size_t>(h)), alpha_(grey_.size()) {}
+
+  // Lays `src`'s alpha over the canvas at `x`, `y` in grey `grey`, its alpha times `alpha`.
+  void Over(const SDL_Surface* src, int x, int y, float grey, float alpha) {
+    const float k = alpha / 255;
+    const Uint8 shift = src->format->Ashift;
+    for (int sy = 0; sy < src->h; ++sy) {
+      const int dy = sy + y;
+      if (dy < 0 || dy >= h_) continue;
+      const auto* in = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
+      const size_t row = static_cast<size_t>(dy) * static_cast<size_t>(w_);
+      const int from = std::max(0, -x), to = std::min(src->w, w_ - x);
+      for (int sx = from; sx < to; ++sx) {
+        const auto a8 = static_cast<uint8_t>(in[sx] >> shift);
+        if (a8 == 0) continue;
+        const float sa = static_cast<float>(a8) * k;
+        const size_t i = row + static_cast<size_t>(sx + x);
+        grey_[i] = grey * sa + grey_[i] * (1 - sa);
+        alpha_[i] = sa + alpha_[i] * (1 - sa);
       }
-      d[3] = static_cast<uint8_t>(std::lround(oa * 255));
     }
   }
-}
+
+  // Straight-alpha RGBA32 pixels into `dst`, the canvas's size.
+  void WriteTo(SDL_Surface* dst) const {
+    for (int y = 0; y < h_; ++y) {
+      auto* out = static_cast<uint8_t*>(dst->pixels) + y * dst->pitch;
+      for (int x = 0; x < w_; ++x) {
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x);
+        const float a = alpha_[i];
+        const auto v = static_cast<uint8_t>(a > 0 ? std::clamp(grey_[i] / a, 0.0f, 1.0f) * 255 + 0.5f : 0);
+        out[x * 4] = out[x * 4 + 1] = out[x * 4 + 2] = v;
+        out[x * 4 + 3] = static_cast<uint8_t>(a * 255 + 0.5f);
+      }
+    }
+  }
+
+ private:
+  int w_, h_;
+  std::vector<float> grey_, alpha_;
+};
 
 }  // namespace
 
-SDL_Surface* TextCache::Render(TTF_Font* font, const std::string& text, int size) {
-  SDL_Surface* fill = RenderRgba(font, text);
+SDL_Surface* TextCache::Render(int size, const std::string& text) {
+  TTF_Font* font = Font(size, false);
+  TTF_Font* edged = Font(size, true);
+  if (!font) return nullptr;
+  SDL_Surface* fill = RenderWhite(font, text);
   if (!fill) return nullptr;
   // White letters in a dark edge with a soft drop shadow: they read over confetti, bright
   // bars and every background colour. The edge is black, so the tint a label is drawn with
   // colours the letters alone.
-  const int edge = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) / 12)));
   const int drop = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) / 16)));
-  LoadTtf()->setFontOutline(font, edge);
-  SDL_Surface* outline = RenderRgba(font, text);
-  LoadTtf()->setFontOutline(font, 0);
+  SDL_Surface* outline = edged ? RenderWhite(edged, text) : nullptr;
   if (!outline) return fill;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, outline->w, outline->h + drop, 32, SDL_PIXELFORMAT_RGBA32);
   if (out) {
-    SDL_FillRect(out, nullptr, 0);
     SDL_LockSurface(out);
     SDL_LockSurface(outline);
     SDL_LockSurface(fill);
-    Over(out, outline, 0, drop, 0, 0.4f);
-    Over(out, outline, 0, 0, 0, 0.85f);
-    Over(out, fill, (outline->w - fill->w) / 2, (outline->h - fill->h) / 2, 1, 1);
+    GreyCanvas canvas(out->w, out->h);
+    canvas.Over(outline, 0, drop, 0, 0.4f);
+    canvas.Over(outline, 0, 0, 0, 0.85f);
+    canvas.Over(fill, (outline->w - fill->w) / 2, (outline->h - fill->h) / 2, 1, 1);
+    canvas.WriteTo(out);
     SDL_UnlockSurface(fill);
     SDL_UnlockSurface(outline);
     SDL_UnlockSurface(out);
@@ -165,9 +201,7 @@ SDL_Texture* TextCache::Get(const std::string& text, float pixels, int& w, int& 
   int size = std::clamp(static_cast<int>(std::lround(pixels / 1.16f)), 4, 400);
   auto it = entries_.find(KeyView(text, size));
   if (it == entries_.end()) {
-    TTF_Font* font = Font(size);
-    if (!font) return nullptr;
-    SDL_Surface* s = Render(font, text, size);
+    SDL_Surface* s = Render(size, text);
     Entry e;
     if (s) {
       e.tex = SDL_CreateTextureFromSurface(renderer_, s);

@@ -39,13 +39,15 @@ class TextCache {
   };
   // Loads and starts SDL2_ttf the first time text is set; false when it cannot be.
   bool Ready();
-  TTF_Font* Font(int size);
-  // `text` set in `font` of em `size` pixels, its edge and shadow composited; the caller frees it.
-  static SDL_Surface* Render(TTF_Font* font, const std::string& text, int size);
+  // The font at em `size` pixels, plain or with its letters' dark edge; null if it cannot open.
+  TTF_Font* Font(int size, bool edged);
+  static int EdgePixels(int size);
+  // `text` set at em `size` pixels, its edge and shadow composited; the caller frees it.
+  SDL_Surface* Render(int size, const std::string& text);
   SDL_Renderer* renderer_;
   std::string path_;
   bool ttfTried_ = false, ttfReady_ = false;
-  std::map<int, TTF_Font*> fonts_;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   // Found by a view of the text, so a frame's lookups copy no string.
   using Key = std::pair<std::string, int>;
   using KeyView = std::pair<std::string_view, int>;
