@@ -101,5 +101,33 @@ TEST(GlowSpread, AnEnlargementIsSmooth) {
   EXPECT_LT(dst[3 * 8] & 0xff, 0xc8u);
 }
 
+// Added to a picture, the enlarged glow lands on each channel where that picture keeps it, and
+// each byte stops at full.
+TEST(GlowSpread, AddedLightStopsAtFullInEachChannel) {
+  const uint32_t pairs[][2] = {{0x00000000, 0xffffffff}, {0x80808080, 0x80808080}, {0x7f7f7f7f, 0x01010101},
+                               {0xff00ff00, 0x01ff0001}, {0x12345678, 0x9abcdef0}, {0xfe01fe01, 0x02fe02fe}};
+  for (const auto& [a, b] : pairs) {
+    uint32_t expected = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      expected |= std::min<uint32_t>(255, (a >> shift & 0xff) + (b >> shift & 0xff)) << shift;
+    EXPECT_EQ(AddBytes(a, b), expected) << std::hex << a << " + " << b;
+  }
+
+  std::vector<uint32_t> glow = {0x204060, 0xffffff, 0x000000, 0x102030};
+  std::vector<uint32_t> enlarged(6 * 6, 0);
+  UpsampleGlow(glow, 2, 2, 3, 3, {0, 0, 6, 6}, enlarged.data(), 6);
+  for (const GlowChannels order : {GlowChannels{16, 8, 0}, GlowChannels{0, 8, 16}}) {
+    std::vector<uint32_t> picture(6 * 6);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = 0xff000000u | static_cast<uint32_t>(i * 0x070b0d);
+    std::vector<uint32_t> lit = picture;
+    AddGlow(glow, 2, 2, 3, 3, {0, 0, 6, 6}, lit.data(), 6, order);
+    for (size_t i = 0; i < picture.size(); ++i) {
+      const uint32_t e = enlarged[i];
+      const uint32_t in = (e >> 16 & 0xff) << order.r | (e >> 8 & 0xff) << order.g | (e & 0xff) << order.b;
+      EXPECT_EQ(lit[i], AddBytes(picture[i], in)) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gloop

@@ -35,4 +35,17 @@ void LitRects(const std::vector<std::pair<int, int>>& litRows, int w, float scal
 void UpsampleGlow(const std::vector<uint32_t>& src, int w, int h, float scaleX, float scaleY, PixelRect to,
                   uint32_t* dst, int dstPitch);
 
+/// Where red, green and blue sit in a 32-bit pixel of the picture a glow is added to (bit
+/// shifts of whole bytes).
+struct GlowChannels {
+  int r = 16, g = 8, b = 0;
+};
+
+/// As UpsampleGlow, but added to what `dst` holds, each byte stopping at 255.
+void AddGlow(const std::vector<uint32_t>& src, int w, int h, float scaleX, float scaleY, PixelRect to, uint32_t* dst,
+             int dstPitch, GlowChannels channels);
+
+/// The four bytes of `a` and `b` added, each stopping at 255.
+uint32_t AddBytes(uint32_t a, uint32_t b);
+
 }  // namespace gloop

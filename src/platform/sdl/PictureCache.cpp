@@ -79,8 +79,9 @@ void PictureCache::UploadLayers(Entry& e) {
   if (!e.overlay.rgba.empty()) e.t.overlay = Upload(e.overlay);
 }
 
-PictureCache::Textures PictureCache::Get(const PictureLibrary& library, const std::string& name, float w, float h) {
-  Entry* e = Find(library, name, w, h, nullptr);
+PictureCache::Textures PictureCache::Get(const PictureLibrary& library, const std::string& name, float w, float h,
+                                         bool anySize) {
+  Entry* e = Find(library, name, w, h, nullptr, anySize);
   if (!e) return {};
   UploadLayers(*e);
   return e->t;
@@ -116,7 +117,7 @@ PictureCache::PrintSlot* PictureCache::FreeSlot(Entry& e) {
 }
 
 PictureCache::Entry* PictureCache::Find(const PictureLibrary& library, const std::string& name, float w, float h,
-                                        const PrintLook* look) {
+                                        const PrintLook* look, bool anySize) {
   const PictureRecipe* recipe = library.Find(name);
   if (!recipe) return nullptr;
   const auto [pw, ph] = RasterSizeFor(*recipe, w, h, mode_ == PrintMode::All ? 1 : 2);
@@ -125,7 +126,7 @@ PictureCache::Entry* PictureCache::Find(const PictureLibrary& library, const std
     // A picture drawn at a new size (a slime growing, a squash) is made on the worker; until
     // it is ready the nearest size already made stands in, stretched.
     it = Nearest(name, pw, ph);
-    if (it != entries_.end()) Queue(name, pw, ph, *recipe, look);
+    if (it != entries_.end() && !anySize) Queue(name, pw, ph, *recipe, look);
   }
   if (it == entries_.end()) {
     PixelImage tinted = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted);

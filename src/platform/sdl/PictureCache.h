@@ -40,7 +40,9 @@ class PictureCache {
   /// sizes); none for a name without a recipe. Valid until the next EndFrame. A picture already
   /// made at another size is handed out at that size while the new one is made on a thread of
   /// its own, unless the frame is exact.
-  Textures Get(const PictureLibrary& library, const std::string& name, float w, float h);
+  /// `anySize`: a picture already made at another size serves as it is, and no new size is made
+  /// (a glow, blurred anyway).
+  Textures Get(const PictureLibrary& library, const std::string& name, float w, float h, bool anySize = false);
   /// The picture `name` drawn `w` x `h` pixels as one texture with `look` laid in, and its
   /// opaque middle in texels; none for a name without a recipe, or when every print of the
   /// picture is already in use this frame (its colour changing fast). Only while prints are on.
@@ -89,7 +91,8 @@ class PictureCache {
   PrintSlot* FreeSlot(Entry& e);
   // The entry that draws `name` at `w` x `h`, made or standing in; null without a recipe. A new
   // size made aside is also printed with `look` when there is one.
-  Entry* Find(const PictureLibrary& library, const std::string& name, float w, float h, const PrintLook* look);
+  Entry* Find(const PictureLibrary& library, const std::string& name, float w, float h, const PrintLook* look,
+              bool anySize = false);
   SDL_Renderer* renderer_;
   // Found by a view of the name, so a frame's lookups copy no string.
   using Key = std::tuple<std::string, int, int>;

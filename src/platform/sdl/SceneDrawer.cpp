@@ -29,7 +29,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, const std::string& fontPath)
 }
 
 SceneDrawer::~SceneDrawer() {
-  for (SDL_Texture* t : {bloomTarget_, bloomSpread_, bloomFull_, veilStrip_})
+  for (SDL_Texture* t : {bloomTarget_, bloomSpread_, veilStrip_})
     if (t) SDL_DestroyTexture(t);
 }
 
@@ -231,7 +231,7 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
     for (int y = r0; y < r1; ++y)
       for (int x = c0; x < c1; ++x) bloomTiles_[static_cast<size_t>(y) * static_cast<size_t>(cols) + x] = true;
     Color c = g.color * std::max(0.0f, intensity);
-    auto t = pictures_.Get(*library_, *g.picture, w, h);
+    auto t = pictures_.Get(*library_, *g.picture, w, h, true);
     if (!t.tinted) continue;
     SDL_SetTextureColorMod(t.tinted, To8(c.r), To8(c.g), To8(c.b));
     SDL_SetTextureAlphaMod(t.tinted, To8(g.color.a));
@@ -254,7 +254,7 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
   const GlowTap taps[] = {{0, 0, To8(0.5f)},        {near, 0, To8(0.3f)},    {-near, 0, To8(0.3f)},
                           {0, near, To8(0.3f)},     {0, -near, To8(0.3f)},   {far, far, To8(0.15f)},
                           {-far, -far, To8(0.15f)}, {far, -far, To8(0.15f)}, {-far, far, To8(0.15f)}};
-  if (software_) {
+  if (pixels_) {
     SpreadOnCpu(view, previous, taps);
     return;
   }
@@ -286,9 +286,10 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
 }
 
 void SceneDrawer::SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTap (&taps)[9]) {
-  // The glows drawn small are read back (a copy in memory on this renderer), spread and brought
-  // up to the view's size here, and added only where light reaches: SDL would blend the spread
-  // nine times and stretch it smoothly through a scratch surface of its own.
+  // The glows drawn small are read back (a copy in memory on this renderer), spread, brought up
+  // to the view's size and added straight into the frame's pixels, only where light reaches:
+  // SDL would blend the spread nine times and stretch it smoothly through a scratch surface of
+  // its own.
   const int bw = bloomW_, bh = bloomH_;
   bloomIn_.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
   const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, bloomIn_.data(), bw * 4) == 0;
@@ -298,28 +299,22 @@ void SceneDrawer::SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTa
   bloomAreas_.clear();
   for (const SDL_Rect& r : bloomRuns_) bloomAreas_.push_back({r.x, r.y, r.w, r.h});
   SpreadGlow(bloomIn_.data(), bw, bh, taps, bloomAreas_, bloomOut_, bloomLitRows_);
-  if (!bloomFull_ || bloomFullW_ != view.w || bloomFullH_ != view.h) {
-    if (bloomFull_) SDL_DestroyTexture(bloomFull_);
-    bloomFull_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, view.w, view.h);
-    if (!bloomFull_) return;
-    SDL_SetTextureBlendMode(bloomFull_, SDL_BLENDMODE_ADD);
-    bloomFullW_ = view.w;
-    bloomFullH_ = view.h;
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(bloomFull_, nullptr, &pixels, &pitch) != 0) return;
   const float kx = static_cast<float>(view.w) / static_cast<float>(bw),
               ky = static_cast<float>(view.h) / static_cast<float>(bh);
-  // Only the pixels the light reaches are made and added.
   LitRects(bloomLitRows_, bw, kx, ky, view.w, view.h, bloomAreas_);
-  for (const PixelRect& to : bloomAreas_)
-    UpsampleGlow(bloomOut_, bw, bh, kx, ky, to, static_cast<uint32_t*>(pixels), pitch / 4);
-  SDL_UnlockTexture(bloomFull_);
-  for (const PixelRect& a : bloomAreas_) {
-    const SDL_Rect r{a.x, a.y, a.w, a.h};
-    SDL_RenderCopy(renderer_, bloomFull_, &r, &r);
+  // What is queued lands in the pixels first.
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* s = pixels_;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  const GlowChannels channels{s->format->Rshift, s->format->Gshift, s->format->Bshift};
+  const int pitch = s->pitch / 4;
+  uint32_t* origin = static_cast<uint32_t*>(s->pixels) + static_cast<ptrdiff_t>(view.y) * pitch + view.x;
+  for (const PixelRect& to : bloomAreas_) {
+    // The view lies within the pixels; a rectangle past them (a view larger than the output) is cut.
+    const PixelRect cut{to.x, to.y, std::min(to.w, s->w - view.x - to.x), std::min(to.h, s->h - view.y - to.y)};
+    if (!cut.empty()) AddGlow(bloomOut_, bw, bh, kx, ky, cut, origin, pitch, channels);
   }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
 void SceneDrawer::DrawOps(const std::vector<DrawOp>& ops) {

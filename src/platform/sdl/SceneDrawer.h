@@ -34,6 +34,13 @@ class SceneDrawer {
   /// `exact`: a frame that is kept (a screenshot) draws every picture at its own size, however
   /// long that takes.
   void Draw(World& world, SDL_Rect view, bool exact = false);
+  /// Whether the renderer is SDL's software one, which draws into pixels in memory.
+  bool software() const { return software_; }
+  /// The software renderer's pixels (32 bits each), which the glow is added into directly;
+  /// null: the glow is spread by the renderer itself.
+  void SetPixels(SDL_Surface* pixels) {
+    pixels_ = software_ && pixels && pixels->format->BytesPerPixel == 4 ? pixels : nullptr;
+  }
   /// Draws `world` as `Draw` does, to make its pictures and texts, and keeps the pictures until
   /// they are drawn again; the renderer's output is left for the next frame to clear.
   void Prepare(World& world, SDL_Rect view);
@@ -63,8 +70,8 @@ class SceneDrawer {
   // Keeps the over-bright part of a colour for the bloom pass.
   void NoteGlow(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color c);
   void DrawBloom(SDL_Rect view, float intensity);
-  // The software renderer's spread and its one copy over the view, from the glows drawn small
-  // in the bloom target (current); `previous` is the target to go back to.
+  // The software renderer's spread, added into its pixels, from the glows drawn small in the
+  // bloom target (current); `previous` is the target to go back to.
   void SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTap (&taps)[9]);
 
   SDL_Renderer* renderer_;
@@ -90,12 +97,12 @@ class SceneDrawer {
   static constexpr int kBloomTile = 16;
   std::vector<bool> bloomTiles_;
   std::vector<SDL_Rect> bloomRuns_;
-  // The software renderer's spread: the glows read back, spread, and as big as the view.
+  // The software renderer's spread: the glows read back and spread, the texels of each row
+  // that are lit, and the view's pixels the light reaches.
+  SDL_Surface* pixels_ = nullptr;
   std::vector<uint32_t> bloomIn_, bloomOut_;
   std::vector<PixelRect> bloomAreas_;
   std::vector<std::pair<int, int>> bloomLitRows_;
-  SDL_Texture* bloomFull_ = nullptr;
-  int bloomFullW_ = 0, bloomFullH_ = 0;
   std::vector<Glow> glows_;
   // The view's size while a frame is drawn: pictures are cut to it.
   float viewW_ = 0, viewH_ = 0;

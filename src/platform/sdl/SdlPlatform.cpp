@@ -345,6 +345,8 @@ void SdlPlatform::PollInput(Input& input) {
 
 void SdlPlatform::Present(World& world) {
   if (!renderer_) return;
+  // The software renderer draws into the canvas, or the window's own pixels.
+  if (drawer_->software()) drawer_->SetPixels(canvas_ ? canvas_ : SDL_GetWindowSurface(window_));
   drawer_->Draw(world, SDL_Rect{view_.x, view_.y, view_.w, view_.h}, capture_);
   adPanel_->Draw(renderer_, SDL_Rect{view_.x, view_.y, view_.w, view_.h}, options_.fontPath);
   if (capture_) {
