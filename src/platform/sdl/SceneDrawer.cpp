@@ -199,7 +199,9 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
     for (SDL_Texture** t : {&bloomTarget_, &bloomSpread_}) {
       if (*t) SDL_DestroyTexture(*t);
       *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bw, bh);
-      if (*t) SDL_SetTextureScaleMode(*t, SDL_ScaleModeLinear);
+      // The glows are spread by whole texels, so their target is read texel for texel; the
+      // spread is enlarged smoothly.
+      if (*t) SDL_SetTextureScaleMode(*t, t == &bloomTarget_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
     bloomW_ = bw;
     bloomH_ = bh;
@@ -264,13 +266,14 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_SetTextureBlendMode(bloomTarget_, SDL_BLENDMODE_ADD);
+  // Outside the runs the glows are black: each shifted copy is of the runs' bounds at once, a
+  // few large copies rather than many small ones.
+  SDL_Rect bounds = bloomRuns_.front();
+  for (const SDL_Rect& run : bloomRuns_) SDL_UnionRect(&bounds, &run, &bounds);
   for (const GlowTap& t : taps) {
     SDL_SetTextureAlphaMod(bloomTarget_, static_cast<Uint8>(t.weight));
-    for (const SDL_Rect& run : bloomRuns_) {
-      // Whole texels, as a copy of the whole texture to a shifted place would land on them.
-      const SDL_Rect dst{run.x + t.dx, run.y + t.dy, run.w, run.h};
-      SDL_RenderCopy(renderer_, bloomTarget_, &run, &dst);
-    }
+    const SDL_Rect dst{bounds.x + t.dx, bounds.y + t.dy, bounds.w, bounds.h};
+    SDL_RenderCopy(renderer_, bloomTarget_, &bounds, &dst);
   }
   // And over the scene, where it is not black.
   SDL_SetRenderTarget(renderer_, previous);
