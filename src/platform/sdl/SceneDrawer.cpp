@@ -252,6 +252,11 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
       const int left = from * kBloomTile, top = y * kBloomTile;
       bloomRuns_.push_back({left, top, std::min(bw, x * kBloomTile) - left, std::min(bh, top + kBloomTile) - top});
     }
+  if (bloomRuns_.empty()) {  // every glow out of sight
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetViewport(renderer_, &view);
+    return;
+  }
   const int near = static_cast<int>(std::trunc(spread)), far = static_cast<int>(std::trunc(2 * spread));
   const GlowTap taps[] = {{0, 0, To8(0.5f)},        {near, 0, To8(0.3f)},    {-near, 0, To8(0.3f)},
                           {0, near, To8(0.3f)},     {0, -near, To8(0.3f)},   {far, far, To8(0.15f)},
