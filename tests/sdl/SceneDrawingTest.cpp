@@ -2,6 +2,7 @@
 // built by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -549,6 +550,73 @@ TEST(PictureCacheTest, ANewSizeIsMadeAsideWhileTheNearestStandsIn) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(canvas);
+}
+
+// A picture's prints: one per look, a few looks a frame (a colour changing every frame takes the
+// layered copy), and the layers themselves still made when a layered copy is asked for.
+TEST(PictureCacheTest, PrintsServeAFewLooksAFrameAndTheLayersStayAtHand) {
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(canvas, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas);
+  ASSERT_NE(renderer, nullptr);
+  {
+    PictureLibrary library;
+    PictureRecipe glossy, plain;
+    glossy.tinted = {CircleShape({0, 0}, 1, Grey(1))};
+    glossy.overlay = {CircleShape({0, 0.4f}, 0.3f, Grey(1, 0.6f))};
+    plain.tinted = {CircleShape({0, 0}, 1, Grey(1))};
+    library.Add("glossy", glossy);
+    library.Add("plain", plain);
+    PictureCache cache(renderer);
+    cache.SetPrints(PictureCache::PrintMode::Layered);
+    std::vector<SDL_Texture*> made;
+    for (uint8_t red : {10, 20, 30, 40}) {
+      SDL_Texture* t = cache.GetPrint(library, "glossy", 32, 32, {red, 0, 0}).texture;
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(std::count(made.begin(), made.end(), t), 0) << "a look of its own";
+      made.push_back(t);
+    }
+    EXPECT_EQ(cache.GetPrint(library, "glossy", 32, 32, {10, 0, 0}).texture, made[0]) << "kept, not made again";
+    EXPECT_EQ(cache.GetPrint(library, "glossy", 32, 32, {50, 0, 0}).texture, nullptr) << "a fifth look this frame";
+    cache.EndFrame();
+    EXPECT_NE(cache.GetPrint(library, "glossy", 32, 32, {50, 0, 0}).texture, nullptr) << "next frame it takes a slot";
+    const auto layers = cache.Get(library, "glossy", 32, 32);
+    EXPECT_NE(layers.tinted, nullptr);
+    EXPECT_NE(layers.overlay, nullptr);
+    // One layer is drawn as it is on a GPU: no print is kept for it.
+    EXPECT_EQ(cache.GetPrint(library, "plain", 32, 32, {10, 0, 0}).texture, nullptr);
+    EXPECT_NE(cache.Get(library, "plain", 32, 32).tinted, nullptr);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(canvas);
+}
+
+// A translucent veil over the whole view (drawn as strips on this renderer) blends evenly, to
+// the edges and nowhere beyond what it covers.
+TEST_F(SceneDrawingTest, AWideVeilBlendsEvenlyToItsEdges) {
+  MakeCamera();
+  constexpr Color kVeil{1, 1, 1, 0.5f};
+  Sprite("Veil", "square", {0, 2, 0}, {40, 12}, kVeil);  // the top three quarters, and wider
+  const PixelImage& img = Render();
+  const Rgb under{static_cast<int>(std::lround((kBackground.r * 0.5f + 0.5f) * 255)),
+                  static_cast<int>(std::lround((kBackground.g * 0.5f + 0.5f) * 255)),
+                  static_cast<int>(std::lround((kBackground.b * 0.5f + 0.5f) * 255))};
+  const Rgb clear{static_cast<int>(std::lround(kBackground.r * 255)),
+                  static_cast<int>(std::lround(kBackground.g * 255)),
+                  static_cast<int>(std::lround(kBackground.b * 255))};
+  for (int x : {0, img.width / 2, img.width - 1}) {
+    EXPECT_RGB_NEAR(AtPixel(img, x, 0), under, 3);
+    EXPECT_RGB_NEAR(AtPixel(img, x, img.height / 2), under, 3);
+    EXPECT_RGB_NEAR(AtPixel(img, x, img.height - 1), clear, 3);
+  }
+  // Every row down a column: no seam between the strips, and the edge where the veil ends.
+  const int edge = img.height - 1 - static_cast<int>(world.mainCamera()->WorldToScreen({0, -4, 0}).y);
+  for (int y = 0; y < img.height; ++y) {
+    if (std::abs(y - edge) <= 1) continue;
+    const Rgb want = y < edge ? under : clear;
+    const Rgb got = AtPixel(img, img.width / 3, y);
+    ASSERT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 6) << "row " << y;
+  }
 }
 
 }  // namespace
