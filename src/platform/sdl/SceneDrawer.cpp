@@ -78,13 +78,9 @@ void SceneDrawer::FillVeil(const SDL_FRect& part, SDL_Color color) {
 
 void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, double angle, SDL_RendererFlip flip,
                               Color c) {
-  if (rect.w < 0.25f || rect.h < 0.25f || c.a <= 0) return;
-  const PictureRecipe* recipe = library_->Find(name);
-  if (!recipe) return;
-  // A picture with a halo reaches past its rectangle, around the same centre.
-  const float reach = std::max(1.0f, recipe->reach);
-  const SDL_FRect dst{rect.x - rect.w * (reach - 1) * 0.5f, rect.y - rect.h * (reach - 1) * 0.5f, rect.w * reach,
-                      rect.h * reach};
+  const PictureRecipe* recipe = nullptr;
+  SDL_FRect dst;
+  if (!Placed(name, rect, c, recipe, dst)) return;
   // On a GPU a picture of two layers is one print of its colour: one copy, not two.
   SDL_Texture* layer = nullptr;
   SDL_Texture* gloss = nullptr;
@@ -97,10 +93,7 @@ void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, do
     }
   }
   if (!layer && !DrawLayers(name, dst, angle, flip, c, layer, gloss)) return;
-  if (!layer) {
-    NoteGlow(name, dst, angle, flip, c);
-    return;
-  }
+  if (!layer) return;
   // An upright picture reaching past the view is copied only where it shows (the side borders
   // are tall and mostly off screen): the whole texels that cover the view, to where the whole
   // picture would put them, so what shows is what the whole copy shows.
@@ -141,7 +134,6 @@ void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, do
     SDL_SetTextureAlphaMod(gloss, To8(c.a));
     SDL_RenderCopyExF(renderer_, gloss, src, &shown, angle, nullptr, flip);
   }
-  NoteGlow(name, dst, angle, flip, c);
 }
 
 bool SceneDrawer::DrawLayers(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
@@ -170,12 +162,30 @@ bool SceneDrawer::DrawLayers(const std::string& name, const SDL_FRect& dst, doub
   return true;
 }
 
-void SceneDrawer::NoteGlow(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
-                           Color c) {
-  if (!bloomOn_) return;
-  Color excess{std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), Clamp01(c.a)};
-  if (excess.r + excess.g + excess.b < 0.01f) return;
-  glows_.push_back({&name, dst, angle, flip, excess});
+bool SceneDrawer::Placed(const std::string& name, const SDL_FRect& rect, Color c, const PictureRecipe*& recipe,
+                         SDL_FRect& dst) const {
+  if (rect.w < 0.25f || rect.h < 0.25f || c.a <= 0) return false;
+  recipe = library_->Find(name);
+  if (!recipe) return false;
+  // A picture with a halo reaches past its rectangle, around the same centre.
+  const float reach = std::max(1.0f, recipe->reach);
+  dst = {rect.x - rect.w * (reach - 1) * 0.5f, rect.y - rect.h * (reach - 1) * 0.5f, rect.w * reach, rect.h * reach};
+  return true;
+}
+
+void SceneDrawer::CollectGlows(const std::vector<DrawOp>& ops) {
+  glows_.clear();
+  for (const DrawOp& op : ops) {
+    if (op.kind != DrawOp::Kind::Picture) continue;
+    const Color c = op.color;
+    const Color excess{std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), Clamp01(c.a)};
+    if (excess.r + excess.g + excess.b < 0.01f) continue;
+    const PictureRecipe* recipe = nullptr;
+    SDL_FRect dst;
+    if (!Placed(*op.name, SDL_FRect{op.x, op.y, op.w, op.h}, c, recipe, dst)) continue;
+    const int flip = (op.flipX ? SDL_FLIP_HORIZONTAL : 0) | (op.flipY ? SDL_FLIP_VERTICAL : 0);
+    glows_.push_back({op.name, dst, op.angle, static_cast<SDL_RendererFlip>(flip), excess});
+  }
 }
 
 void SceneDrawer::DrawText(const std::string& text, float pixels, float x, float y, TextAlign align, Color c) {
@@ -192,8 +202,8 @@ void SceneDrawer::DrawText(const std::string& text, float pixels, float x, float
   SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
 
-void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
-  if (glows_.empty()) return;
+bool SceneDrawer::SpreadBloom(SDL_Rect view, float intensity) {
+  if (glows_.empty()) return false;
   const int bw = std::max(1, view.w / 4), bh = std::max(1, view.h / 4);
   if (!bloomTarget_ || !bloomSpread_ || bw != bloomW_ || bh != bloomH_) {
     for (SDL_Texture** t : {&bloomTarget_, &bloomSpread_}) {
@@ -205,10 +215,10 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
     }
     bloomW_ = bw;
     bloomH_ = bh;
-    if (!bloomTarget_ || !bloomSpread_) return;
+    if (!bloomTarget_ || !bloomSpread_) return false;
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  if (SDL_SetRenderTarget(renderer_, bloomTarget_) != 0) return;
+  if (SDL_SetRenderTarget(renderer_, bloomTarget_) != 0) return false;
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -255,16 +265,13 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
   if (bloomRuns_.empty()) {  // every glow out of sight
     SDL_SetRenderTarget(renderer_, previous);
     SDL_RenderSetViewport(renderer_, &view);
-    return;
+    return false;
   }
   const int near = static_cast<int>(std::trunc(spread)), far = static_cast<int>(std::trunc(2 * spread));
   const GlowTap taps[] = {{0, 0, To8(0.5f)},        {near, 0, To8(0.3f)},    {-near, 0, To8(0.3f)},
                           {0, near, To8(0.3f)},     {0, -near, To8(0.3f)},   {far, far, To8(0.15f)},
                           {-far, -far, To8(0.15f)}, {far, -far, To8(0.15f)}, {-far, far, To8(0.15f)}};
-  if (pixels_) {
-    SpreadOnCpu(view, previous, taps);
-    return;
-  }
+  if (pixels_) return SpreadOnCpu(view, previous, taps);
   // Spread it at the same low resolution: the soft copy added to itself at a few offsets.
   SDL_SetRenderTarget(renderer_, bloomSpread_);
   SDL_RenderSetViewport(renderer_, nullptr);
@@ -280,12 +287,20 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
     const SDL_Rect dst{bounds.x + t.dx, bounds.y + t.dy, bounds.w, bounds.h};
     SDL_RenderCopy(renderer_, bloomTarget_, &bounds, &dst);
   }
-  // And over the scene, where it is not black.
   SDL_SetRenderTarget(renderer_, previous);
   SDL_RenderSetViewport(renderer_, &view);
+  return true;
+}
+
+void SceneDrawer::AddBloom(SDL_Rect view) {
+  if (pixels_) {
+    AddOnCpu(view);
+    return;
+  }
+  // Over the scene, where it is not black.
   SDL_SetTextureBlendMode(bloomSpread_, SDL_BLENDMODE_ADD);
-  const float kx = static_cast<float>(view.w) / static_cast<float>(bw),
-              ky = static_cast<float>(view.h) / static_cast<float>(bh);
+  const float kx = static_cast<float>(view.w) / static_cast<float>(bloomW_),
+              ky = static_cast<float>(view.h) / static_cast<float>(bloomH_);
   for (const SDL_Rect& run : bloomRuns_) {
     const SDL_FRect dst{static_cast<float>(run.x) * kx, static_cast<float>(run.y) * ky, static_cast<float>(run.w) * kx,
                         static_cast<float>(run.h) * ky};
@@ -293,20 +308,25 @@ void SceneDrawer::DrawBloom(SDL_Rect view, float intensity) {
   }
 }
 
-void SceneDrawer::SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTap (&taps)[9]) {
-  // The glows drawn small are read back (a copy in memory on this renderer), spread, brought up
-  // to the view's size and added straight into the frame's pixels, only where light reaches:
-  // SDL would blend the spread nine times and stretch it smoothly through a scratch surface of
-  // its own.
+bool SceneDrawer::SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTap (&taps)[9]) {
+  // The glows drawn small are read back (a copy in memory on this renderer) and spread here;
+  // AddOnCpu brings them up to the view's size and adds them straight into the frame's pixels,
+  // only where light reaches: SDL would blend the spread nine times and stretch it smoothly
+  // through a scratch surface of its own.
   const int bw = bloomW_, bh = bloomH_;
   bloomIn_.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
   const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, bloomIn_.data(), bw * 4) == 0;
   SDL_SetRenderTarget(renderer_, previous);
   SDL_RenderSetViewport(renderer_, &view);
-  if (!read) return;
+  if (!read) return false;
   bloomAreas_.clear();
   for (const SDL_Rect& r : bloomRuns_) bloomAreas_.push_back({r.x, r.y, r.w, r.h});
   SpreadGlow(bloomIn_.data(), bw, bh, taps, bloomAreas_, bloomOut_, bloomLitRows_);
+  return true;
+}
+
+void SceneDrawer::AddOnCpu(SDL_Rect view) {
+  const int bw = bloomW_, bh = bloomH_;
   const float kx = static_cast<float>(view.w) / static_cast<float>(bw),
               ky = static_cast<float>(view.h) / static_cast<float>(bh);
   LitRects(bloomLitRows_, bw, kx, ky, view.w, view.h, bloomAreas_);
@@ -348,6 +368,17 @@ void SceneDrawer::Draw(World& world, SDL_Rect view, bool exact) {
   pictures_.SetExact(exact);
   const float vw = static_cast<float>(view.w), vh = static_cast<float>(view.h);
   const DrawFrame& frame = frames_.Build(world, vw, vh);
+  viewW_ = vw;
+  viewH_ = vh;
+  // The world's glow is drawn small and spread before the frame itself is begun: a GPU that
+  // draws in tiles (a phone's) then keeps the frame's tiles in its own memory until they are
+  // done, instead of writing them out and reading them back around the bloom's targets.
+  const bool worldBloom = frame.worldVisible && frame.bloom;
+  bool worldGlows = false;
+  if (worldBloom) {
+    CollectGlows(frame.world);
+    worldGlows = SpreadBloom(view, frame.bloomIntensity);
+  }
   // A view that fills the output is cleared to its background at once: one pass over the
   // pixels, not the bands' colour and then the view's.
   int ow = 0, oh = 0;
@@ -365,21 +396,17 @@ void SceneDrawer::Draw(World& world, SDL_Rect view, bool exact) {
   }
 
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  viewW_ = vw;
-  viewH_ = vh;
   // The world, each part with its own glow; the interface itself does not glow.
-  auto drawWorld = [&](const std::vector<DrawOp>& ops) {
-    bloomOn_ = frame.bloom;
-    glows_.clear();
-    if (frame.worldVisible) {
-      DrawOps(ops);
-      if (bloomOn_) DrawBloom(view, frame.bloomIntensity);
-    }
-    bloomOn_ = false;
-  };
-  drawWorld(frame.world);
+  if (frame.worldVisible) DrawOps(frame.world);
+  if (worldGlows) AddBloom(view);
   DrawOps(frame.interface);
-  if (!frame.over.empty()) drawWorld(frame.over);
+  if (frame.worldVisible && !frame.over.empty()) {
+    DrawOps(frame.over);
+    if (worldBloom) {
+      CollectGlows(frame.over);
+      if (SpreadBloom(view, frame.bloomIntensity)) AddBloom(view);
+    }
+  }
   pictures_.EndFrame();
   text_.EndFrame();
   SDL_RenderSetViewport(renderer_, nullptr);

@@ -67,12 +67,20 @@ class SceneDrawer {
   // The software renderer's large translucent fill.
   void FillVeil(const SDL_FRect& part, SDL_Color color);
   void DrawText(const std::string& text, float pixels, float x, float y, TextAlign align, Color c);
-  // Keeps the over-bright part of a colour for the bloom pass.
-  void NoteGlow(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color c);
-  void DrawBloom(SDL_Rect view, float intensity);
-  // The software renderer's spread, added into its pixels, from the glows drawn small in the
-  // bloom target (current); `previous` is the target to go back to.
-  void SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTap (&taps)[9]);
+  // Where a picture op lands, reach included (`dst`, view pixels); false when it draws nothing.
+  bool Placed(const std::string& name, const SDL_FRect& rect, Color c, const PictureRecipe*& recipe,
+              SDL_FRect& dst) const;
+  // The over-bright part of each picture's colour in `ops`, for the bloom.
+  void CollectGlows(const std::vector<DrawOp>& ops);
+  // Draws the glows small and spreads them; true when there is light to add. The render target
+  // is left as it was.
+  bool SpreadBloom(SDL_Rect view, float intensity);
+  // Adds the spread glow over the view.
+  void AddBloom(SDL_Rect view);
+  // The software renderer's spread, from the glows drawn small in the bloom target (current);
+  // `previous` is the target to go back to. Then added into its pixels.
+  bool SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTap (&taps)[9]);
+  void AddOnCpu(SDL_Rect view);
 
   SDL_Renderer* renderer_;
   bool software_ = false;
@@ -92,7 +100,6 @@ class SceneDrawer {
   SDL_Texture* bloomTarget_ = nullptr;
   SDL_Texture* bloomSpread_ = nullptr;
   int bloomW_ = 0, bloomH_ = 0;
-  bool bloomOn_ = false;
   // The bloom's tiles that glows reach, and the runs of them along each row, in bloom texels.
   static constexpr int kBloomTile = 16;
   std::vector<bool> bloomTiles_;
