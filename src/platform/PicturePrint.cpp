@@ -23,8 +23,10 @@ PixelImage MakePrint(const PixelImage& tinted, const PixelImage* overlay, PrintL
       const size_t to = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
       const uint8_t* t = &tinted.rgba[from];
       uint8_t* o = &out.rgba[to];
+      // Rounded by adding a half and cutting: a call to the library's rounding per channel
+      // would cost more than the rest of the pixel.
       if (!overlay || overlay->rgba[from + 3] == 0) {
-        for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(std::lround(t[c] * tint[c]));
+        for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(t[c] * tint[c] + 0.5f);
         o[3] = t[3];
         continue;
       }
@@ -34,9 +36,9 @@ PixelImage MakePrint(const PixelImage& tinted, const PixelImage* overlay, PrintL
       const float a = va + ta * (1 - va);
       for (int c = 0; c < 3; ++c) {
         const float premultiplied = v[c] * va + t[c] * tint[c] * ta * (1 - va);
-        o[c] = static_cast<uint8_t>(std::clamp(std::lround(premultiplied / a), 0L, 255L));
+        o[c] = static_cast<uint8_t>(std::clamp(premultiplied / a + 0.5f, 0.0f, 255.0f));
       }
-      o[3] = static_cast<uint8_t>(std::lround(a * 255));
+      o[3] = static_cast<uint8_t>(a * 255 + 0.5f);
     }
   }
   return out;
