@@ -114,6 +114,7 @@ SdlPlatform::SdlPlatform(SdlOptions options)
 }
 
 SdlPlatform::~SdlPlatform() {
+  mixer_.bank().StopMaking();
   if (soundMaker_.joinable()) soundMaker_.join();
   if (watching_) SDL_DelEventWatch(EventWatch, this);
   if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
