@@ -91,7 +91,14 @@ class Canvas {
     img.width = w_;
     img.height = h_;
     img.rgba.resize(px_.size() * 4);
-    auto to8 = [](float v) { return static_cast<uint8_t>(std::lround(Clamp(v, 0, 1) * 255)); };
+    // Rounded half away from zero, as lround does, without a library call per channel: the
+    // conversion was most of the time a picture took.
+    auto to8 = [](float v) -> uint8_t {
+      const float x = Clamp(v, 0, 1) * 255;
+      if (!(x > 0)) return 0;  // NaN too
+      const int n = static_cast<int>(x);
+      return static_cast<uint8_t>(n + (x - static_cast<float>(n) >= 0.5f ? 1 : 0));
+    };
     for (size_t i = 0; i < px_.size(); ++i) {
       img.rgba[i * 4 + 0] = to8(px_[i].r);
       img.rgba[i * 4 + 1] = to8(px_[i].g);
