@@ -43,40 +43,50 @@ struct Bounds {
   P centre, half;
 };
 
+// Pixels [x0, x1) x [y0, y1) of a canvas.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
 // A float canvas composited front-to-back in straight alpha "over" order, origin at the
-// centre, y up.
+// centre, y up. The shapes are walked twice: first only to learn where they may paint, then to
+// paint, so only that part of the canvas is kept in floats and made into bytes; the rest stays
+// transparent white, as an unpainted pixel is.
 class Canvas {
  public:
-  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * static_cast<size_t>(h), Color{1, 1, 1, 0}) {}
+  Canvas(int w, int h) : w_(w), h_(h) {}
   float halfW() const { return static_cast<float>(w_) * 0.5f; }
   float halfH() const { return static_cast<float>(h_) * 0.5f; }
+  // Ends the walk that measures: the painted part is laid out and cleared.
+  void StartPainting() {
+    measuring_ = false;
+    px_.assign(static_cast<size_t>(area_.x1 - area_.x0) * static_cast<size_t>(area_.y1 - area_.y0), kUnpainted);
+  }
   // Paints where `sdf` is inside; `shade` gives the colour at each point. Both are called for
   // every pixel that the shape may cover: as template arguments they are inlined into the loop.
   // `bounds` holds every point where `sdf` is below half a pixel: a small shape on a large
   // picture visits its own pixels only.
   template <class Sdf, class ShadeFn>
   void Fill(const Bounds& bounds, const Sdf& sdf, const ShadeFn& shade) {
-    int x0 = 0, x1 = w_, y0 = 0, y1 = h_;
-    if (std::isfinite(bounds.centre.x) && std::isfinite(bounds.centre.y) && std::isfinite(bounds.half.x) &&
-        std::isfinite(bounds.half.y)) {
-      // Pixel x's centre is at x + 0.5 - halfW, pixel y's at halfH - (y + 0.5); a pixel of slack
-      // each way.
-      auto lo = [](float v, int n) { return static_cast<int>(Clamp(std::floor(v) - 1, 0, static_cast<float>(n))); };
-      auto hi = [](float v, int n) { return static_cast<int>(Clamp(std::ceil(v) + 2, 0, static_cast<float>(n))); };
-      const float hx = std::max(0.0f, bounds.half.x), hy = std::max(0.0f, bounds.half.y);
-      x0 = lo(bounds.centre.x - hx + halfW() - 0.5f, w_);
-      x1 = hi(bounds.centre.x + hx + halfW() - 0.5f, w_);
-      y0 = lo(halfH() - 0.5f - bounds.centre.y - hy, h_);
-      y1 = hi(halfH() - 0.5f - bounds.centre.y + hy, h_);
+    const PixelBox box = BoxOf(bounds);
+    if (box.empty()) return;
+    if (measuring_) {
+      area_ = area_.empty() ? box
+                            : PixelBox{std::min(area_.x0, box.x0), std::min(area_.y0, box.y0),
+                                       std::max(area_.x1, box.x1), std::max(area_.y1, box.y1)};
+      return;
     }
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
+    const size_t stride = static_cast<size_t>(area_.x1 - area_.x0);
+    for (int y = box.y0; y < box.y1; ++y) {
+      Color* row = px_.data() + static_cast<size_t>(y - area_.y0) * stride;
+      for (int x = box.x0; x < box.x1; ++x) {
         P p{static_cast<float>(x) + 0.5f - halfW(), halfH() - (static_cast<float>(y) + 0.5f)};
         float cover = Clamp(0.5f - sdf(p), 0, 1);
         if (cover <= 0) continue;
         Color c = shade(p);
         float sa = c.a * cover;
-        Color& d = px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)];
+        Color& d = row[x - area_.x0];
         float oa = sa + d.a * (1 - sa);
         if (oa <= 0) continue;
         d.r = (c.r * sa + d.r * d.a * (1 - sa)) / oa;
@@ -90,26 +100,59 @@ class Canvas {
     PixelImage img;
     img.width = w_;
     img.height = h_;
-    img.rgba.resize(px_.size() * 4);
-    // Rounded half away from zero, as lround does, without a library call per channel: the
-    // conversion was most of the time a picture took.
-    auto to8 = [](float v) -> uint8_t {
-      const float x = Clamp(v, 0, 1) * 255;
-      if (!(x > 0)) return 0;  // NaN too
-      const int n = static_cast<int>(x);
-      return static_cast<uint8_t>(n + (x - static_cast<float>(n) >= 0.5f ? 1 : 0));
+    img.rgba.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
+    const uint8_t blank[4] = {To8(kUnpainted.r), To8(kUnpainted.g), To8(kUnpainted.b), To8(kUnpainted.a)};
+    auto leave = [&blank](uint8_t* out, int pixels) {
+      for (int i = 0; i < pixels; ++i, out += 4) std::copy(blank, blank + 4, out);
     };
-    for (size_t i = 0; i < px_.size(); ++i) {
-      img.rgba[i * 4 + 0] = to8(px_[i].r);
-      img.rgba[i * 4 + 1] = to8(px_[i].g);
-      img.rgba[i * 4 + 2] = to8(px_[i].b);
-      img.rgba[i * 4 + 3] = to8(px_[i].a);
+    const size_t stride = static_cast<size_t>(area_.x1 - area_.x0);
+    for (int y = 0; y < h_; ++y) {
+      uint8_t* out = img.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(w_) * 4;
+      if (y < area_.y0 || y >= area_.y1) {
+        leave(out, w_);
+        continue;
+      }
+      leave(out, area_.x0);
+      out += static_cast<size_t>(area_.x0) * 4;
+      const Color* row = px_.data() + static_cast<size_t>(y - area_.y0) * stride;
+      for (size_t i = 0; i < stride; ++i, out += 4) {
+        out[0] = To8(row[i].r);
+        out[1] = To8(row[i].g);
+        out[2] = To8(row[i].b);
+        out[3] = To8(row[i].a);
+      }
+      leave(out, w_ - area_.x1);
     }
     return img;
   }
 
  private:
+  static constexpr Color kUnpainted{1, 1, 1, 0};
+  // 0..1 to a byte, rounded half away from zero as lround does (NaN is 0), without a library
+  // call and without a branch: the conversion was most of the time a picture took.
+  static uint8_t To8(float v) {
+    float c = v > 0 ? v : 0;
+    c = c < 1 ? c : 1;
+    const float x = c * 255;
+    const int n = static_cast<int>(x);
+    return static_cast<uint8_t>(n + (x - static_cast<float>(n) >= 0.5f ? 1 : 0));
+  }
+  // The pixels a shape within `bounds` may cover.
+  PixelBox BoxOf(const Bounds& bounds) const {
+    if (!std::isfinite(bounds.centre.x) || !std::isfinite(bounds.centre.y) || !std::isfinite(bounds.half.x) ||
+        !std::isfinite(bounds.half.y))
+      return {0, 0, w_, h_};
+    // Pixel x's centre is at x + 0.5 - halfW, pixel y's at halfH - (y + 0.5); a pixel of slack
+    // each way.
+    auto lo = [](float v, int n) { return static_cast<int>(Clamp(std::floor(v) - 1, 0, static_cast<float>(n))); };
+    auto hi = [](float v, int n) { return static_cast<int>(Clamp(std::ceil(v) + 2, 0, static_cast<float>(n))); };
+    const float hx = std::max(0.0f, bounds.half.x), hy = std::max(0.0f, bounds.half.y);
+    return {lo(bounds.centre.x - hx + halfW() - 0.5f, w_), lo(halfH() - 0.5f - bounds.centre.y - hy, h_),
+            hi(bounds.centre.x + hx + halfW() - 0.5f, w_), hi(halfH() - 0.5f - bounds.centre.y + hy, h_)};
+  }
   int w_, h_;
+  bool measuring_ = true;
+  PixelBox area_;
   std::vector<Color> px_;
 };
 
@@ -255,7 +298,10 @@ uint32_t PixelImage::At(int x, int y) const {
 PixelImage ShapeRasterizer::Rasterize(const PictureRecipe& recipe, int width, int height, Layer layer) {
   Canvas canvas(std::max(1, width), std::max(1, height));
   const float reach = std::max(1.0f, recipe.reach);
-  for (const Shape& s : layer == Layer::Tinted ? recipe.tinted : recipe.overlay) Paint(canvas, s, reach);
+  const std::vector<Shape>& shapes = layer == Layer::Tinted ? recipe.tinted : recipe.overlay;
+  for (const Shape& s : shapes) Paint(canvas, s, reach);
+  canvas.StartPainting();
+  for (const Shape& s : shapes) Paint(canvas, s, reach);
   return canvas.Image();
 }
 
