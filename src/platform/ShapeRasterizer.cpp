@@ -50,18 +50,23 @@ struct PixelBox {
 };
 
 // A float canvas composited front-to-back in straight alpha "over" order, origin at the
-// centre, y up. The shapes are walked twice: first only to learn where they may paint, then to
-// paint, so only that part of the canvas is kept in floats and made into bytes; the rest stays
-// transparent white, as an unpainted pixel is.
+// centre, y up. The shapes are walked first only to learn where they may paint; then that part
+// is painted a band of rows at a time, every shape in order over each band, and the band made
+// into bytes. So the floats in hand are one small band, warm in the cache, and the rest of the
+// picture stays transparent white, as an unpainted pixel is.
 class Canvas {
  public:
   Canvas(int w, int h) : w_(w), h_(h) {}
   float halfW() const { return static_cast<float>(w_) * 0.5f; }
   float halfH() const { return static_cast<float>(h_) * 0.5f; }
-  // Ends the walk that measures: the painted part is laid out and cleared.
-  void StartPainting() {
+  // Where the shapes measured so far may paint.
+  const PixelBox& area() const { return area_; }
+  // Ends the walk that measures, or the last band, and clears rows [y0, y1) of the painted part
+  // for the shapes to be painted over.
+  void StartBand(int y0, int y1) {
     measuring_ = false;
-    px_.assign(static_cast<size_t>(area_.x1 - area_.x0) * static_cast<size_t>(area_.y1 - area_.y0), kUnpainted);
+    band_ = {area_.x0, y0, area_.x1, y1};
+    px_.assign(static_cast<size_t>(band_.x1 - band_.x0) * static_cast<size_t>(band_.y1 - band_.y0), kUnpainted);
   }
   // Paints where `sdf` is inside; `shade` gives the colour at each point. Both are called for
   // every pixel that the shape may cover: as template arguments they are inlined into the loop.
@@ -77,16 +82,16 @@ class Canvas {
                                        std::max(area_.x1, box.x1), std::max(area_.y1, box.y1)};
       return;
     }
-    const size_t stride = static_cast<size_t>(area_.x1 - area_.x0);
-    for (int y = box.y0; y < box.y1; ++y) {
-      Color* row = px_.data() + static_cast<size_t>(y - area_.y0) * stride;
+    const size_t stride = static_cast<size_t>(band_.x1 - band_.x0);
+    for (int y = std::max(box.y0, band_.y0); y < std::min(box.y1, band_.y1); ++y) {
+      Color* row = px_.data() + static_cast<size_t>(y - band_.y0) * stride;
       for (int x = box.x0; x < box.x1; ++x) {
         P p{static_cast<float>(x) + 0.5f - halfW(), halfH() - (static_cast<float>(y) + 0.5f)};
         float cover = Clamp(0.5f - sdf(p), 0, 1);
         if (cover <= 0) continue;
         Color c = shade(p);
         float sa = c.a * cover;
-        Color& d = row[x - area_.x0];
+        Color& d = row[x - band_.x0];
         float oa = sa + d.a * (1 - sa);
         if (oa <= 0) continue;
         d.r = (c.r * sa + d.r * d.a * (1 - sa)) / oa;
@@ -96,34 +101,31 @@ class Canvas {
       }
     }
   }
-  PixelImage Image() const {
+  // The picture with nothing painted.
+  PixelImage Blank() const {
     PixelImage img;
     img.width = w_;
     img.height = h_;
     img.rgba.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
     const uint8_t blank[4] = {To8(kUnpainted.r), To8(kUnpainted.g), To8(kUnpainted.b), To8(kUnpainted.a)};
-    auto leave = [&blank](uint8_t* out, int pixels) {
-      for (int i = 0; i < pixels; ++i, out += 4) std::copy(blank, blank + 4, out);
-    };
-    const size_t stride = static_cast<size_t>(area_.x1 - area_.x0);
-    for (int y = 0; y < h_; ++y) {
-      uint8_t* out = img.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(w_) * 4;
-      if (y < area_.y0 || y >= area_.y1) {
-        leave(out, w_);
-        continue;
-      }
-      leave(out, area_.x0);
-      out += static_cast<size_t>(area_.x0) * 4;
-      const Color* row = px_.data() + static_cast<size_t>(y - area_.y0) * stride;
+    const size_t row = static_cast<size_t>(w_) * 4;
+    for (size_t i = 0; i < row; i += 4) std::copy(blank, blank + 4, img.rgba.data() + i);
+    for (int y = 1; y < h_; ++y) std::copy_n(img.rgba.data(), row, img.rgba.data() + static_cast<size_t>(y) * row);
+    return img;
+  }
+  // Writes the band painted since `StartBand` into `img`.
+  void WriteBand(PixelImage& img) const {
+    const size_t stride = static_cast<size_t>(band_.x1 - band_.x0);
+    for (int y = band_.y0; y < band_.y1; ++y) {
+      uint8_t* out = img.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(w_) + band_.x0) * 4;
+      const Color* row = px_.data() + static_cast<size_t>(y - band_.y0) * stride;
       for (size_t i = 0; i < stride; ++i, out += 4) {
         out[0] = To8(row[i].r);
         out[1] = To8(row[i].g);
         out[2] = To8(row[i].b);
         out[3] = To8(row[i].a);
       }
-      leave(out, w_ - area_.x1);
     }
-    return img;
   }
 
  private:
@@ -152,8 +154,8 @@ class Canvas {
   }
   int w_, h_;
   bool measuring_ = true;
-  PixelBox area_;
-  std::vector<Color> px_;
+  PixelBox area_, band_;
+  std::vector<Color> px_;  // band_'s pixels
 };
 
 // The colour of `shape` at `q`, a point relative to the shape's centre in pixels; `unit` is the
@@ -300,9 +302,17 @@ PixelImage ShapeRasterizer::Rasterize(const PictureRecipe& recipe, int width, in
   const float reach = std::max(1.0f, recipe.reach);
   const std::vector<Shape>& shapes = layer == Layer::Tinted ? recipe.tinted : recipe.overlay;
   for (const Shape& s : shapes) Paint(canvas, s, reach);
-  canvas.StartPainting();
-  for (const Shape& s : shapes) Paint(canvas, s, reach);
-  return canvas.Image();
+  PixelImage img = canvas.Blank();
+  const PixelBox area = canvas.area();
+  if (area.empty()) return img;
+  // About 32 KiB of floats a band.
+  const int rows = std::max(1, 2048 / (area.x1 - area.x0));
+  for (int y = area.y0; y < area.y1; y += rows) {
+    canvas.StartBand(y, std::min(area.y1, y + rows));
+    for (const Shape& s : shapes) Paint(canvas, s, reach);
+    canvas.WriteBand(img);
+  }
+  return img;
 }
 
 }  // namespace gloop
