@@ -43,40 +43,55 @@ struct Bounds {
   P centre, half;
 };
 
+// Pixels [x0, x1) x [y0, y1) of a canvas.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
 // A float canvas composited front-to-back in straight alpha "over" order, origin at the
-// centre, y up.
+// centre, y up. The shapes are walked first only to learn where they may paint; then that part
+// is painted a band of rows at a time, every shape in order over each band, and the band made
+// into bytes. So the floats in hand are one small band, warm in the cache, and the rest of the
+// picture stays transparent white, as an unpainted pixel is.
 class Canvas {
  public:
-  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * static_cast<size_t>(h), Color{1, 1, 1, 0}) {}
+  Canvas(int w, int h) : w_(w), h_(h) {}
   float halfW() const { return static_cast<float>(w_) * 0.5f; }
   float halfH() const { return static_cast<float>(h_) * 0.5f; }
+  // Where the shapes measured so far may paint.
+  const PixelBox& area() const { return area_; }
+  // Ends the walk that measures, or the last band, and clears rows [y0, y1) of the painted part
+  // for the shapes to be painted over.
+  void StartBand(int y0, int y1) {
+    measuring_ = false;
+    band_ = {area_.x0, y0, area_.x1, y1};
+    px_.assign(static_cast<size_t>(band_.x1 - band_.x0) * static_cast<size_t>(band_.y1 - band_.y0), kUnpainted);
+  }
   // Paints where `sdf` is inside; `shade` gives the colour at each point. Both are called for
   // every pixel that the shape may cover: as template arguments they are inlined into the loop.
   // `bounds` holds every point where `sdf` is below half a pixel: a small shape on a large
   // picture visits its own pixels only.
   template <class Sdf, class ShadeFn>
   void Fill(const Bounds& bounds, const Sdf& sdf, const ShadeFn& shade) {
-    int x0 = 0, x1 = w_, y0 = 0, y1 = h_;
-    if (std::isfinite(bounds.centre.x) && std::isfinite(bounds.centre.y) && std::isfinite(bounds.half.x) &&
-        std::isfinite(bounds.half.y)) {
-      // Pixel x's centre is at x + 0.5 - halfW, pixel y's at halfH - (y + 0.5); a pixel of slack
-      // each way.
-      auto lo = [](float v, int n) { return static_cast<int>(Clamp(std::floor(v) - 1, 0, static_cast<float>(n))); };
-      auto hi = [](float v, int n) { return static_cast<int>(Clamp(std::ceil(v) + 2, 0, static_cast<float>(n))); };
-      const float hx = std::max(0.0f, bounds.half.x), hy = std::max(0.0f, bounds.half.y);
-      x0 = lo(bounds.centre.x - hx + halfW() - 0.5f, w_);
-      x1 = hi(bounds.centre.x + hx + halfW() - 0.5f, w_);
-      y0 = lo(halfH() - 0.5f - bounds.centre.y - hy, h_);
-      y1 = hi(halfH() - 0.5f - bounds.centre.y + hy, h_);
+    const PixelBox box = BoxOf(bounds);
+    if (box.empty()) return;
+    if (measuring_) {
+      area_ = area_.empty() ? box
+                            : PixelBox{std::min(area_.x0, box.x0), std::min(area_.y0, box.y0),
+                                       std::max(area_.x1, box.x1), std::max(area_.y1, box.y1)};
+      return;
     }
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
+    const size_t stride = static_cast<size_t>(band_.x1 - band_.x0);
+    for (int y = std::max(box.y0, band_.y0); y < std::min(box.y1, band_.y1); ++y) {
+      Color* row = px_.data() + static_cast<size_t>(y - band_.y0) * stride;
+      for (int x = box.x0; x < box.x1; ++x) {
         P p{static_cast<float>(x) + 0.5f - halfW(), halfH() - (static_cast<float>(y) + 0.5f)};
         float cover = Clamp(0.5f - sdf(p), 0, 1);
         if (cover <= 0) continue;
         Color c = shade(p);
         float sa = c.a * cover;
-        Color& d = px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)];
+        Color& d = row[x - band_.x0];
         float oa = sa + d.a * (1 - sa);
         if (oa <= 0) continue;
         d.r = (c.r * sa + d.r * d.a * (1 - sa)) / oa;
@@ -86,24 +101,61 @@ class Canvas {
       }
     }
   }
-  PixelImage Image() const {
+  // The picture with nothing painted.
+  PixelImage Blank() const {
     PixelImage img;
     img.width = w_;
     img.height = h_;
-    img.rgba.resize(px_.size() * 4);
-    auto to8 = [](float v) { return static_cast<uint8_t>(std::lround(Clamp(v, 0, 1) * 255)); };
-    for (size_t i = 0; i < px_.size(); ++i) {
-      img.rgba[i * 4 + 0] = to8(px_[i].r);
-      img.rgba[i * 4 + 1] = to8(px_[i].g);
-      img.rgba[i * 4 + 2] = to8(px_[i].b);
-      img.rgba[i * 4 + 3] = to8(px_[i].a);
-    }
+    img.rgba.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
+    const uint8_t blank[4] = {To8(kUnpainted.r), To8(kUnpainted.g), To8(kUnpainted.b), To8(kUnpainted.a)};
+    const size_t row = static_cast<size_t>(w_) * 4;
+    for (size_t i = 0; i < row; i += 4) std::copy(blank, blank + 4, img.rgba.data() + i);
+    for (int y = 1; y < h_; ++y) std::copy_n(img.rgba.data(), row, img.rgba.data() + static_cast<size_t>(y) * row);
     return img;
+  }
+  // Writes the band painted since `StartBand` into `img`.
+  void WriteBand(PixelImage& img) const {
+    const size_t stride = static_cast<size_t>(band_.x1 - band_.x0);
+    for (int y = band_.y0; y < band_.y1; ++y) {
+      uint8_t* out = img.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(w_) + band_.x0) * 4;
+      const Color* row = px_.data() + static_cast<size_t>(y - band_.y0) * stride;
+      for (size_t i = 0; i < stride; ++i, out += 4) {
+        out[0] = To8(row[i].r);
+        out[1] = To8(row[i].g);
+        out[2] = To8(row[i].b);
+        out[3] = To8(row[i].a);
+      }
+    }
   }
 
  private:
+  static constexpr Color kUnpainted{1, 1, 1, 0};
+  // 0..1 to a byte, rounded half away from zero as lround does (NaN is 0), without a library
+  // call and without a branch: the conversion was most of the time a picture took.
+  static uint8_t To8(float v) {
+    float c = v > 0 ? v : 0;
+    c = c < 1 ? c : 1;
+    const float x = c * 255;
+    const int n = static_cast<int>(x);
+    return static_cast<uint8_t>(n + (x - static_cast<float>(n) >= 0.5f ? 1 : 0));
+  }
+  // The pixels a shape within `bounds` may cover.
+  PixelBox BoxOf(const Bounds& bounds) const {
+    if (!std::isfinite(bounds.centre.x) || !std::isfinite(bounds.centre.y) || !std::isfinite(bounds.half.x) ||
+        !std::isfinite(bounds.half.y))
+      return {0, 0, w_, h_};
+    // Pixel x's centre is at x + 0.5 - halfW, pixel y's at halfH - (y + 0.5); a pixel of slack
+    // each way.
+    auto lo = [](float v, int n) { return static_cast<int>(Clamp(std::floor(v) - 1, 0, static_cast<float>(n))); };
+    auto hi = [](float v, int n) { return static_cast<int>(Clamp(std::ceil(v) + 2, 0, static_cast<float>(n))); };
+    const float hx = std::max(0.0f, bounds.half.x), hy = std::max(0.0f, bounds.half.y);
+    return {lo(bounds.centre.x - hx + halfW() - 0.5f, w_), lo(halfH() - 0.5f - bounds.centre.y - hy, h_),
+            hi(bounds.centre.x + hx + halfW() - 0.5f, w_), hi(halfH() - 0.5f - bounds.centre.y + hy, h_)};
+  }
   int w_, h_;
-  std::vector<Color> px_;
+  bool measuring_ = true;
+  PixelBox area_, band_;
+  std::vector<Color> px_;  // band_'s pixels
 };
 
 // The colour of `shape` at `q`, a point relative to the shape's centre in pixels; `unit` is the
@@ -248,8 +300,19 @@ uint32_t PixelImage::At(int x, int y) const {
 PixelImage ShapeRasterizer::Rasterize(const PictureRecipe& recipe, int width, int height, Layer layer) {
   Canvas canvas(std::max(1, width), std::max(1, height));
   const float reach = std::max(1.0f, recipe.reach);
-  for (const Shape& s : layer == Layer::Tinted ? recipe.tinted : recipe.overlay) Paint(canvas, s, reach);
-  return canvas.Image();
+  const std::vector<Shape>& shapes = layer == Layer::Tinted ? recipe.tinted : recipe.overlay;
+  for (const Shape& s : shapes) Paint(canvas, s, reach);
+  PixelImage img = canvas.Blank();
+  const PixelBox area = canvas.area();
+  if (area.empty()) return img;
+  // About 32 KiB of floats a band.
+  const int rows = std::max(1, 2048 / (area.x1 - area.x0));
+  for (int y = area.y0; y < area.y1; y += rows) {
+    canvas.StartBand(y, std::min(area.y1, y + rows));
+    for (const Shape& s : shapes) Paint(canvas, s, reach);
+    canvas.WriteBand(img);
+  }
+  return img;
 }
 
 }  // namespace gloop

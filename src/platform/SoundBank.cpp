@@ -84,17 +84,16 @@ SoundBank::SoundBank(int sampleRate) : sampleRate_(std::max(8000, sampleRate)) {
 
 void SoundBank::Use(const SoundLibrary& library) {
   std::lock_guard<std::mutex> lock(mutex_);
-  library_ = &library;
+  library_ = library;
 }
 
 void SoundBank::MakeAll() {
-  const SoundLibrary* library = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    library = library_;
+  // The recipes are not replaced while this runs (`Use` waits for it), so their names can be
+  // walked without the lock.
+  for (const auto& [name, recipe] : library_.all()) {
+    if (stop_) return;
+    Clip(name);
   }
-  if (!library) return;
-  for (const auto& [name, recipe] : library->all()) Clip(name);
 }
 
 const SoundBank::Samples& SoundBank::Clip(const std::string& name) {
@@ -103,7 +102,7 @@ const SoundBank::Samples& SoundBank::Clip(const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = clips_.find(name);
     if (it != clips_.end()) return *it->second;
-    recipe = library_ ? library_->Find(name) : nullptr;
+    recipe = library_.Find(name);
     if (!recipe) return silence_;
   }
   auto made = std::make_unique<Samples>(Synthesize(*recipe, sampleRate_));

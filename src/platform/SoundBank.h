@@ -3,6 +3,7 @@
 // envelopes, and softened noise. Each clip is made once: ahead of play by `MakeAll` (a backend
 // runs it on a thread of its own, so the first frame does not wait for the sounds), or else the
 // first time it is asked for.
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,12 +19,15 @@ class SoundBank {
   /// Samples in -1..1 at `sampleRate` per second.
   using Samples = std::vector<float>;
   explicit SoundBank(int sampleRate);
-  /// Makes clips from `library` from now on; the library must outlive the bank or the next call.
-  /// Not while `MakeAll` runs.
+  /// Makes clips from a copy of `library`'s recipes from now on, so a thread making them needs
+  /// nothing of whoever owns the library. Not while `MakeAll` runs.
   void Use(const SoundLibrary& library);
   /// Makes every clip of the library not made yet. It may run on another thread while `Clip`
   /// is asked for: a clip asked for before it is made is made there and then.
   void MakeAll();
+  /// Has a running `MakeAll` return after the clip it is making (a game that quits makes no
+  /// more sounds); `Clip` still makes what it is asked for.
+  void StopMaking() { stop_ = true; }
   /// The clip of that name; a name without a recipe is silence (an empty clip). The reference
   /// stays valid for the bank's lifetime.
   const Samples& Clip(const std::string& name);
@@ -33,7 +37,8 @@ class SoundBank {
 
  private:
   int sampleRate_;
-  const SoundLibrary* library_ = nullptr;
+  SoundLibrary library_;
+  std::atomic<bool> stop_ = false;
   // Guards the clips, not their making: two threads may make the same clip, and the first kept
   // is the one both use.
   std::mutex mutex_;

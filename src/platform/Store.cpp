@@ -213,10 +213,10 @@ FileStore::FileStore(std::string folder, LogFn log) : folder_(std::move(folder))
   } else {
     Load();
   }
-  writer_ = std::thread([this] { WriterLoop(); });
 }
 
 FileStore::~FileStore() {
+  if (!writer_.joinable()) return;  // nothing was ever changed
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -342,6 +342,18 @@ void FileStore::Put(const std::string& key, int32_t value) {
       return;
     }
     ++changes_;
+    // Started at the first change, not with the store: a launch that only reads (the logo's
+    // first frame) runs no thread for it.
+    if (!writer_.joinable()) {
+      try {
+        writer_ = std::thread([this] { WriterLoop(); });
+      } catch (const std::system_error& e) {
+        --changes_;
+        lastCommitOk_ = false;
+        Log(std::string("store: no thread to save with (") + e.what() + "); the values are kept in memory only");
+        return;
+      }
+    }
   }
   wake_.notify_one();
 }

@@ -74,7 +74,7 @@ class FileStore : public Store {
   /// How many times a file that exists is opened and read before it counts as unreadable.
   static constexpr int kReadAttempts = 4;
 
-  /// Opens (or creates) `folder/store.txt` and starts the writer.
+  /// Opens (or creates) `folder/store.txt`; the writer starts at the first change.
   FileStore(std::string folder, LogFn log);
   /// Commits what is queued, then stops the writer.
   ~FileStore() override;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/sdl/Mixer.h"
 #include "platform/SoundBank.h"
+#include "platform/sdl/Mixer.h"
 #include "scenes/GameSounds.h"
 
 namespace gloop {
@@ -179,6 +179,19 @@ TEST(SoundBankTest, ClipsFollowTheirRecipeAndUnknownNamesAreSilent) {
   m.bank().Use(library);
   m.PlayOneShot({"noSuchSound"}, "p", 1, 1);
   EXPECT_EQ(m.voiceCount(), 0u);
+}
+
+TEST(SoundBankTest, MakesItsClipsAfterTheLibraryIsGone) {
+  // The world owns the library and is gone before the backend whose thread is still making the
+  // clips, as when the game quits right after its first frame.
+  SoundBank bank(kRate);
+  {
+    SoundLibrary library = GameSounds();
+    bank.Use(library);
+  }
+  bank.MakeAll();
+  for (const auto& [name, recipe] : GameSounds().all())
+    EXPECT_EQ(bank.Clip(name), SoundBank::Synthesize(recipe, kRate)) << name;
 }
 
 }  // namespace

@@ -231,6 +231,21 @@ TEST(SdlAdsTest, WithoutAdsNoVideoIsEverReady) {
   EXPECT_FALSE(p.adPanel().showing());
 }
 
+TEST(SdlAudioTest, TheDeviceOpensOnlyOnceTheFirstFrameIsOnScreen) {
+  SdlOptions o = Offscreen();
+  o.audio = true;  // SDL's dummy driver
+  SdlPlatform p(o);
+  World world(p);
+  world.scenes().sounds().Add("beep", {.seconds = 0.05, .parts = {{.length = 0.05, .from = 440, .to = 440}}});
+  world.scenes().Register(0, "Quiet", [](World&) {});
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "no sound server is asked before the first frame";
+  p.mixer().PlayOneShot({"beep"}, "p", 1, 1);
+  EXPECT_EQ(p.mixer().voiceCount(), 1u) << "a cue before the device opens waits for it";
+  world.Frame();
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
 TEST(SdlStoreTest, DataDirWinsAndTheStoreWritesThrough) {
   auto dir = std::filesystem::temp_directory_path() / ("gloop-sdl-store-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);

@@ -80,22 +80,6 @@ SdlPlatform::SdlPlatform(SdlOptions options)
     UpdateView();
   }
 
-  if (options_.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    initialised_ |= SDL_INIT_AUDIO;
-    SDL_AudioSpec want{}, have{};
-    want.freq = kSampleRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 512;
-    want.callback = FeedAudio;
-    want.userdata = this;
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (audioDevice_)
-      SDL_PauseAudioDevice(audioDevice_, 0);
-    else
-      SDL_LogDebug(SDL_LOG_CATEGORY_AUDIO, "no audio device: %s", SDL_GetError());
-  }
-
   if (options_.memoryStore) {
     store_ = std::make_unique<MemoryStore>();
   } else {
@@ -114,6 +98,7 @@ SdlPlatform::SdlPlatform(SdlOptions options)
 }
 
 SdlPlatform::~SdlPlatform() {
+  mixer_.bank().StopMaking();
   if (soundMaker_.joinable()) soundMaker_.join();
   if (watching_) SDL_DelEventWatch(EventWatch, this);
   if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
@@ -140,16 +125,43 @@ void SdlPlatform::Attach(World& world) {
 }
 
 void SdlPlatform::OnSceneLoaded(int) {
-  if (!world_ || !audioDevice_ || soundsMade_ == &world_->scenes().sounds()) return;
+  if (!world_ || !options_.audio || audioFailed_ || soundsMade_ == &world_->scenes().sounds()) return;
   if (soundMaker_.joinable()) soundMaker_.join();
   soundsMade_ = &world_->scenes().sounds();
   mixer_.bank().Use(*soundsMade_);
   soundsPending_ = true;
 }
 
+// After the first frame is on screen: a sound server can take a while to answer, and nothing
+// plays on the logo's first frame. A clip cued before is queued and plays as the device opens.
+void SdlPlatform::OpenAudio() {
+  if (audioTried_ || !options_.audio) return;
+  audioTried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    initialised_ |= SDL_INIT_AUDIO;
+    SDL_AudioSpec want{}, have{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = FeedAudio;
+    want.userdata = this;
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  }
+  if (audioDevice_) {
+    SDL_PauseAudioDevice(audioDevice_, 0);
+    return;
+  }
+  SDL_LogDebug(SDL_LOG_CATEGORY_AUDIO, "no audio device: %s", SDL_GetError());
+  // Nothing will be heard: no clip is made from here on.
+  audioFailed_ = true;
+  soundsPending_ = false;
+  mixer_.bank().Use(SoundLibrary{});
+}
+
 void SdlPlatform::StartMakingSounds() {
   // After the frame is on screen, so the first frame shares no time with the synthesis.
-  if (!soundsPending_) return;
+  if (!soundsPending_ || !audioDevice_) return;
   soundsPending_ = false;
   soundMaker_ = std::thread([this] { mixer_.bank().MakeAll(); });
 }
@@ -363,6 +375,7 @@ void SdlPlatform::Present(World& world) {
     }
   }
   SDL_RenderPresent(renderer_);
+  OpenAudio();
   StartMakingSounds();
 }
 

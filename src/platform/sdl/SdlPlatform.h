@@ -40,7 +40,7 @@ struct SdlOptions {
   /// A window taller than the display is made smaller to fit it; off, it keeps its size (the
   /// draw benchmarks' full-resolution window on a small offscreen display).
   bool fitDisplay = true;
-  /// Open an audio device for the mixer.
+  /// Open an audio device for the mixer (once the first frame is on screen).
   bool audio = true;
   /// Font file; empty: GLOOP_FONT, then DejaVu Sans.
   std::string fontPath;
@@ -79,7 +79,8 @@ class SdlPlatform : public Platform, public Services {
   void Attach(World& world) override;
   /// With an audio device, the clips of the world's sound recipes not made yet are made on a
   /// thread of its own, from the end of the next presented frame; a clip cued before it is made
-  /// is made as it is cued. Without one, no clip is ever made.
+  /// is made as it is cued. Without one (none asked for, or none opened after the first frame),
+  /// no clip is made.
   void OnSceneLoaded(int index) override;
   /// Makes every picture and text of the scene named `collection` at the size it is drawn, so
   /// its first frame does not stall (ShaderWarmUp.cpp).
@@ -146,6 +147,8 @@ class SdlPlatform : public Platform, public Services {
   std::unique_ptr<SceneDrawer> drawer_;
   Mixer mixer_;
   uint32_t audioDevice_ = 0;
+  bool audioTried_ = false, audioFailed_ = false;
+  void OpenAudio();
   std::thread soundMaker_;
   const SoundLibrary* soundsMade_ = nullptr;  // the library soundMaker_ makes
   bool soundsPending_ = false;                // soundMaker_ is to start after the next frame
