@@ -64,6 +64,7 @@ PictureCache::Entry PictureCache::Make(PixelImage tinted, PixelImage* overlay) {
   }
   if (KeepsLayers(overlay != nullptr)) {
     // Printed when drawn: the layers' own textures are made only if a layered copy is asked for.
+    e.printed = true;
     e.tinted = std::move(tinted);
     if (overlay) e.overlay = std::move(*overlay);
   } else {
@@ -73,24 +74,39 @@ PictureCache::Entry PictureCache::Make(PixelImage tinted, PixelImage* overlay) {
   return e;
 }
 
-void PictureCache::UploadLayers(Entry& e) {
-  if (e.t.tinted || e.tinted.rgba.empty()) return;
+void PictureCache::Remake(Entry& e, const PictureRecipe& recipe, int w, int h) {
+  if (!e.tinted.rgba.empty()) return;
+  e.tinted = ShapeRasterizer::Rasterize(recipe, w, h, ShapeRasterizer::Layer::Tinted);
+  if (!recipe.overlay.empty()) e.overlay = ShapeRasterizer::Rasterize(recipe, w, h, ShapeRasterizer::Layer::Overlay);
+}
+
+void PictureCache::LetGo(Entry& e) const {
+  if (mode_ != PrintMode::Layered) return;
+  e.tinted = {};
+  e.overlay = {};
+}
+
+void PictureCache::UploadLayers(Entry& e, const PictureRecipe& recipe, int w, int h) {
+  if (e.t.tinted || !e.printed) return;
+  Remake(e, recipe, w, h);
   e.t.tinted = Upload(e.tinted);
   if (!e.overlay.rgba.empty()) e.t.overlay = Upload(e.overlay);
+  LetGo(e);
 }
 
 PictureCache::Textures PictureCache::Get(const PictureLibrary& library, const std::string& name, float w, float h,
                                          bool anySize) {
-  Entry* e = Find(library, name, w, h, nullptr, anySize);
-  if (!e) return {};
-  UploadLayers(*e);
-  return e->t;
+  const Found f = Find(library, name, w, h, nullptr, anySize);
+  if (!f.entry) return {};
+  UploadLayers(*f.entry, *f.recipe, f.w, f.h);
+  return f.entry->t;
 }
 
 PictureCache::Print PictureCache::GetPrint(const PictureLibrary& library, const std::string& name, float w, float h,
                                            PrintLook look) {
-  Entry* e = Find(library, name, w, h, &look);
-  if (!e || e->tinted.rgba.empty()) return {};
+  const Found f = Find(library, name, w, h, &look);
+  Entry* e = f.entry;
+  if (!e || !e->printed) return {};
   const uint32_t key = look.Key();
   for (PrintSlot& slot : e->prints)
     if (slot.look == key) {
@@ -99,8 +115,10 @@ PictureCache::Print PictureCache::GetPrint(const PictureLibrary& library, const 
     }
   PrintSlot* slot = FreeSlot(*e);
   if (!slot) return {};
+  Remake(*e, *f.recipe, f.w, f.h);
   const PixelImage img = MakePrint(e->tinted, e->overlay.rgba.empty() ? nullptr : &e->overlay, look);
   *slot = {key, {Upload(img), ShapeOf(img)}, frame_};
+  LetGo(*e);
   return slot->print;
 }
 
@@ -116,10 +134,10 @@ PictureCache::PrintSlot* PictureCache::FreeSlot(Entry& e) {
   return slot;
 }
 
-PictureCache::Entry* PictureCache::Find(const PictureLibrary& library, const std::string& name, float w, float h,
-                                        const PrintLook* look, bool anySize) {
+PictureCache::Found PictureCache::Find(const PictureLibrary& library, const std::string& name, float w, float h,
+                                       const PrintLook* look, bool anySize) {
   const PictureRecipe* recipe = library.Find(name);
-  if (!recipe) return nullptr;
+  if (!recipe) return {};
   const auto [pw, ph] = RasterSizeFor(*recipe, w, h, mode_ == PrintMode::All ? 1 : 2);
   auto it = entries_.find(KeyView(name, pw, ph));
   if (it == entries_.end() && !exact_ && !pinning_) {
@@ -139,7 +157,7 @@ PictureCache::Entry* PictureCache::Find(const PictureLibrary& library, const std
   }
   // A pinned picture counts as used in every frame until it is really drawn.
   it->second.lastUsed = pinning_ ? std::numeric_limits<int64_t>::max() : frame_;
-  return &it->second;
+  return {&it->second, recipe, std::get<1>(it->first), std::get<2>(it->first)};
 }
 
 PictureCache::Entries::iterator PictureCache::Nearest(const std::string& name, int w, int h) {
@@ -204,8 +222,10 @@ void PictureCache::Adopt() {
   if (!entries_.count(job.key)) {  // else made meanwhile for a frame that had to be exact
     Entry e = Make(std::move(job.tinted), job.recipe.overlay.empty() ? nullptr : &job.overlay);
     e.lastUsed = frame_;
-    if (job.look && !job.print.rgba.empty())
+    if (job.look && !job.print.rgba.empty()) {
       e.prints.push_back({job.look->Key(), {Upload(job.print), ShapeOf(job.print)}, frame_});
+      LetGo(e);
+    }
     entries_.emplace(std::move(job.key), std::move(e));
   }
   adopting_.pop_front();

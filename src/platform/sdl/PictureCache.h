@@ -77,7 +77,9 @@ class PictureCache {
   struct Entry {
     Textures t;
     int64_t lastUsed = 0;
-    // While prints are on: the layers, and the prints made of them.
+    // Printed when drawn: the layers, and the prints made of them. On a GPU the layers are let
+    // go once printed (made again for another look), so a picture costs one texture.
+    bool printed = false;
     PixelImage tinted, overlay;
     std::vector<PrintSlot> prints;
   };
@@ -86,13 +88,22 @@ class PictureCache {
   bool KeepsLayers(bool layered) const { return mode_ == PrintMode::All || (mode_ == PrintMode::Layered && layered); }
   // A picture's entry: its layers' textures, or its layers kept for printing.
   Entry Make(PixelImage tinted, PixelImage* overlay);
-  void UploadLayers(Entry& e);
+  void UploadLayers(Entry& e, const PictureRecipe& recipe, int w, int h);
+  // Makes the layers again if they were let go.
+  static void Remake(Entry& e, const PictureRecipe& recipe, int w, int h);
+  // On a GPU, the layers' images are let go once a texture holds what they show.
+  void LetGo(Entry& e) const;
   // A print slot of `e` to fill, freed if need be; null when all are in use this frame.
   PrintSlot* FreeSlot(Entry& e);
   // The entry that draws `name` at `w` x `h`, made or standing in; null without a recipe. A new
   // size made aside is also printed with `look` when there is one.
-  Entry* Find(const PictureLibrary& library, const std::string& name, float w, float h, const PrintLook* look,
-              bool anySize = false);
+  struct Found {
+    Entry* entry = nullptr;
+    const PictureRecipe* recipe = nullptr;
+    int w = 0, h = 0;  // the entry's raster size
+  };
+  Found Find(const PictureLibrary& library, const std::string& name, float w, float h, const PrintLook* look,
+             bool anySize = false);
   SDL_Renderer* renderer_;
   // Found by a view of the name, so a frame's lookups copy no string.
   using Key = std::tuple<std::string, int, int>;
