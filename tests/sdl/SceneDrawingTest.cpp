@@ -517,13 +517,26 @@ TEST(ViewShapeTest, ViewFillsEveryPortraitShapeAndIsBandedBeyond) {
   }
 }
 
+// A small software canvas for the picture cache to make its textures on.
+class PictureCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    canvas = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(canvas, nullptr);
+    renderer = SDL_CreateSoftwareRenderer(canvas);
+    ASSERT_NE(renderer, nullptr);
+  }
+  void TearDown() override {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (canvas) SDL_FreeSurface(canvas);
+  }
+  SDL_Surface* canvas = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
 // A picture wanted at a new size: the nearest size made stands in until the thread has made the
 // new one, a picture never made is made at once, and an exact frame never takes a stand-in.
-TEST(PictureCacheTest, ANewSizeIsMadeAsideWhileTheNearestStandsIn) {
-  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(canvas, nullptr);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas);
-  ASSERT_NE(renderer, nullptr);
+TEST_F(PictureCacheTest, ANewSizeIsMadeAsideWhileTheNearestStandsIn) {
   {
     PictureLibrary library;
     PictureRecipe dot;
@@ -548,17 +561,11 @@ TEST(PictureCacheTest, ANewSizeIsMadeAsideWhileTheNearestStandsIn) {
     cache.SetExact(true);
     EXPECT_EQ(width(512), 512);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(canvas);
 }
 
 // A picture's prints: one per look, a few looks a frame (a colour changing every frame takes the
 // layered copy), and the layers themselves still made when a layered copy is asked for.
-TEST(PictureCacheTest, PrintsServeAFewLooksAFrameAndTheLayersStayAtHand) {
-  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(canvas, nullptr);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas);
-  ASSERT_NE(renderer, nullptr);
+TEST_F(PictureCacheTest, PrintsServeAFewLooksAFrameAndTheLayersStayAtHand) {
   {
     PictureLibrary library;
     PictureRecipe glossy, plain;
@@ -587,8 +594,6 @@ TEST(PictureCacheTest, PrintsServeAFewLooksAFrameAndTheLayersStayAtHand) {
     EXPECT_EQ(cache.GetPrint(library, "plain", 32, 32, {10, 0, 0}).texture, nullptr);
     EXPECT_NE(cache.Get(library, "plain", 32, 32).tinted, nullptr);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(canvas);
 }
 
 // A translucent veil over the whole view (drawn as strips on this renderer) blends evenly, to
