@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 namespace gloop {
 
@@ -114,52 +115,58 @@ SDL_Surface* RenderWhite(TTF_Font* font, const std::string& text) {
   return s;
 }
 
-// A grey picture with alpha, kept premultiplied so that each layer is laid over it without a
-// division per pixel; written out straight once at the end.
-class GreyCanvas {
- public:
-  GreyCanvas(int w, int h)
-      : w_(w), h_(h), grey_(static_cast<size_t>(w) * static_cast<size_t>(h)), alpha_(grey_.size()) {}
-
-  // Lays `src`'s alpha over the canvas at `x`, `y` in grey `grey`, its alpha times `alpha`.
-  void Over(const SDL_Surface* src, int x, int y, float grey, float alpha) {
-    const float k = alpha / 255;
-    const Uint8 shift = src->format->Ashift;
-    for (int sy = 0; sy < src->h; ++sy) {
-      const int dy = sy + y;
-      if (dy < 0 || dy >= h_) continue;
-      const auto* in = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
-      const size_t row = static_cast<size_t>(dy) * static_cast<size_t>(w_);
-      const int from = std::max(0, -x), to = std::min(src->w, w_ - x);
-      for (int sx = from; sx < to; ++sx) {
-        const auto a8 = static_cast<uint8_t>(in[sx] >> shift);
-        if (a8 == 0) continue;
-        const float sa = static_cast<float>(a8) * k;
-        const size_t i = row + static_cast<size_t>(sx + x);
-        grey_[i] = grey * sa + grey_[i] * (1 - sa);
-        alpha_[i] = sa + alpha_[i] * (1 - sa);
-      }
-    }
+// A surface's alpha bytes, its geometry held apart from the pixels being written.
+struct Alphas {
+  explicit Alphas(const SDL_Surface* s)
+      : pixels(static_cast<const uint8_t*>(s->pixels)), pitch(s->pitch), w(s->w), h(s->h), shift(s->format->Ashift) {}
+  // Row y's pixels, or null past the surface.
+  const Uint32* Row(int y) const {
+    return y >= 0 && y < h ? reinterpret_cast<const Uint32*>(pixels + static_cast<ptrdiff_t>(y) * pitch) : nullptr;
   }
-
-  // Straight-alpha RGBA32 pixels into `dst`, the canvas's size.
-  void WriteTo(SDL_Surface* dst) const {
-    for (int y = 0; y < h_; ++y) {
-      auto* out = static_cast<uint8_t*>(dst->pixels) + y * dst->pitch;
-      for (int x = 0; x < w_; ++x) {
-        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x);
-        const float a = alpha_[i];
-        const auto v = static_cast<uint8_t>(a > 0 ? std::clamp(grey_[i] / a, 0.0f, 1.0f) * 255 + 0.5f : 0);
-        out[x * 4] = out[x * 4 + 1] = out[x * 4 + 2] = v;
-        out[x * 4 + 3] = static_cast<uint8_t>(a * 255 + 0.5f);
-      }
-    }
-  }
-
- private:
-  int w_, h_;
-  std::vector<float> grey_, alpha_;
+  uint32_t At(const Uint32* row, int x) const { return row && x >= 0 && x < w ? (row[x] >> shift) & 0xff : 0; }
+  const uint8_t* pixels;
+  int pitch, w, h, shift;
 };
+
+// x * y / 255 for bytes, rounded.
+inline uint32_t Mul255(uint32_t x, uint32_t y) {
+  const uint32_t t = x * y + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// White letters (`fill`'s alpha, centred on `edge`) over their black edge (`edge`'s alpha at
+// 85 %) and its soft shadow (the edge `drop` rows lower, at 40 %), into `out` (RGBA32, as wide
+// as the edge and `drop` rows taller), straight alpha. One pass in bytes: a new score at a
+// large size is set while the slime flies, so this is frame time.
+void ComposeEdged(const SDL_Surface* fillSurface, const SDL_Surface* edgeSurface, int drop, SDL_Surface* out) {
+  constexpr uint32_t kShadow = 102, kEdge = 217;  // 0.4 and 0.85 of 255
+  const Alphas fill(fillSurface), edge(edgeSurface);
+  const int fx = (edge.w - fill.w) / 2, fy = (edge.h - fill.h) / 2;
+  const int w = out->w, h = out->h, pitch = out->pitch;
+  auto* base = static_cast<uint8_t*>(out->pixels);
+  for (int y = 0; y < h; ++y) {
+    const Uint32* shadowRow = edge.Row(y - drop);
+    const Uint32* edgeRow = edge.Row(y);
+    const Uint32* fillRow = fill.Row(y - fy);
+    auto* px = reinterpret_cast<Uint32*>(base + static_cast<ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t shadow = Mul255(edge.At(shadowRow, x), kShadow);
+      const uint32_t e = Mul255(edge.At(edgeRow, x), kEdge);
+      const uint32_t f = fill.At(fillRow, x - fx);
+      if ((shadow | e | f) == 0) {
+        px[x] = 0;
+        continue;
+      }
+      const uint32_t under = e + Mul255(shadow, 255 - e);  // black: only its alpha counts
+      const uint32_t a = f + Mul255(under, 255 - f);
+      // The premultiplied grey is f (white letters over black); straight, f / a.
+      const uint32_t grey = f == 0 ? 0 : f == a ? 255 : std::min<uint32_t>(255, (f * 255 + a / 2) / a);
+      const uint8_t bytes[4] = {static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), static_cast<uint8_t>(grey),
+                                static_cast<uint8_t>(a)};
+      std::memcpy(&px[x], bytes, 4);
+    }
+  }
+}
 
 }  // namespace
 
@@ -180,11 +187,7 @@ SDL_Surface* TextCache::Render(int size, const std::string& text) {
     SDL_LockSurface(out);
     SDL_LockSurface(outline);
     SDL_LockSurface(fill);
-    GreyCanvas canvas(out->w, out->h);
-    canvas.Over(outline, 0, drop, 0, 0.4f);
-    canvas.Over(outline, 0, 0, 0, 0.85f);
-    canvas.Over(fill, (outline->w - fill->w) / 2, (outline->h - fill->h) / 2, 1, 1);
-    canvas.WriteTo(out);
+    ComposeEdged(fill, outline, drop, out);
     SDL_UnlockSurface(fill);
     SDL_UnlockSurface(outline);
     SDL_UnlockSurface(out);
