@@ -6,6 +6,11 @@
 #include <limits>
 #include <string_view>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include "platform/DrawList.h"
 
 namespace gloop {
@@ -35,6 +40,18 @@ void PictureCache::Destroy(Entry& e) {
 }
 
 namespace {
+
+// The picture thread only sharpens what already stands in on screen, so it takes a core only
+// when one is free: the GPU's driver may spread the frame over every core, and one of them
+// shared with the rasteriser finishes the frame late. Linux (and Android) weighs an idle
+// thread at a fraction of a normal one, so it still gets on under full load.
+void YieldToTheFrame() {
+#ifdef __linux__
+  const sched_param param{};
+  if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0) return;
+#endif
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+}
 
 // Whether every pixel of `img` is the first one's.
 bool IsFlat(const PixelImage& img) {
@@ -189,6 +206,7 @@ void PictureCache::Queue(const std::string& name, int w, int h, const PictureRec
 }
 
 void PictureCache::Work() {
+  YieldToTheFrame();
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
