@@ -98,7 +98,7 @@ void PictureCache::Remake(Entry& e, const PictureRecipe& recipe, int w, int h) {
 }
 
 void PictureCache::LetGo(Entry& e) const {
-  if (mode_ != PrintMode::Layered) return;
+  if (!LetsGoOfLayers()) return;
   e.tinted = {};
   e.overlay = {};
 }
@@ -197,7 +197,7 @@ void PictureCache::Queue(const std::string& name, int w, int h, const PictureRec
   if (!pending_.insert(key).second) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    Job job{std::move(key), recipe, {}, {}, {}, {}};
+    Job job{std::move(key), recipe, {}, {}, {}, {}, {}};
     if (look && KeepsLayers(!recipe.overlay.empty())) job.look = *look;
     jobs_.push_back(std::move(job));
   }
@@ -218,8 +218,16 @@ void PictureCache::Work() {
     job.tinted = ShapeRasterizer::Rasterize(job.recipe, w, h, ShapeRasterizer::Layer::Tinted);
     if (!job.recipe.overlay.empty())
       job.overlay = ShapeRasterizer::Rasterize(job.recipe, w, h, ShapeRasterizer::Layer::Overlay);
-    // The print it is wanted in, made here too: the frame then only hands it over.
-    if (job.look) job.print = MakePrint(job.tinted, job.recipe.overlay.empty() ? nullptr : &job.overlay, *job.look);
+    // The print it is wanted in, made and measured here too, and the layers let go here if
+    // they are to be: the frame then only hands the print over.
+    if (job.look) {
+      job.print = MakePrint(job.tinted, job.recipe.overlay.empty() ? nullptr : &job.overlay, *job.look);
+      job.shape = ShapeOf(job.print);
+      if (LetsGoOfLayers()) {
+        job.tinted = {};
+        job.overlay = {};
+      }
+    }
     lock.lock();
     done_.push_back(std::move(job));
   }
@@ -241,7 +249,7 @@ void PictureCache::Adopt() {
     Entry e = Make(std::move(job.tinted), job.recipe.overlay.empty() ? nullptr : &job.overlay);
     e.lastUsed = frame_;
     if (job.look && !job.print.rgba.empty()) {
-      e.prints.push_back({job.look->Key(), {Upload(job.print), ShapeOf(job.print)}, frame_});
+      e.prints.push_back({job.look->Key(), {Upload(job.print), job.shape}, frame_});
       LetGo(e);
     }
     entries_.emplace(std::move(job.key), std::move(e));

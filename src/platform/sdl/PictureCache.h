@@ -92,6 +92,7 @@ class PictureCache {
   // Makes the layers again if they were let go.
   static void Remake(Entry& e, const PictureRecipe& recipe, int w, int h);
   // On a GPU, the layers' images are let go once a texture holds what they show.
+  bool LetsGoOfLayers() const { return mode_ == PrintMode::Layered; }
   void LetGo(Entry& e) const;
   // A print slot of `e` to fill, freed if need be; null when all are in use this frame.
   PrintSlot* FreeSlot(Entry& e);
@@ -135,6 +136,7 @@ class PictureCache {
     PixelImage tinted, overlay;
     std::optional<PrintLook> look;
     PixelImage print;
+    PrintShape shape;
   };
   std::set<Key, KeyLess> pending_;  // queued or made, not yet adopted
   std::mutex mutex_;
