@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <tuple>
 #include <vector>
@@ -101,16 +102,59 @@ TEST(GlowSpread, AnEnlargementIsSmooth) {
   EXPECT_LT(dst[3 * 8] & 0xff, 0xc8u);
 }
 
+// Each pixel of an enlargement is its four texels mixed along the row, then between the rows,
+// in whole 256ths: checked on odd widths and an offset part of the view, where pixels do not
+// come in pairs, against the mix worked out one pixel and one channel at a time.
+TEST(GlowSpread, EveryEnlargedPixelIsTheMixOfItsFourTexels) {
+  constexpr int w = 5, h = 3;
+  constexpr float scale = 3;
+  std::vector<uint32_t> src(w * h);
+  for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint32_t>(i * 0x3b1f47 + 0x0a2c05) & 0xffffff;
+  auto sample = [](int pixel, int texels) {
+    const float s = (static_cast<float>(pixel) + 0.5f) / scale - 0.5f, f = std::floor(s);
+    return std::tuple{std::clamp(static_cast<int>(f), 0, texels - 1), std::clamp(static_cast<int>(f) + 1, 0, texels - 1),
+                      std::clamp(static_cast<int>(std::lround((s - f) * 256)), 0, 256)};
+  };
+  auto expected = [&](int x, int y) {
+    const auto [xa, xb, kx] = sample(x, w);
+    const auto [ya, yb, ky] = sample(y, h);
+    uint32_t v = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      auto at = [&](int tx, int ty) { return static_cast<int>(src[static_cast<size_t>(ty * w + tx)] >> shift & 0xff); };
+      const int upper = (at(xa, ya) * (256 - kx) + at(xb, ya) * kx) >> 8;
+      const int lower = (at(xa, yb) * (256 - kx) + at(xb, yb) * kx) >> 8;
+      v |= static_cast<uint32_t>((upper * (256 - ky) + lower * ky) >> 8) << shift;
+    }
+    return v;
+  };
+  constexpr int viewW = 15, viewH = 9;
+  for (const PixelRect part : {PixelRect{0, 0, viewW, viewH}, PixelRect{2, 1, 7, 5}, PixelRect{14, 3, 1, 4}}) {
+    std::vector<uint32_t> view(viewW * viewH, 0xdeadbeef);
+    UpsampleGlow(src, w, h, scale, scale, part, view.data(), viewW);
+    for (int y = 0; y < viewH; ++y)
+      for (int x = 0; x < viewW; ++x) {
+        const bool inside = x >= part.x && x < part.x + part.w && y >= part.y && y < part.y + part.h;
+        EXPECT_EQ(view[static_cast<size_t>(y * viewW + x)], inside ? expected(x, y) : 0xdeadbeef) << x << "," << y;
+      }
+  }
+}
+
 // Added to a picture, the enlarged glow lands on each channel where that picture keeps it, and
 // each byte stops at full.
 TEST(GlowSpread, AddedLightStopsAtFullInEachChannel) {
-  const uint32_t pairs[][2] = {{0x00000000, 0xffffffff}, {0x80808080, 0x80808080}, {0x7f7f7f7f, 0x01010101},
-                               {0xff00ff00, 0x01ff0001}, {0x12345678, 0x9abcdef0}, {0xfe01fe01, 0x02fe02fe}};
-  for (const auto& [a, b] : pairs) {
-    uint32_t expected = 0;
+  auto addEachByte = [](uint32_t a, uint32_t b) {
+    uint32_t sum = 0;
     for (int shift = 0; shift < 32; shift += 8)
-      expected |= std::min<uint32_t>(255, (a >> shift & 0xff) + (b >> shift & 0xff)) << shift;
-    EXPECT_EQ(AddBytes(a, b), expected) << std::hex << a << " + " << b;
+      sum |= std::min<uint32_t>(255, (a >> shift & 0xff) + (b >> shift & 0xff)) << shift;
+    return sum;
+  };
+  // One texel to one pixel: the light is added byte by byte, with no carry into the next.
+  const uint32_t pairs[][2] = {{0x00000000, 0xffffff}, {0x80808080, 0x808080}, {0x7f7f7f7f, 0x010101},
+                               {0xff00ff00, 0xff0001}, {0x12345678, 0xbcdef0}, {0xfe01fe01, 0xfe02fe}};
+  for (const auto& [a, b] : pairs) {
+    uint32_t pixel = a;
+    AddGlow({b}, 1, 1, 1, 1, {0, 0, 1, 1}, &pixel, 1, {});
+    EXPECT_EQ(pixel, addEachByte(a, b)) << std::hex << a << " + " << b;
   }
 
   std::vector<uint32_t> glow = {0x204060, 0xffffff, 0x000000, 0x102030};
@@ -124,7 +168,7 @@ TEST(GlowSpread, AddedLightStopsAtFullInEachChannel) {
     for (size_t i = 0; i < picture.size(); ++i) {
       const uint32_t e = enlarged[i];
       const uint32_t in = (e >> 16 & 0xff) << order.r | (e >> 8 & 0xff) << order.g | (e & 0xff) << order.b;
-      EXPECT_EQ(lit[i], AddBytes(picture[i], in)) << i;
+      EXPECT_EQ(lit[i], addEachByte(picture[i], in)) << i;
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace gloop {
 
@@ -101,35 +102,64 @@ void Samples(int from, int to, float scale, int texels, std::vector<Sample>& out
   }
 }
 
-uint32_t Mix(uint32_t p, uint32_t q, int share) {
-  const auto k = static_cast<uint32_t>(share), j = 256 - k;
-  const uint32_t rb = ((p & 0xff00ff) * j + (q & 0xff00ff) * k) >> 8 & 0xff00ff;
-  const uint32_t g = ((p & 0xff00) * j + (q & 0xff00) * k) >> 8 & 0xff00;
-  return rb | g;
+// Two pixels' bytes, and the sixteen-bit lanes they are mixed in (255 x 256 at the most).
+// The smooth enlargement is every lit pixel of the view, so it goes eight bytes at once,
+// written as vectors so that no compiler setting is needed to find them.
+using Bytes = uint8_t __attribute__((vector_size(8)));
+using Lanes = uint16_t __attribute__((vector_size(16)));
+
+// Each byte of `p` and `q` mixed with `k` / 256 (its lane's) of q.
+inline Bytes Mix(Bytes p, Bytes q, Lanes k) {
+  const Lanes j = 256 - k;
+  return __builtin_convertvector((__builtin_convertvector(p, Lanes) * j + __builtin_convertvector(q, Lanes) * k) >> 8,
+                                 Bytes);
+}
+
+inline Bytes Load(const uint32_t* two) {
+  Bytes b;
+  std::memcpy(&b, two, sizeof b);
+  return b;
+}
+
+inline void Store(Bytes b, uint32_t* two) { std::memcpy(two, &b, sizeof b); }
+
+// One pixel the same way, for the last of an odd row.
+uint32_t MixOne(uint32_t p, uint32_t q, int share) {
+  const uint32_t ps[2] = {p, 0}, qs[2] = {q, 0};
+  uint32_t out[2];
+  Store(Mix(Load(ps), Load(qs), Lanes{} + static_cast<uint16_t>(share)), out);
+  return out[0];
 }
 
 }  // namespace
 
 namespace {
 
-// Brings `src` up smoothly over `to`, handing each pixel row and its values to `put`.
+// The two texel rows about each pixel row of `to`, widened to its width, and the lower one's
+// share of 256, handed to `put` row by row: the pixel rows between two texel rows only mix them.
 template <class Put>
 void Enlarge(const std::vector<uint32_t>& src, int w, int h, float scaleX, float scaleY, PixelRect to, Put put) {
   if (w <= 0 || h <= 0 || to.empty()) return;
   thread_local std::vector<Sample> cols, rows;
-  thread_local std::vector<uint32_t> upper, lower, line;
+  thread_local std::vector<Lanes> colShares;  // each pair of pixels' shares, a lane per byte
+  thread_local std::vector<uint32_t> upper, lower;
   Samples(to.x, to.x + to.w, scaleX, w, cols);
   Samples(to.y, to.y + to.h, scaleY, h, rows);
+  colShares.clear();
+  for (size_t i = 0; i + 1 < cols.size(); i += 2) {
+    const auto k0 = static_cast<uint16_t>(cols[i].share), k1 = static_cast<uint16_t>(cols[i + 1].share);
+    colShares.push_back(Lanes{k0, k0, k0, k0, k1, k1, k1, k1});
+  }
   upper.resize(static_cast<size_t>(to.w));
   lower.resize(static_cast<size_t>(to.w));
-  line.resize(static_cast<size_t>(to.w));
-  // Each pair of texel rows, widened once: the pixel rows between them only mix the two.
   auto widen = [&](int row, std::vector<uint32_t>& out) {
     const uint32_t* s = &src[static_cast<size_t>(row) * static_cast<size_t>(w)];
-    for (int i = 0; i < to.w; ++i) {
-      const Sample& c = cols[static_cast<size_t>(i)];
-      out[static_cast<size_t>(i)] = Mix(s[c.a], s[c.b], c.share);
+    size_t i = 0;
+    for (; i + 1 < static_cast<size_t>(to.w); i += 2) {
+      const uint32_t left[2] = {s[cols[i].a], s[cols[i + 1].a]}, right[2] = {s[cols[i].b], s[cols[i + 1].b]};
+      Store(Mix(Load(left), Load(right), colShares[i / 2]), &out[i]);
     }
+    if (i < static_cast<size_t>(to.w)) out[i] = MixOne(s[cols[i].a], s[cols[i].b], cols[i].share);
   };
   int upperRow = -1, lowerRow = -1;
   for (int j = 0; j < to.h; ++j) {
@@ -147,9 +177,33 @@ void Enlarge(const std::vector<uint32_t>& src, int w, int h, float scaleX, float
       widen(r.b, lower);
       lowerRow = r.b;
     }
-    for (int i = 0; i < to.w; ++i)
-      line[static_cast<size_t>(i)] = Mix(upper[static_cast<size_t>(i)], lower[static_cast<size_t>(i)], r.share);
-    put(to.y + j, line.data());
+    put(to.y + j, upper.data(), lower.data(), r.share);
+  }
+}
+
+// Each of `n` pixels of `upper` and `lower` mixed with `share` / 256 of the lower, put into
+// `out` or, with `add`, added to it, each byte stopping at 255.
+template <bool add>
+void MixRow(const uint32_t* upper, const uint32_t* lower, int share, int n, uint32_t* out) {
+  const Lanes k = Lanes{} + static_cast<uint16_t>(share);
+  int i = 0;
+  for (; i + 1 < n; i += 2) {
+    Bytes v = Mix(Load(upper + i), Load(lower + i), k);
+    if constexpr (add) {
+      const Bytes sum = Load(out + i) + v;
+      const auto over = sum < v;  // all ones in a byte that went past 255
+      Bytes full;
+      static_assert(sizeof over == sizeof full);
+      std::memcpy(&full, &over, sizeof full);
+      v = sum | full;
+    }
+    Store(v, out + i);
+  }
+  if (i < n) {  // the last of an odd row, as a pair with a dark one
+    const uint32_t up[2] = {upper[i], 0}, low[2] = {lower[i], 0};
+    uint32_t pair[2] = {out[i], 0};
+    MixRow<add>(up, low, share, 2, pair);
+    out[i] = pair[0];
   }
 }
 
@@ -157,31 +211,31 @@ void Enlarge(const std::vector<uint32_t>& src, int w, int h, float scaleX, float
 
 void UpsampleGlow(const std::vector<uint32_t>& src, int w, int h, float scaleX, float scaleY, PixelRect to,
                   uint32_t* dst, int dstPitch) {
-  Enlarge(src, w, h, scaleX, scaleY, to, [&](int y, const uint32_t* values) {
-    std::copy(values, values + to.w, dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitch) + to.x);
+  Enlarge(src, w, h, scaleX, scaleY, to, [&](int y, const uint32_t* upper, const uint32_t* lower, int share) {
+    MixRow<false>(upper, lower, share, to.w, dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitch) + to.x);
   });
-}
-
-uint32_t AddBytes(uint32_t a, uint32_t b) {
-  // Four bytes at once: the low seven bits of each added, then each byte's top bit and carry.
-  constexpr uint32_t kTop = 0x80808080;
-  const uint32_t low = (a & ~kTop) + (b & ~kTop);
-  const uint32_t top = (a ^ b) & kTop;
-  const uint32_t over = ((a & b) | (top & low)) & kTop;  // a byte past 255
-  return (low ^ top) | ((over << 1) - (over >> 7));
 }
 
 void AddGlow(const std::vector<uint32_t>& src, int w, int h, float scaleX, float scaleY, PixelRect to, uint32_t* dst,
              int dstPitch, GlowChannels channels) {
   const bool asIs = channels.r == 16 && channels.g == 8 && channels.b == 0;
-  Enlarge(src, w, h, scaleX, scaleY, to, [&](int y, const uint32_t* values) {
-    uint32_t* row = dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitch) + to.x;
-    for (int i = 0; i < to.w; ++i) {
-      const uint32_t v = values[i];
-      const uint32_t p =
-          asIs ? v : (v >> 16 & 0xff) << channels.r | (v >> 8 & 0xff) << channels.g | (v & 0xff) << channels.b;
-      row[i] = AddBytes(row[i], p);
+  thread_local std::vector<uint32_t> upperIn, lowerIn;
+  Enlarge(src, w, h, scaleX, scaleY, to, [&](int y, const uint32_t* upper, const uint32_t* lower, int share) {
+    if (!asIs) {
+      // The glow's bytes where the picture keeps its channels (the top byte stays empty).
+      auto order = [&](const uint32_t* in, std::vector<uint32_t>& out) {
+        out.resize(static_cast<size_t>(to.w));
+        for (int i = 0; i < to.w; ++i) {
+          const uint32_t v = in[i];
+          out[static_cast<size_t>(i)] =
+              (v >> 16 & 0xff) << channels.r | (v >> 8 & 0xff) << channels.g | (v & 0xff) << channels.b;
+        }
+        return out.data();
+      };
+      upper = order(upper, upperIn);
+      lower = order(lower, lowerIn);
     }
+    MixRow<true>(upper, lower, share, to.w, dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitch) + to.x);
   });
 }
 

@@ -45,7 +45,4 @@ struct GlowChannels {
 void AddGlow(const std::vector<uint32_t>& src, int w, int h, float scaleX, float scaleY, PixelRect to, uint32_t* dst,
              int dstPitch, GlowChannels channels);
 
-/// The four bytes of `a` and `b` added, each stopping at 255.
-uint32_t AddBytes(uint32_t a, uint32_t b);
-
 }  // namespace gloop
