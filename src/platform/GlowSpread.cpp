@@ -131,10 +131,6 @@ uint32_t MixOne(uint32_t p, uint32_t q, int share) {
   return out[0];
 }
 
-}  // namespace
-
-namespace {
-
 // The two texel rows about each pixel row of `to`, widened to its width, and the lower one's
 // share of 256, handed to `put` row by row: the pixel rows between two texel rows only mix them.
 template <class Put>
