@@ -134,7 +134,7 @@ PictureCache::Print PictureCache::GetPrint(const PictureLibrary& library, const 
   if (!slot) return {};
   Remake(*e, *f.recipe, f.w, f.h);
   const PixelImage img = MakePrint(e->tinted, e->overlay.rgba.empty() ? nullptr : &e->overlay, look);
-  *slot = {key, {Upload(img), ShapeOf(img)}, frame_};
+  *slot = {key, {Upload(img), ShapeFor(img)}, frame_};
   LetGo(*e);
   return slot->print;
 }
@@ -222,7 +222,7 @@ void PictureCache::Work() {
     // they are to be: the frame then only hands the print over.
     if (job.look) {
       job.print = MakePrint(job.tinted, job.recipe.overlay.empty() ? nullptr : &job.overlay, *job.look);
-      job.shape = ShapeOf(job.print);
+      job.shape = ShapeFor(job.print);
       if (LetsGoOfLayers()) {
         job.tinted = {};
         job.overlay = {};

@@ -44,8 +44,9 @@ class PictureCache {
   /// (a glow, blurred anyway).
   Textures Get(const PictureLibrary& library, const std::string& name, float w, float h, bool anySize = false);
   /// The picture `name` drawn `w` x `h` pixels as one texture with `look` laid in, and its
-  /// opaque middle in texels; none for a name without a recipe, or when every print of the
-  /// picture is already in use this frame (its colour changing fast). Only while prints are on.
+  /// opaque middle in texels (measured only where every picture is printed: a GPU copies a
+  /// print whole); none for a name without a recipe, or when every print of the picture is
+  /// already in use this frame (its colour changing fast). Only while prints are on.
   struct Print {
     SDL_Texture* texture = nullptr;
     PrintShape shape;
@@ -93,6 +94,10 @@ class PictureCache {
   static void Remake(Entry& e, const PictureRecipe& recipe, int w, int h);
   // On a GPU, the layers' images are let go once a texture holds what they show.
   bool LetsGoOfLayers() const { return mode_ == PrintMode::Layered; }
+  // What a copy of the print `img` needs to know of it.
+  PrintShape ShapeFor(const PixelImage& img) const {
+    return mode_ == PrintMode::All ? ShapeOf(img) : PrintShape{img.width, img.height, {}, 0, 0};
+  }
   void LetGo(Entry& e) const;
   // A print slot of `e` to fill, freed if need be; null when all are in use this frame.
   PrintSlot* FreeSlot(Entry& e);
