@@ -94,11 +94,11 @@ class PictureCache {
   static void Remake(Entry& e, const PictureRecipe& recipe, int w, int h);
   // On a GPU, the layers' images are let go once a texture holds what they show.
   bool LetsGoOfLayers() const { return mode_ == PrintMode::Layered; }
+  void LetGo(Entry& e) const;
   // What a copy of the print `img` needs to know of it.
   PrintShape ShapeFor(const PixelImage& img) const {
     return mode_ == PrintMode::All ? ShapeOf(img) : PrintShape{img.width, img.height, {}, 0, 0};
   }
-  void LetGo(Entry& e) const;
   // A print slot of `e` to fill, freed if need be; null when all are in use this frame.
   PrintSlot* FreeSlot(Entry& e);
   // The entry that draws `name` at `w` x `h`, made or standing in; null without a recipe. A new
