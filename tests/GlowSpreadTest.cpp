@@ -87,6 +87,44 @@ TEST(GlowSpread, TheLitRectanglesHoldAllTheLightOnce) {
   }
 }
 
+// The marked tiles come back as rectangles that cover their texels once and nothing else, cut
+// to the texture at its last row and column; a block of tiles is one rectangle, however many
+// rows it spans, and a run that differs from the one above starts a rectangle of its own.
+TEST(GlowSpread, MarkedTilesBecomeFewRectanglesCoveringThemOnce) {
+  constexpr int cols = 5, rows = 4, tile = 4, w = 18, h = 14;  // the last column and row cut short
+  constexpr uint8_t kA = 1, kB = 2;
+  // Row by row: an A block over three rows with a lone A beside it, a wider A run below; B
+  // twice down the cut last column with a gap between, and in a corner.
+  const std::vector<uint8_t> tiles = {
+      kA, kA, 0,  0,  kB,  //
+      kA, kA, 0,  kA, kB,  //
+      kA, kA, 0,  0,  0,   //
+      kB, kA, kA, kA, kA | kB,
+  };
+  for (const auto& [what, count] : {std::pair{kA, 3}, std::pair{kB, 3}}) {
+    std::vector<PixelRect> runs;
+    MarkedRuns(tiles, cols, rows, what, tile, w, h, runs);
+    EXPECT_EQ(static_cast<int>(runs.size()), count) << "mark " << int{what};
+    std::vector<int> hits(w * h, 0);
+    for (const PixelRect& r : runs) {
+      ASSERT_FALSE(r.empty());
+      ASSERT_LE(r.x + r.w, w);
+      ASSERT_LE(r.y + r.h, h);
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) ++hits[static_cast<size_t>(y * w + x)];
+    }
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const bool marked = (tiles[static_cast<size_t>(y / tile * cols + x / tile)] & what) != 0;
+        ASSERT_EQ(hits[static_cast<size_t>(y * w + x)], marked ? 1 : 0) << "texel " << x << "," << y;
+      }
+  }
+  std::vector<PixelRect> block;
+  MarkedRuns(tiles, cols, rows, kA, tile, w, h, block);
+  EXPECT_EQ(block.front(), (PixelRect{0, 0, 8, 12}));  // three rows of the same run
+  EXPECT_EQ(block.back(), (PixelRect{4, 12, 14, 2}));  // cut to the texture
+}
+
 // Enlarged smoothly, a flat glow stays flat, and a step between two texels is a ramp.
 TEST(GlowSpread, AnEnlargementIsSmooth) {
   std::vector<uint32_t> src = {0x000000, 0x000000, 0xc8c8c8, 0xc8c8c8};  // 2 x 2: dark row, light row

@@ -55,6 +55,31 @@ void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps,
   }
 }
 
+void MarkedRuns(std::span<const uint8_t> tiles, int cols, int rows, uint8_t what, int tile, int w, int h,
+                std::vector<PixelRect>& runs) {
+  runs.clear();
+  auto marked = [&](int x, int y) {
+    return (tiles[static_cast<size_t>(y) * static_cast<size_t>(cols) + static_cast<size_t>(x)] & what) != 0;
+  };
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols;) {
+      if (!marked(x, y)) {
+        ++x;
+        continue;
+      }
+      const int from = x;
+      while (x < cols && marked(x, y)) ++x;
+      const int left = from * tile, top = y * tile;
+      const PixelRect run{left, top, std::min(w, x * tile) - left, std::min(h, top + tile) - top};
+      auto above = std::find_if(runs.begin(), runs.end(),
+                                [&](const PixelRect& r) { return r.x == run.x && r.w == run.w && r.y + r.h == run.y; });
+      if (above != runs.end())
+        above->h += run.h;
+      else
+        runs.push_back(run);
+    }
+}
+
 void LitRects(const std::vector<std::pair<int, int>>& litRows, int w, float scaleX, float scaleY, int viewW, int viewH,
               std::vector<PixelRect>& rects) {
   rects.clear();

@@ -23,6 +23,13 @@ struct GlowTap {
 void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps, std::span<const PixelRect> areas,
                 std::vector<uint32_t>& out, std::vector<std::pair<int, int>>& litRows);
 
+/// The tiles of a `cols` x `rows` grid whose mark has a bit of `what`, as rectangles of the
+/// `w` x `h` texels under them (tiles `tile` texels square, the last row and column cut to the
+/// texels) that do not overlap: runs along each row of tiles, each grown down over the rows
+/// below that have the same run.
+void MarkedRuns(std::span<const uint8_t> tiles, int cols, int rows, uint8_t what, int tile, int w, int h,
+                std::vector<PixelRect>& runs);
+
 /// The pixels of a `viewW` x `viewH` view that a smooth enlargement of a glow lit in `litRows`
 /// (`w` texels wide) by `scaleX` x `scaleY` brings any light to, as rectangles that do not
 /// overlap: rows of the same reach merged.

@@ -223,25 +223,28 @@ bool SceneDrawer::SpreadBloom(SDL_Rect view, float intensity) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const float spread = static_cast<float>(view.h) / 160.0f * 0.25f;
-  // Only the tiles the glows and their spread reach are spread and added: elsewhere the bloom
-  // is black, and adding black changes nothing.
+  // Only the tiles the glows and their spread reach are added: elsewhere the bloom is black,
+  // and adding black changes nothing. Only the tiles the glows are drawn in are spread.
   const int cols = (bw + kBloomTile - 1) / kBloomTile, rows = (bh + kBloomTile - 1) / kBloomTile;
-  bloomTiles_.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), false);
+  bloomTiles_.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
   const float margin = 2 * spread + 2;
+  auto mark = [&](float cx, float cy, float rx, float ry, uint8_t what) {
+    const int c0 = std::clamp(static_cast<int>(std::floor((cx - rx) / kBloomTile)), 0, cols);
+    const int c1 = std::clamp(static_cast<int>(std::floor((cx + rx) / kBloomTile)) + 1, 0, cols);
+    const int r0 = std::clamp(static_cast<int>(std::floor((cy - ry) / kBloomTile)), 0, rows);
+    const int r1 = std::clamp(static_cast<int>(std::floor((cy + ry) / kBloomTile)) + 1, 0, rows);
+    for (int y = r0; y < r1; ++y)
+      for (int x = c0; x < c1; ++x) bloomTiles_[static_cast<size_t>(y) * static_cast<size_t>(cols) + x] |= what;
+  };
   // The glowing parts, a little larger than themselves, at a quarter of the resolution.
   for (const Glow& g : glows_) {
     float cx = (g.dst.x + g.dst.w * 0.5f) * 0.25f, cy = (g.dst.y + g.dst.h * 0.5f) * 0.25f;
     float w = g.dst.w * 0.25f * 1.35f + 1, h = g.dst.h * 0.25f * 1.35f + 1;
     SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
     // A turned part stays within the circle through its corners.
-    const float r = (g.angle == 0 ? 0.5f * std::max(w, h) : 0.5f * std::hypot(w, h)) + margin;
-    const float rx = g.angle == 0 ? 0.5f * w + margin : r, ry = g.angle == 0 ? 0.5f * h + margin : r;
-    const int c0 = std::clamp(static_cast<int>(std::floor((cx - rx) / kBloomTile)), 0, cols);
-    const int c1 = std::clamp(static_cast<int>(std::floor((cx + rx) / kBloomTile)) + 1, 0, cols);
-    const int r0 = std::clamp(static_cast<int>(std::floor((cy - ry) / kBloomTile)), 0, rows);
-    const int r1 = std::clamp(static_cast<int>(std::floor((cy + ry) / kBloomTile)) + 1, 0, rows);
-    for (int y = r0; y < r1; ++y)
-      for (int x = c0; x < c1; ++x) bloomTiles_[static_cast<size_t>(y) * static_cast<size_t>(cols) + x] = true;
+    const float rx = g.angle == 0 ? 0.5f * w : 0.5f * std::hypot(w, h), ry = g.angle == 0 ? 0.5f * h : rx;
+    mark(cx, cy, rx + 1, ry + 1, kDrawnTile);
+    mark(cx, cy, rx + margin, ry + margin, kLitTile);
     Color c = g.color * std::max(0.0f, intensity);
     auto t = pictures_.Get(*library_, *g.picture, w, h, true);
     if (!t.tinted) continue;
@@ -249,20 +252,9 @@ bool SceneDrawer::SpreadBloom(SDL_Rect view, float intensity) {
     SDL_SetTextureAlphaMod(t.tinted, To8(g.color.a));
     SDL_RenderCopyExF(renderer_, t.tinted, nullptr, &dst, g.angle, nullptr, g.flip);
   }
-  // The marked tiles as runs along each row of tiles.
-  bloomRuns_.clear();
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < cols;) {
-      if (!bloomTiles_[static_cast<size_t>(y) * static_cast<size_t>(cols) + x]) {
-        ++x;
-        continue;
-      }
-      const int from = x;
-      while (x < cols && bloomTiles_[static_cast<size_t>(y) * static_cast<size_t>(cols) + x]) ++x;
-      const int left = from * kBloomTile, top = y * kBloomTile;
-      bloomRuns_.push_back({left, top, std::min(bw, x * kBloomTile) - left, std::min(bh, top + kBloomTile) - top});
-    }
-  if (bloomRuns_.empty()) {  // every glow out of sight
+  MarkedRuns(bloomTiles_, cols, rows, kLitTile, kBloomTile, bw, bh, bloomLit_);
+  MarkedRuns(bloomTiles_, cols, rows, kDrawnTile, kBloomTile, bw, bh, bloomDrawn_);
+  if (bloomLit_.empty()) {  // every glow out of sight
     SDL_SetRenderTarget(renderer_, previous);
     SDL_RenderSetViewport(renderer_, &view);
     return false;
@@ -278,15 +270,19 @@ bool SceneDrawer::SpreadBloom(SDL_Rect view, float intensity) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_SetTextureBlendMode(bloomTarget_, SDL_BLENDMODE_ADD);
-  // Outside the runs the glows are black: each shifted copy is of the runs' bounds at once, a
-  // few large copies rather than many small ones.
-  SDL_Rect bounds = bloomRuns_.front();
-  for (const SDL_Rect& run : bloomRuns_) SDL_UnionRect(&bounds, &run, &bounds);
-  for (const GlowTap& t : taps) {
-    SDL_SetTextureAlphaMod(bloomTarget_, static_cast<Uint8>(t.weight));
-    const SDL_Rect dst{bounds.x + t.dx, bounds.y + t.dy, bounds.w, bounds.h};
-    SDL_RenderCopy(renderer_, bloomTarget_, &bounds, &dst);
-  }
+  // Outside the runs the glows are black: each shifted copy is of the runs alone, all in one
+  // draw, the tap's weight in its corners' alpha.
+  SDL_SetTextureColorMod(bloomTarget_, 255, 255, 255);
+  SDL_SetTextureAlphaMod(bloomTarget_, 255);
+  bloomVertices_.clear();
+  bloomIndices_.clear();
+  for (const GlowTap& t : taps)
+    for (const PixelRect& run : bloomDrawn_)
+      AddQuad(SDL_FRect{static_cast<float>(run.x + t.dx), static_cast<float>(run.y + t.dy), static_cast<float>(run.w),
+                        static_cast<float>(run.h)},
+              run, SDL_Color{255, 255, 255, static_cast<Uint8>(t.weight)});
+  SDL_RenderGeometry(renderer_, bloomTarget_, bloomVertices_.data(), static_cast<int>(bloomVertices_.size()),
+                     bloomIndices_.data(), static_cast<int>(bloomIndices_.size()));
   SDL_SetRenderTarget(renderer_, previous);
   SDL_RenderSetViewport(renderer_, &view);
   return true;
@@ -301,11 +297,30 @@ void SceneDrawer::AddBloom(SDL_Rect view) {
   SDL_SetTextureBlendMode(bloomSpread_, SDL_BLENDMODE_ADD);
   const float kx = static_cast<float>(view.w) / static_cast<float>(bloomW_),
               ky = static_cast<float>(view.h) / static_cast<float>(bloomH_);
-  for (const SDL_Rect& run : bloomRuns_) {
-    const SDL_FRect dst{static_cast<float>(run.x) * kx, static_cast<float>(run.y) * ky, static_cast<float>(run.w) * kx,
-                        static_cast<float>(run.h) * ky};
-    SDL_RenderCopyF(renderer_, bloomSpread_, &run, &dst);
-  }
+  bloomVertices_.clear();
+  bloomIndices_.clear();
+  for (const PixelRect& run : bloomLit_)
+    AddQuad(SDL_FRect{static_cast<float>(run.x) * kx, static_cast<float>(run.y) * ky, static_cast<float>(run.w) * kx,
+                      static_cast<float>(run.h) * ky},
+            run, SDL_Color{255, 255, 255, 255});
+  SDL_SetTextureColorMod(bloomSpread_, 255, 255, 255);
+  SDL_SetTextureAlphaMod(bloomSpread_, 255);
+  SDL_RenderGeometry(renderer_, bloomSpread_, bloomVertices_.data(), static_cast<int>(bloomVertices_.size()),
+                     bloomIndices_.data(), static_cast<int>(bloomIndices_.size()));
+}
+
+void SceneDrawer::AddQuad(const SDL_FRect& to, const PixelRect& from, SDL_Color color) {
+  // Texture corners as SDL's own copy works them out, from the bloom texture's size.
+  const float u0 = static_cast<float>(from.x) / static_cast<float>(bloomW_),
+              u1 = static_cast<float>(from.x + from.w) / static_cast<float>(bloomW_);
+  const float v0 = static_cast<float>(from.y) / static_cast<float>(bloomH_),
+              v1 = static_cast<float>(from.y + from.h) / static_cast<float>(bloomH_);
+  const int first = static_cast<int>(bloomVertices_.size());
+  bloomVertices_.push_back({{to.x, to.y}, color, {u0, v0}});
+  bloomVertices_.push_back({{to.x + to.w, to.y}, color, {u1, v0}});
+  bloomVertices_.push_back({{to.x, to.y + to.h}, color, {u0, v1}});
+  bloomVertices_.push_back({{to.x + to.w, to.y + to.h}, color, {u1, v1}});
+  for (int i : {0, 1, 2, 1, 3, 2}) bloomIndices_.push_back(first + i);
 }
 
 bool SceneDrawer::SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTap (&taps)[9]) {
@@ -319,9 +334,7 @@ bool SceneDrawer::SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTa
   SDL_SetRenderTarget(renderer_, previous);
   SDL_RenderSetViewport(renderer_, &view);
   if (!read) return false;
-  bloomAreas_.clear();
-  for (const SDL_Rect& r : bloomRuns_) bloomAreas_.push_back({r.x, r.y, r.w, r.h});
-  SpreadGlow(bloomIn_.data(), bw, bh, taps, bloomAreas_, bloomOut_, bloomLitRows_);
+  SpreadGlow(bloomIn_.data(), bw, bh, taps, bloomLit_, bloomOut_, bloomLitRows_);
   return true;
 }
 

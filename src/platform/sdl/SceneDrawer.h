@@ -77,6 +77,8 @@ class SceneDrawer {
   bool SpreadBloom(SDL_Rect view, float intensity);
   // Adds the spread glow over the view.
   void AddBloom(SDL_Rect view);
+  // Queues a copy of the bloom texels `from` to `to` for the next geometry draw.
+  void AddQuad(const SDL_FRect& to, const PixelRect& from, SDL_Color color);
   // The software renderer's spread, from the glows drawn small in the bloom target (current);
   // `previous` is the target to go back to. Then added into its pixels.
   bool SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTap (&taps)[9]);
@@ -100,10 +102,15 @@ class SceneDrawer {
   SDL_Texture* bloomTarget_ = nullptr;
   SDL_Texture* bloomSpread_ = nullptr;
   int bloomW_ = 0, bloomH_ = 0;
-  // The bloom's tiles that glows reach, and the runs of them along each row, in bloom texels.
-  static constexpr int kBloomTile = 16;
-  std::vector<bool> bloomTiles_;
-  std::vector<SDL_Rect> bloomRuns_;
+  // The bloom's tiles, marked where glows are drawn and where they and their spread reach, and
+  // the rectangles of each kind, in bloom texels.
+  static constexpr int kBloomTile = 4;
+  static constexpr uint8_t kDrawnTile = 1, kLitTile = 2;
+  std::vector<uint8_t> bloomTiles_;
+  std::vector<PixelRect> bloomDrawn_, bloomLit_;
+  // The copies of a spread or an enlargement, drawn at once.
+  std::vector<SDL_Vertex> bloomVertices_;
+  std::vector<int> bloomIndices_;
   // The software renderer's spread: the glows read back and spread, the texels of each row
   // that are lit, and the view's pixels the light reaches.
   SDL_Surface* pixels_ = nullptr;
