@@ -5,10 +5,14 @@
  * Build by hand:  cc -O2 bench/bare_window.c $(pkg-config --cflags --libs sdl2) -o bare_window
  * Run:            GLOOP_T0_NS=$(date +%s%N) /usr/bin/time -v ./bare_window 1
  * With GLOOP_T0_NS (the launch time, ns of the realtime clock) it prints the milliseconds to
- * its first presented frame; the argument is how many frames to present before quitting. */
+ * its first presented frame; the argument is how many frames to present before quitting.
+ * With a second argument, "picture", each frame also blends one picture the size of the game's
+ * first one (its logo) over the middle: what any program pays to draw its first picture, which
+ * a GL driver that compiles its shaders as they are first used pays on the first frame. */
 #include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 
 static void ReportFirstFrame(void) {
@@ -35,6 +39,19 @@ int main(int argc, char** argv) {
     fprintf(stderr, "bare_window: %s\n", SDL_GetError());
     return 1;
   }
+  SDL_Texture* picture = NULL;
+  if (argc > 2 && strcmp(argv[2], "picture") == 0) {
+    enum { kSide = 260 };
+    static Uint32 pixels[kSide * kSide];
+    for (int i = 0; i < kSide * kSide; ++i) pixels[i] = 0xff5ad16e;
+    picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+    if (!picture || SDL_UpdateTexture(picture, NULL, pixels, kSide * 4) != 0) {
+      fprintf(stderr, "bare_window: %s\n", SDL_GetError());
+      return 1;
+    }
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(picture, 24);
+  }
   int quit = 0;
   for (long i = 0; !quit && (frames <= 0 || i < frames); ++i) {
     SDL_Event e;
@@ -42,9 +59,14 @@ int main(int argc, char** argv) {
       if (e.type == SDL_QUIT) quit = 1;
     SDL_SetRenderDrawColor(renderer, 19, 21, 33, 255);
     SDL_RenderClear(renderer);
+    if (picture) {
+      const SDL_Rect middle = {140, 350, 260, 260};
+      SDL_RenderCopy(renderer, picture, NULL, &middle);
+    }
     SDL_RenderPresent(renderer);
     if (i == 0) ReportFirstFrame();
   }
+  if (picture) SDL_DestroyTexture(picture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

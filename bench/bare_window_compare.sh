@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Start-up side by side: time to the first presented frame and peak memory (max RSS) of
 # `gloop` and of the bare SDL2 window in bench/bare_window.c, on the same display and driver
-# (SDL_VIDEODRIVER=offscreen needs no display).
+# (SDL_VIDEODRIVER=offscreen needs no display); and of the bare window drawing one picture.
 # usage: bench/bare_window_compare.sh [BUILD_DIR] [RUNS]
-# Prints one line each, "bare MS KB" and "gloop MS KB": medians of the runs.
+# Prints one line each, "bare MS KB", "picture MS KB" and "gloop MS KB": medians of the runs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
@@ -22,11 +22,12 @@ measure() {  # prints "ms kB" for one launch
 }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 
-: >"$data/bare" ; : >"$data/gloop"
-for _ in $(seq "$runs"); do  # interleaved, so a busy moment hits both alike
+: >"$data/bare" ; : >"$data/picture" ; : >"$data/gloop"
+for _ in $(seq "$runs"); do  # interleaved, so a busy moment hits all alike
   measure "$bare" 1 >>"$data/bare"
+  measure "$bare" 1 picture >>"$data/picture"
   measure "$gloop" --frames 1 --data-dir "$data/store" >>"$data/gloop"
 done
-for who in bare gloop; do
+for who in bare picture gloop; do
   echo "$who $(cut -d' ' -f1 "$data/$who" | median) $(cut -d' ' -f2 "$data/$who" | median)"
 done
