@@ -150,7 +150,8 @@ TEST(GlowSpread, EveryEnlargedPixelIsTheMixOfItsFourTexels) {
   for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint32_t>(i * 0x3b1f47 + 0x0a2c05) & 0xffffff;
   auto sample = [](int pixel, int texels) {
     const float s = (static_cast<float>(pixel) + 0.5f) / scale - 0.5f, f = std::floor(s);
-    return std::tuple{std::clamp(static_cast<int>(f), 0, texels - 1), std::clamp(static_cast<int>(f) + 1, 0, texels - 1),
+    return std::tuple{std::clamp(static_cast<int>(f), 0, texels - 1),
+                      std::clamp(static_cast<int>(f) + 1, 0, texels - 1),
                       std::clamp(static_cast<int>(std::lround((s - f) * 256)), 0, 256)};
   };
   auto expected = [&](int x, int y) {

@@ -207,6 +207,44 @@ TEST_F(SceneDrawingTest, OverBrightColourIsClampedAndFeedsTheBloomOnlyWhenOn) {
   EXPECT_RGB_NEAR(At(on, {0, 6}), Expect8(kBackground), 1);  // and not across the screen
 }
 
+// Where a software renderer's pixels cannot be reached, the renderer spreads and enlarges the
+// glow itself: the same glow, within rounding, as the one worked out on the CPU, with no seam
+// where the lit parts of the rows change width (a tall square beside a wide bar) and no blocks.
+TEST_F(SceneDrawingTest, TheRendererSpreadsTheSameGlowAsTheCpu) {
+  world.BeginBuild();
+  Camera& cam = MakeCamera();
+  cam.clearColor = {0, 0, 0, 1};
+  cam.gameObject().Add<Bloom>();
+  Sprite("Bar", "square", {0, -2, 0}, {7, 0.6f}, {0.3f, 0.3f, 1.6f, 1});
+  Sprite("Tall", "square", {1.5f, 1, 0}, {1, 3}, {1.8f, 0.4f, 0.2f, 1});
+  world.EndBuild();
+  const PixelImage& shown = Render();
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, shown.width, shown.height, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(canvas, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas);
+  ASSERT_NE(renderer, nullptr);
+  std::vector<uint32_t> frames[2];
+  for (const bool cpu : {true, false}) {
+    SceneDrawer drawer(renderer, "");
+    drawer.SetPixels(cpu ? canvas : nullptr);
+    drawer.Draw(world, SDL_Rect{0, 0, shown.width, shown.height}, true);
+    SDL_RenderFlush(renderer);
+    frames[cpu].resize(static_cast<size_t>(shown.width) * static_cast<size_t>(shown.height));
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frames[cpu].data(), shown.width * 4), 0);
+  }
+  int most = 0, lit = 0;
+  for (size_t i = 0; i < frames[0].size(); ++i) {
+    const uint32_t a = frames[0][i], b = frames[1][i];
+    lit += (b & 0xffffff) != 0;
+    for (int shift : {0, 8, 16})
+      most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+  }
+  EXPECT_GT(lit, 0);
+  EXPECT_LE(most, 8) << "the renderer's glow strays from the CPU's";
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(canvas);
+}
+
 TEST_F(SceneDrawingTest, ParticlesAndInterfaceImagesAreDrawn) {
   world.BeginBuild();
   MakeCamera();

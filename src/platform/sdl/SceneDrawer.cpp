@@ -270,19 +270,15 @@ bool SceneDrawer::SpreadBloom(SDL_Rect view, float intensity) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_SetTextureBlendMode(bloomTarget_, SDL_BLENDMODE_ADD);
-  // Outside the runs the glows are black: each shifted copy is of the runs alone, all in one
-  // draw, the tap's weight in its corners' alpha.
-  SDL_SetTextureColorMod(bloomTarget_, 255, 255, 255);
-  SDL_SetTextureAlphaMod(bloomTarget_, 255);
-  bloomVertices_.clear();
-  bloomIndices_.clear();
+  // Outside the runs the glows are black: each shifted copy is of the runs alone.
+  bloomCopies_.clear();
   for (const GlowTap& t : taps)
     for (const PixelRect& run : bloomDrawn_)
-      AddQuad(SDL_FRect{static_cast<float>(run.x + t.dx), static_cast<float>(run.y + t.dy), static_cast<float>(run.w),
-                        static_cast<float>(run.h)},
-              run, SDL_Color{255, 255, 255, static_cast<Uint8>(t.weight)});
-  SDL_RenderGeometry(renderer_, bloomTarget_, bloomVertices_.data(), static_cast<int>(bloomVertices_.size()),
-                     bloomIndices_.data(), static_cast<int>(bloomIndices_.size()));
+      bloomCopies_.push_back({run,
+                              {static_cast<float>(run.x + t.dx), static_cast<float>(run.y + t.dy),
+                               static_cast<float>(run.w), static_cast<float>(run.h)},
+                              static_cast<Uint8>(t.weight)});
+  DrawCopies(bloomTarget_);
   SDL_SetRenderTarget(renderer_, previous);
   SDL_RenderSetViewport(renderer_, &view);
   return true;
@@ -297,30 +293,59 @@ void SceneDrawer::AddBloom(SDL_Rect view) {
   SDL_SetTextureBlendMode(bloomSpread_, SDL_BLENDMODE_ADD);
   const float kx = static_cast<float>(view.w) / static_cast<float>(bloomW_),
               ky = static_cast<float>(view.h) / static_cast<float>(bloomH_);
-  bloomVertices_.clear();
-  bloomIndices_.clear();
-  for (const PixelRect& run : bloomLit_)
-    AddQuad(SDL_FRect{static_cast<float>(run.x) * kx, static_cast<float>(run.y) * ky, static_cast<float>(run.w) * kx,
-                      static_cast<float>(run.h) * ky},
-            run, SDL_Color{255, 255, 255, 255});
-  SDL_SetTextureColorMod(bloomSpread_, 255, 255, 255);
-  SDL_SetTextureAlphaMod(bloomSpread_, 255);
-  SDL_RenderGeometry(renderer_, bloomSpread_, bloomVertices_.data(), static_cast<int>(bloomVertices_.size()),
-                     bloomIndices_.data(), static_cast<int>(bloomIndices_.size()));
+  bloomCopies_.clear();
+  auto enlarge = [&](const PixelRect& r) {
+    bloomCopies_.push_back({r,
+                            {static_cast<float>(r.x) * kx, static_cast<float>(r.y) * ky, static_cast<float>(r.w) * kx,
+                             static_cast<float>(r.h) * ky},
+                            255});
+  };
+  if (software_) {
+    // SDL's software renderer stretches a copy from its own texels alone, which would seam the
+    // glow where two runs meet: the runs' bounds in one copy.
+    SDL_Rect bounds{bloomLit_.front().x, bloomLit_.front().y, bloomLit_.front().w, bloomLit_.front().h};
+    for (const PixelRect& run : bloomLit_) {
+      const SDL_Rect r{run.x, run.y, run.w, run.h};
+      SDL_UnionRect(&bounds, &r, &bounds);
+    }
+    enlarge({bounds.x, bounds.y, bounds.w, bounds.h});
+  } else {
+    for (const PixelRect& run : bloomLit_) enlarge(run);
+  }
+  DrawCopies(bloomSpread_);
 }
 
-void SceneDrawer::AddQuad(const SDL_FRect& to, const PixelRect& from, SDL_Color color) {
-  // Texture corners as SDL's own copy works them out, from the bloom texture's size.
-  const float u0 = static_cast<float>(from.x) / static_cast<float>(bloomW_),
-              u1 = static_cast<float>(from.x + from.w) / static_cast<float>(bloomW_);
-  const float v0 = static_cast<float>(from.y) / static_cast<float>(bloomH_),
-              v1 = static_cast<float>(from.y + from.h) / static_cast<float>(bloomH_);
-  const int first = static_cast<int>(bloomVertices_.size());
-  bloomVertices_.push_back({{to.x, to.y}, color, {u0, v0}});
-  bloomVertices_.push_back({{to.x + to.w, to.y}, color, {u1, v0}});
-  bloomVertices_.push_back({{to.x, to.y + to.h}, color, {u0, v1}});
-  bloomVertices_.push_back({{to.x + to.w, to.y + to.h}, color, {u1, v1}});
-  for (int i : {0, 1, 2, 1, 3, 2}) bloomIndices_.push_back(first + i);
+void SceneDrawer::DrawCopies(SDL_Texture* texture) {
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  if (software_) {
+    // SDL's software renderer stretches a copy smoothly but not a geometry draw.
+    for (const BloomCopy& c : bloomCopies_) {
+      const SDL_Rect from{c.from.x, c.from.y, c.from.w, c.from.h};
+      SDL_SetTextureAlphaMod(texture, c.alpha);
+      SDL_RenderCopyF(renderer_, texture, &from, &c.to);
+    }
+    return;
+  }
+  // On a GPU, one draw: each copy's alpha in its corners', texture corners as SDL's own copy
+  // works them out.
+  SDL_SetTextureAlphaMod(texture, 255);
+  bloomVertices_.clear();
+  bloomIndices_.clear();
+  const float w = static_cast<float>(bloomW_), h = static_cast<float>(bloomH_);
+  for (const BloomCopy& c : bloomCopies_) {
+    const float u0 = static_cast<float>(c.from.x) / w, u1 = static_cast<float>(c.from.x + c.from.w) / w;
+    const float v0 = static_cast<float>(c.from.y) / h, v1 = static_cast<float>(c.from.y + c.from.h) / h;
+    const SDL_Color color{255, 255, 255, c.alpha};
+    const SDL_FRect& to = c.to;
+    const int first = static_cast<int>(bloomVertices_.size());
+    bloomVertices_.push_back({{to.x, to.y}, color, {u0, v0}});
+    bloomVertices_.push_back({{to.x + to.w, to.y}, color, {u1, v0}});
+    bloomVertices_.push_back({{to.x, to.y + to.h}, color, {u0, v1}});
+    bloomVertices_.push_back({{to.x + to.w, to.y + to.h}, color, {u1, v1}});
+    for (int i : {0, 1, 2, 1, 3, 2}) bloomIndices_.push_back(first + i);
+  }
+  SDL_RenderGeometry(renderer_, texture, bloomVertices_.data(), static_cast<int>(bloomVertices_.size()),
+                     bloomIndices_.data(), static_cast<int>(bloomIndices_.size()));
 }
 
 bool SceneDrawer::SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTap (&taps)[9]) {

@@ -77,8 +77,8 @@ class SceneDrawer {
   bool SpreadBloom(SDL_Rect view, float intensity);
   // Adds the spread glow over the view.
   void AddBloom(SDL_Rect view);
-  // Queues a copy of the bloom texels `from` to `to` for the next geometry draw.
-  void AddQuad(const SDL_FRect& to, const PixelRect& from, SDL_Color color);
+  // Draws the bloom copies of `texture`'s texels (added, as its blend mode is set).
+  void DrawCopies(SDL_Texture* texture);
   // The software renderer's spread, from the glows drawn small in the bloom target (current);
   // `previous` is the target to go back to. Then added into its pixels.
   bool SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTap (&taps)[9]);
@@ -108,7 +108,14 @@ class SceneDrawer {
   static constexpr uint8_t kDrawnTile = 1, kLitTile = 2;
   std::vector<uint8_t> bloomTiles_;
   std::vector<PixelRect> bloomDrawn_, bloomLit_;
-  // The copies of a spread or an enlargement, drawn at once.
+  // The copies of a spread or an enlargement: texels, where they land, at what alpha; and on a
+  // GPU their corners, drawn at once.
+  struct BloomCopy {
+    PixelRect from;
+    SDL_FRect to;
+    Uint8 alpha;
+  };
+  std::vector<BloomCopy> bloomCopies_;
   std::vector<SDL_Vertex> bloomVertices_;
   std::vector<int> bloomIndices_;
   // The software renderer's spread: the glows read back and spread, the texels of each row
