@@ -17,6 +17,7 @@
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/SceneDrawer.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/TextCache.h"
 #include "scenes/GameArt.h"
 
 namespace gloop {
@@ -631,6 +632,49 @@ TEST_F(PictureCacheTest, PrintsServeAFewLooksAFrameAndTheLayersStayAtHand) {
     // One layer is drawn as it is on a GPU: no print is kept for it.
     EXPECT_EQ(cache.GetPrint(library, "plain", 32, 32, {10, 0, 0}).texture, nullptr);
     EXPECT_NE(cache.Get(library, "plain", 32, 32).tinted, nullptr);
+  }
+}
+
+// A scene warmed up while the player reads a prompt: what the warm-up made stays however long
+// they take, and once the scene draws it for real it ages like anything else drawn.
+TEST_F(PictureCacheTest, WhatAWarmUpMakesOutlastsTheWaitUntilItIsDrawn) {
+  {
+    PictureLibrary library;
+    PictureRecipe dot;
+    dot.tinted = {CircleShape({0, 0}, 1, Grey(1))};
+    library.Add("dot", dot);
+    library.Add("ring", dot);
+    PictureCache pictures(renderer);
+    TextCache texts(renderer, "");
+    const bool font = !texts.fontPath().empty();
+    int w = 0, h = 0;
+    auto fetch = [&](const char* picture, const std::string& text) {
+      EXPECT_NE(pictures.Get(library, picture, 32, 32).tinted, nullptr);
+      if (font) {
+        EXPECT_NE(texts.Get(text, 20, w, h), nullptr);
+      }
+    };
+    auto wait = [&](int frames) {
+      for (int i = 0; i < frames; ++i) {
+        pictures.EndFrame();
+        texts.EndFrame();
+      }
+    };
+    pictures.SetPinning(true);
+    texts.SetPinning(true);
+    fetch("dot", "12");
+    pictures.SetPinning(false);
+    texts.SetPinning(false);
+    fetch("ring", "34");  // drawn once, outside the warm-up
+    wait(600);
+    EXPECT_EQ(pictures.size(), 1u) << "the warmed picture stays, the other goes";
+    if (font) {
+      EXPECT_EQ(texts.size(), 1u) << "the warmed text stays, the other goes";
+    }
+    fetch("dot", "12");
+    wait(600);
+    EXPECT_EQ(pictures.size(), 0u);
+    EXPECT_EQ(texts.size(), 0u);
   }
 }
 

@@ -396,8 +396,10 @@ void SceneDrawer::DrawOps(const std::vector<DrawOp>& ops) {
 
 void SceneDrawer::Prepare(World& world, SDL_Rect view) {
   pictures_.SetPinning(true);
+  text_.SetPinning(true);
   Draw(world, view);
   pictures_.SetPinning(false);
+  text_.SetPinning(false);
 }
 
 void SceneDrawer::Draw(World& world, SDL_Rect view, bool exact) {

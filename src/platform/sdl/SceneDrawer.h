@@ -41,8 +41,8 @@ class SceneDrawer {
   void SetPixels(SDL_Surface* pixels) {
     pixels_ = software_ && pixels && pixels->format->BytesPerPixel == 4 ? pixels : nullptr;
   }
-  /// Draws `world` as `Draw` does, to make its pictures and texts, and keeps the pictures until
-  /// they are drawn again; the renderer's output is left for the next frame to clear.
+  /// Draws `world` as `Draw` does, to make its pictures and texts, and keeps them until they
+  /// are drawn again; the renderer's output is left for the next frame to clear.
   void Prepare(World& world, SDL_Rect view);
   const std::string& fontPath() const { return text_.fontPath(); }
 

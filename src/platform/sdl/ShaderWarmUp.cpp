@@ -3,8 +3,8 @@
 // text cache setting each label at the size it is drawn. So the collection names a scene: it is
 // built in a world of its own, with none of its routines run (no wake, no start: nothing
 // registers, nothing reaches the store or the class-level state), and drawn once out of sight.
-// The next frame clears what that drawing left, and the pictures it made are kept until the
-// scene draws them for real.
+// The next frame clears what that drawing left, and the pictures and texts it made are kept
+// until the scene draws them for real, however long the player takes to answer.
 #include <SDL.h>
 
 #include "platform/Audio.h"

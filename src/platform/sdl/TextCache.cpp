@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <type_traits>
 
@@ -218,7 +219,7 @@ SDL_Texture* TextCache::Get(const std::string& text, float pixels, int& w, int& 
     }
     it = entries_.emplace(std::make_pair(text, size), e).first;
   }
-  it->second.lastUsed = frame_;
+  it->second.lastUsed = pinning_ ? std::numeric_limits<int64_t>::max() : frame_;
   w = it->second.w;
   h = it->second.h;
   return it->second.tex;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -28,6 +29,10 @@ class TextCache {
   /// pixels, a little more than the letters), or null. Valid until EndFrame drops it unused.
   SDL_Texture* Get(const std::string& text, float pixels, int& w, int& h);
   void EndFrame();
+  /// While on, the texts fetched are kept until they are next fetched with it off (a scene's
+  /// labels set before it is shown, however long the wait).
+  void SetPinning(bool on) { pinning_ = on; }
+  size_t size() const { return entries_.size(); }
   /// Where the font is looked for: the given path, GLOOP_FONT, then the DejaVu files.
   static std::string FindFont(const std::string& fontPath);
 
@@ -62,6 +67,7 @@ class TextCache {
   };
   std::map<Key, Entry, KeyLess> entries_;
   int64_t frame_ = 0;
+  bool pinning_ = false;
 };
 
 }  // namespace gloop
