@@ -270,15 +270,15 @@ int RunScreenshot(Options& o) {
 }
 
 // With GLOOP_T0_NS set to the launch time (ns of the realtime clock, e.g. `date +%s%N`), says
-// how long the first frame took to reach the screen.
-void ReportFirstFrame() {
+// how long `what` took to reach the screen.
+void ReportPresented(const char* what) {
   const char* t0 = std::getenv("GLOOP_T0_NS");
   if (!t0 || !*t0) return;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   double ms =
       (static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec) - std::strtod(t0, nullptr)) / 1e6;
-  std::fprintf(stderr, "first frame presented after %.1f ms\n", ms);
+  std::fprintf(stderr, "%s presented after %.1f ms\n", what, ms);
 }
 
 int RunWindow(const Options& o) {
@@ -315,10 +315,12 @@ int RunWindow(const Options& o) {
     platform.SetRecorder(recorder.get());
   }
   if (!world.LoadSceneNow(o.scene)) platform.Log("gloop: there is no scene " + std::to_string(o.scene) + " yet");
+  // The window's first frame is the scene's background; the scene's own first frame follows.
+  if (platform.backgroundShown()) ReportPresented("first frame");
   // --frames K closes the window after K frames (start-up measurements, smoke runs).
   for (long long f = 1; !platform.quitRequested() && (o.frames == 0 || f <= o.frames); ++f) {
     world.Frame();
-    if (f == 1) ReportFirstFrame();
+    if (f == 1) ReportPresented(platform.backgroundShown() ? "first scene frame" : "first frame");
   }
   if (recorder) {
     platform.SetRecorder(nullptr);

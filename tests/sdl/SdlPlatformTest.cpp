@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/World.h"
 #include "platform/sdl/AdPanel.h"
+#include "platform/sdl/SceneDrawer.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace gloop {
@@ -244,6 +248,48 @@ TEST(SdlAudioTest, TheDeviceOpensOnlyOnceTheFirstFrameIsOnScreen) {
   EXPECT_EQ(p.mixer().voiceCount(), 1u) << "a cue before the device opens waits for it";
   world.Frame();
   EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// A window shows the first scene's background, bands and all, before the scene's first frame
+// is drawn: the driver's first picture may take a while, and the window is not left empty.
+TEST(SdlWindowTest, TheFirstScenesBackgroundIsShownAsSoonAsTheSceneIsBuilt) {
+  SdlOptions o = Offscreen();
+  o.windowed = true;
+  o.fitDisplay = false;
+  o.width = 400;  // wider than the portrait view: bands at the sides
+  o.height = 400;
+  // SDL's software renderer, whose window pixels are what it presented.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+  SdlPlatform p(o);
+  SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  if (!p.ok() || !p.window()) GTEST_SKIP() << "no offscreen window: " << p.error();
+  World world(p);
+  const Color sky{0.2f, 0.4f, 0.6f, 1};
+  world.scenes().Register(0, "Sky", [sky](World& w) {
+    auto& cam = w.Create("Camera").Add<Camera>();
+    cam.clearColor = sky;
+  });
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  ASSERT_TRUE(p.backgroundShown());
+  SDL_Surface* shown = SDL_GetWindowSurface(p.window());
+  ASSERT_NE(shown, nullptr);
+  auto at = [shown](int x, int y) {
+    Uint32 px = 0;
+    SDL_LockSurface(shown);
+    std::memcpy(&px, static_cast<const Uint8*>(shown->pixels) + y * shown->pitch + x * 4, 4);
+    SDL_UnlockSurface(shown);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(px, shown->format, &r, &g, &b);
+    return std::vector<int>{r, g, b};
+  };
+  auto eight = [](Color c) {
+    return std::vector<int>{static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+                            static_cast<int>(std::lround(c.b * 255))};
+  };
+  ASSERT_EQ(shown->format->BytesPerPixel, 4);
+  EXPECT_EQ(at(shown->w / 2, shown->h / 2), eight(sky));
+  EXPECT_EQ(at(2, shown->h / 2), eight(SceneDrawer::kBorderColor));
+  EXPECT_EQ(at(shown->w - 3, shown->h / 2), eight(SceneDrawer::kBorderColor));
 }
 
 TEST(SdlStoreTest, DataDirWinsAndTheStoreWritesThrough) {

@@ -394,6 +394,29 @@ void SceneDrawer::DrawOps(const std::vector<DrawOp>& ops) {
   }
 }
 
+void SceneDrawer::ClearView(Color background, SDL_Rect view) {
+  // A view that fills the output is cleared to its background at once: one pass over the
+  // pixels, not the bands' colour and then the view's.
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const bool banded = view.x != 0 || view.y != 0 || view.w != ow || view.h != oh;
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SetDrawColor(renderer_, banded ? kBorderColor : background);
+  SDL_RenderClear(renderer_);
+  SDL_RenderSetViewport(renderer_, &view);
+  if (banded) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SetDrawColor(renderer_, background);
+    SDL_Rect full{0, 0, view.w, view.h};
+    SDL_RenderFillRect(renderer_, &full);
+  }
+}
+
+void SceneDrawer::DrawBackground(const World& world, SDL_Rect view) {
+  ClearView(frames_.Build(world, static_cast<float>(view.w), static_cast<float>(view.h)).background, view);
+  SDL_RenderSetViewport(renderer_, nullptr);
+}
+
 void SceneDrawer::Prepare(World& world, SDL_Rect view) {
   pictures_.SetPinning(true);
   text_.SetPinning(true);
@@ -419,21 +442,7 @@ void SceneDrawer::Draw(World& world, SDL_Rect view, bool exact) {
     CollectGlows(frame.world);
     worldGlows = SpreadBloom(view, frame.bloomIntensity);
   }
-  // A view that fills the output is cleared to its background at once: one pass over the
-  // pixels, not the bands' colour and then the view's.
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  const bool banded = view.x != 0 || view.y != 0 || view.w != ow || view.h != oh;
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SetDrawColor(renderer_, banded ? kBorderColor : frame.background);
-  SDL_RenderClear(renderer_);
-  SDL_RenderSetViewport(renderer_, &view);
-  if (banded) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SetDrawColor(renderer_, frame.background);
-    SDL_Rect full{0, 0, view.w, view.h};
-    SDL_RenderFillRect(renderer_, &full);
-  }
+  ClearView(frame.background, view);
 
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // The world, each part with its own glow; the interface itself does not glow.

@@ -41,6 +41,9 @@ class SceneDrawer {
   void SetPixels(SDL_Surface* pixels) {
     pixels_ = software_ && pixels && pixels->format->BytesPerPixel == 4 ? pixels : nullptr;
   }
+  /// Clears the output to what `world`'s frame is drawn on: its background in `view`, the
+  /// bands around it. Nothing of the world itself is drawn.
+  void DrawBackground(const World& world, SDL_Rect view);
   /// Draws `world` as `Draw` does, to make its pictures and texts, and keeps them until they
   /// are drawn again; the renderer's output is left for the next frame to clear.
   void Prepare(World& world, SDL_Rect view);
@@ -67,6 +70,9 @@ class SceneDrawer {
   // The software renderer's large translucent fill.
   void FillVeil(const SDL_FRect& part, SDL_Color color);
   void DrawText(const std::string& text, float pixels, float x, float y, TextAlign align, Color c);
+  // The output cleared to `background` in `view` and the bands' colour around it; the
+  // viewport left on the view.
+  void ClearView(Color background, SDL_Rect view);
   // Where a picture op lands, reach included (`dst`, view pixels); false when it draws nothing.
   bool Placed(const std::string& name, const SDL_FRect& rect, Color c, const PictureRecipe*& recipe,
               SDL_FRect& dst) const;

@@ -125,11 +125,23 @@ void SdlPlatform::Attach(World& world) {
 }
 
 void SdlPlatform::OnSceneLoaded(int) {
+  ShowBackground();
   if (!world_ || !options_.audio || audioFailed_ || soundsMade_ == &world_->scenes().sounds()) return;
   if (soundMaker_.joinable()) soundMaker_.join();
   soundsMade_ = &world_->scenes().sounds();
   mixer_.bank().Use(*soundsMade_);
   soundsPending_ = true;
+}
+
+// A window stands empty until something is presented, and a GL driver can take several
+// milliseconds over the first picture any program draws (a software GL compiles its drawing
+// as it is first used). So the window shows the scene's background at once, as a phone shows
+// an app's window before its first frame, and the frame follows with everything on it.
+void SdlPlatform::ShowBackground() {
+  if (backgroundShown_ || !window_ || !renderer_ || !world_) return;
+  backgroundShown_ = true;
+  drawer_->DrawBackground(*world_, SDL_Rect{view_.x, view_.y, view_.w, view_.h});
+  SDL_RenderPresent(renderer_);
 }
 
 // After the first frame is on screen: a sound server can take a while to answer, and nothing

@@ -81,6 +81,8 @@ class SdlPlatform : public Platform, public Services {
   /// thread of its own, from the end of the next presented frame; a clip cued before it is made
   /// is made as it is cued. Without one (none asked for, or none opened after the first frame),
   /// no clip is made.
+  /// A window shows the first scene's background as soon as the scene is built, before its
+  /// first frame is drawn.
   void OnSceneLoaded(int index) override;
   /// Makes every picture and text of the scene named `collection` at the size it is drawn, so
   /// its first frame does not stall (ShaderWarmUp.cpp).
@@ -125,6 +127,10 @@ class SdlPlatform : public Platform, public Services {
   void SetRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
   /// Where the view sits in the window now.
   const ViewRect& view() const { return view_; }
+  /// The window has shown the first scene's background (its first presented frame).
+  bool backgroundShown() const { return backgroundShown_; }
+  /// The window, or null for the offscreen canvas.
+  SDL_Window* window() const { return window_; }
   Mixer& mixer() { return mixer_; }
   void ToggleFullscreen();
   /// The font the text is set in (empty when none was found).
@@ -145,6 +151,8 @@ class SdlPlatform : public Platform, public Services {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* canvas_ = nullptr;
   std::unique_ptr<SceneDrawer> drawer_;
+  bool backgroundShown_ = false;
+  void ShowBackground();
   Mixer mixer_;
   uint32_t audioDevice_ = 0;
   bool audioTried_ = false, audioFailed_ = false;
