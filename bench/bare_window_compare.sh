@@ -17,7 +17,7 @@ data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 
 measure() {  # prints "ms kB scene-ms" for one launch
-  local out first
+  local out first scene
   out="$(GLOOP_T0_NS=$(date +%s%N) /usr/bin/time -v "$@" 2>&1 >/dev/null)"
   first="$(sed -n 's/^first frame presented after \([0-9.]*\) ms$/\1/p' <<<"$out")"
   scene="$(sed -n 's/^first scene frame presented after \([0-9.]*\) ms$/\1/p' <<<"$out")"
