@@ -258,10 +258,12 @@ TEST(SdlWindowTest, TheFirstScenesBackgroundIsShownAsSoonAsTheSceneIsBuilt) {
   o.fitDisplay = false;
   o.width = 400;  // wider than the portrait view: bands at the sides
   o.height = 400;
-  // SDL's software renderer, whose window pixels are what it presented.
+  // SDL's software renderer on the window's own pixels, which then hold what it presented.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   SdlPlatform p(o);
   SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   if (!p.ok() || !p.window()) GTEST_SKIP() << "no offscreen window: " << p.error();
   World world(p);
   const Color sky{0.2f, 0.4f, 0.6f, 1};
