@@ -4,7 +4,7 @@
 // it (a glowing colour). Reported: the median and 99th percentile of the frame's wall time, each
 // frame finished by the GL when there is one, as bench/floor_window.c finishes its own; and the
 // heap allocations of our own code in a frame (SDL's C allocations are not counted), the median
-// and the most in one frame.
+// and the most in one frame. The scene is warmed up first, as the entry prompt warms it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,7 @@
 #include "BenchScript.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "scenes/FrontEndData.h"
 #include "scenes/Scenes.h"
 
 namespace gloop {
@@ -64,6 +65,8 @@ void BM_DrawGameScene(benchmark::State& state) {
     if (bloom) platform.store().SetInt("Color", kGlowingColour);
     World world(platform, script.seed);
     RegisterGameScenes(world.scenes());
+    // A player reaches the game scene through the entry prompt, which warms it up.
+    platform.WarmUpShaders(front_end::warmUpCollection);
     world.LoadSceneNow(script.scene ? *script.scene : kGameScene);
     auto finish =
         SDL_GL_GetCurrentContext() ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish")) : nullptr;

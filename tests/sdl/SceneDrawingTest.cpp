@@ -471,6 +471,46 @@ TEST_F(SceneDrawingTest, InterfaceTextGrowsWithItsElementsScale) {
   EXPECT_NEAR(static_cast<float>(pulsed) / static_cast<float>(normal), 2.0f, 0.2f);
 }
 
+// The combo's number is blank and its "×" hidden until the first combo: a warm-up of the scene
+// opens the fonts both will be set in, so that moment sets their letters and opens no font.
+TEST_F(SceneDrawingTest, AWarmUpOpensTheFontsOfLabelsNotShowingYet) {
+  if (platform.fontPath().empty()) GTEST_SKIP() << "no font installed";
+  world.BeginBuild();
+  MakeCamera();
+  auto label = [&](const char* name, const char* text, float size, float alpha) -> UiLabel& {
+    auto& o = world.Create(name);
+    o.Add<UiRect>().size = {400, 200};
+    auto& l = o.Add<UiLabel>();
+    l.text = text;
+    l.fontSize = size;
+    l.color = {1, 1, 1, alpha};
+    return l;
+  };
+  UiLabel& number = label("Number", "", 170, 1);
+  UiLabel& times = label("Times", "\u00d7", 110, 0);
+  world.EndBuild();
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(canvas, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas);
+  ASSERT_NE(renderer, nullptr);
+  {
+    SceneDrawer drawer(renderer, platform.fontPath());
+    const SDL_Rect view{0, 0, 540, 960};
+    drawer.Draw(world, view);
+    EXPECT_EQ(drawer.texts().fontCount(), 0u) << "a frame sets nothing it does not show";
+    drawer.Prepare(world, view);
+    EXPECT_EQ(drawer.texts().fontCount(), 4u) << "two sizes, each plain and edged";
+    EXPECT_EQ(drawer.texts().size(), 0u) << "nothing to show yet, so no text is set";
+    number.text = "5";
+    times.color.a = 1;
+    drawer.Draw(world, view);
+    EXPECT_EQ(drawer.texts().fontCount(), 4u) << "the shown labels open no font of their own";
+    EXPECT_EQ(drawer.texts().size(), 2u);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(canvas);
+}
+
 // A canvas of any shape with a camera 9 units wide and 16 high at 9:16, walls straddling both
 // side edges, a floor straddling the bottom edge, a strip across the top edge the shape should
 // have, and an interface panel anchored to the top-right corner.

@@ -189,7 +189,12 @@ void SceneDrawer::CollectGlows(const std::vector<DrawOp>& ops) {
 }
 
 void SceneDrawer::DrawText(const std::string& text, float pixels, float x, float y, TextAlign align, Color c) {
-  if (c.a <= 0) return;  // a label faded out (the logo's, as it starts) sets no text
+  if (c.a <= 0 || text.empty()) {
+    // A label faded out (the logo's, as it starts) sets no text. A warm-up opens the fonts of
+    // such a label, and of one still blank (the combo's number), for the text it will show.
+    if (preparing_) text_.OpenFonts(pixels);
+    return;
+  }
   int w = 0, h = 0;
   SDL_Texture* tex = text_.Get(text, pixels, w, h);
   if (!tex) return;
@@ -420,7 +425,9 @@ void SceneDrawer::DrawBackground(const World& world, SDL_Rect view) {
 void SceneDrawer::Prepare(World& world, SDL_Rect view) {
   pictures_.SetPinning(true);
   text_.SetPinning(true);
+  preparing_ = true;
   Draw(world, view);
+  preparing_ = false;
   pictures_.SetPinning(false);
   text_.SetPinning(false);
 }

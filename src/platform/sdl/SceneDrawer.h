@@ -48,6 +48,7 @@ class SceneDrawer {
   /// are drawn again; the renderer's output is left for the next frame to clear.
   void Prepare(World& world, SDL_Rect view);
   const std::string& fontPath() const { return text_.fontPath(); }
+  const TextCache& texts() const { return text_; }
 
  private:
   struct Glow {
@@ -103,6 +104,7 @@ class SceneDrawer {
   std::vector<Uint32> veilPixels_;
   const PictureLibrary* library_ = nullptr;  // the drawn world's, during Draw
   TextCache text_;
+  bool preparing_ = false;  // while Prepare draws
   // The glowing parts at a quarter of the view's resolution, and their spread, added over the
   // view in one copy.
   SDL_Texture* bloomTarget_ = nullptr;

@@ -199,10 +199,20 @@ SDL_Surface* TextCache::Render(int size, const std::string& text) {
   return out;
 }
 
+int TextCache::EmSize(float pixels) {
+  // DejaVu's line is about 1.16 em: size the em so a line fills the asked height.
+  return std::clamp(static_cast<int>(std::lround(pixels / 1.16f)), 4, 400);
+}
+
+void TextCache::OpenFonts(float pixels) {
+  if (path_.empty() || !(pixels >= 1) || !Ready()) return;
+  Font(EmSize(pixels), false);
+  Font(EmSize(pixels), true);
+}
+
 SDL_Texture* TextCache::Get(const std::string& text, float pixels, int& w, int& h) {
   if (path_.empty() || text.empty() || !(pixels >= 1) || !Ready()) return nullptr;
-  // DejaVu's line is about 1.16 em: size the em so a line fills the asked height.
-  int size = std::clamp(static_cast<int>(std::lround(pixels / 1.16f)), 4, 400);
+  const int size = EmSize(pixels);
   auto it = entries_.find(KeyView(text, size));
   if (it == entries_.end()) {
     SDL_Surface* s = Render(size, text);

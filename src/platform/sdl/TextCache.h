@@ -29,6 +29,10 @@ class TextCache {
   /// pixels, a little more than the letters), or null. Valid until EndFrame drops it unused.
   SDL_Texture* Get(const std::string& text, float pixels, int& w, int& h);
   void EndFrame();
+  /// Opens the fonts a line of `pixels` is set in, so that the first text at that size opens
+  /// none (a label a scene's warm-up finds still blank, or faded out).
+  void OpenFonts(float pixels);
+  size_t fontCount() const { return fonts_.size(); }
   /// While on, the texts fetched are kept until they are next fetched with it off (a scene's
   /// labels set before it is shown, however long the wait).
   void SetPinning(bool on) { pinning_ = on; }
@@ -47,6 +51,8 @@ class TextCache {
   // The font at em `size` pixels, plain or with its letters' dark edge; null if it cannot open.
   TTF_Font* Font(int size, bool edged);
   static int EdgePixels(int size);
+  // The em, in pixels, that sets a line `pixels` high.
+  static int EmSize(float pixels);
   // `text` set at em `size` pixels, its edge and shadow composited; the caller frees it.
   SDL_Surface* Render(int size, const std::string& text);
   SDL_Renderer* renderer_;
