@@ -471,8 +471,8 @@ TEST_F(SceneDrawingTest, InterfaceTextGrowsWithItsElementsScale) {
   EXPECT_NEAR(static_cast<float>(pulsed) / static_cast<float>(normal), 2.0f, 0.2f);
 }
 
-// The combo's number is blank and its "×" hidden until the first combo: a warm-up of the scene
-// opens the fonts both will be set in, so that moment sets their letters and opens no font.
+// A label still blank (the combo's number, until the first combo) or faded out: a warm-up of
+// the scene opens the fonts it will be set in, so the moment it shows sets only its letters.
 TEST_F(SceneDrawingTest, AWarmUpOpensTheFontsOfLabelsNotShowingYet) {
   if (platform.fontPath().empty()) GTEST_SKIP() << "no font installed";
   world.BeginBuild();

@@ -206,8 +206,9 @@ int TextCache::EmSize(float pixels) {
 
 void TextCache::OpenFonts(float pixels) {
   if (path_.empty() || !(pixels >= 1) || !Ready()) return;
-  Font(EmSize(pixels), false);
-  Font(EmSize(pixels), true);
+  const int size = EmSize(pixels);
+  Font(size, false);
+  Font(size, true);
 }
 
 SDL_Texture* TextCache::Get(const std::string& text, float pixels, int& w, int& h) {
