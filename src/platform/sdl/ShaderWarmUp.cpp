@@ -4,7 +4,8 @@
 // built in a world of its own, with none of its routines run (no wake, no start: nothing
 // registers, nothing reaches the store or the class-level state), and drawn once out of sight.
 // The next frame clears what that drawing left, and the pictures and texts it made are kept
-// until the scene draws them for real, however long the player takes to answer.
+// until the scene draws them for real, however long the player takes to answer. A label still
+// blank or faded out has its fonts opened, so its first text sets only its letters.
 #include <SDL.h>
 
 #include "platform/Audio.h"
