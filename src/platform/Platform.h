@@ -13,6 +13,15 @@ class AudioOut;
 class Services;
 class Store;
 
+/// How far in from each edge of the screen, in pixels, the interface keeps: a phone's notch,
+/// rounded corners and home indicator lie in these insets. The world may still draw under them.
+struct SafeInsets {
+  float left = 0;
+  float top = 0;
+  float right = 0;
+  float bottom = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -20,6 +29,8 @@ class Platform {
   virtual void Attach(World& world) { world_ = &world; }
   /// Screen size in pixels.
   virtual Vec2 ScreenSize() const = 0;
+  /// The screen's unsafe edges (none on a desktop window or in a headless run by default).
+  virtual SafeInsets SafeArea() const { return {}; }
   /// Waits for or measures the next frame; returns its duration in seconds of real time.
   virtual float BeginFrame() = 0;
   /// Reads this frame's touches into `input`.

@@ -54,6 +54,8 @@ class HeadlessPlatform : public Platform, public AudioOut, public Services {
   /// The screen is 1080 x 1920 pixels (the game's dumps are made on it) unless a test asks for
   /// another shape.
   void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
+  /// A phone's notch and home indicator, for tests of where the interface keeps to.
+  void SetSafeArea(SafeInsets insets) { safe_ = insets; }
   /// Records that a script moved the app out of (true) or back into (false) the foreground
   /// before `frame` runs.
   void RecordForeground(bool leaving, int64_t frame);
@@ -65,6 +67,7 @@ class HeadlessPlatform : public Platform, public AudioOut, public Services {
 
   // Platform
   Vec2 ScreenSize() const override { return screen_; }
+  SafeInsets SafeArea() const override { return safe_; }
   float BeginFrame() override;
   void PollInput(Input& input) override { input.SetTouches(touches_); }
   void Present(World&) override {}
@@ -94,6 +97,7 @@ class HeadlessPlatform : public Platform, public AudioOut, public Services {
   RecordedEvent& Record(const char* kind);
   float frameSeconds_;
   Vec2 screen_{1080, 1920};
+  SafeInsets safe_{};
   std::unique_ptr<Store> store_;
   std::vector<Touch> touches_;
   std::vector<RecordedEvent> events_;
