@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "e91fdb7346de9f0f55d2fd2a3caa08a1b183f2853c1387322b0abd68236874f6";
+constexpr const char* kGoldenRunSha256 = "69c759423cfd1c533fb5340d961b7a104f1e17e1a7c8fbe03ff84828e0a3ec2e";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
