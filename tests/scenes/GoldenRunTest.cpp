@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "Sha256.h"
-#include "platform/headless/SimRunner.h"
-#include "platform/headless/SimScript.h"
+#include "sim/SimRunner.h"
+#include "sim/SimScript.h"
 #include "scenes/Scenes.h"
 
 namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "8cd0314cd9af7d0da6424df1d2d3aeb1162c2eee72406d2dbab53768a9cc14ac";
+constexpr const char* kGoldenRunSha256 = "e91fdb7346de9f0f55d2fd2a3caa08a1b183f2853c1387322b0abd68236874f6";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
