@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "8cd0314cd9af7d0da6424df1d2d3aeb1162c2eee72406d2dbab53768a9cc14ac";
+constexpr const char* kGoldenRunSha256 = "424caea0cd40708f5836843a46e378cab558c47b1bcfab9671787824f042cdd9";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
