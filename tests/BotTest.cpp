@@ -8,7 +8,9 @@
 
 #include "app/bot/BotJobs.h"
 #include "app/bot/BotReport.h"
+#include "app/bot/CarefulPolicy.h"
 #include "game/rewards/DeathMenu.h"
+#include "GameFixture.h"
 
 namespace gloop::bot {
 namespace {
@@ -87,6 +89,33 @@ TEST(Bot, EveryRunEndsThroughTheDeathMenuWithItsOfferAnswered) {
   }
   EXPECT_GE(taken, 1);
   EXPECT_GE(declined, 1);
+}
+
+TEST(Bot, EyesThatKeepWhatTheyFoundSeeWhatAFreshLookSees) {
+  // A new player's game: the tutorial comes and goes, pellets and effects are spawned and
+  // freed, and halfway the scene is loaded anew under the eyes.
+  testing::GameFixture game(3, 1.0f / 60.0f, /*firstRun=*/true);
+  Eyes kept;
+  CarefulPolicy careful;
+  int hintFrames = 0, jumps = 0;
+  bool wasFlying = false;
+  for (int frame = 0; frame < 60 * 80; ++frame) {
+    if (frame == 60 * 50) ASSERT_TRUE(game.world.LoadSceneNow(kGameScene));
+    const Sight s = kept.Look(game.world);
+    Eyes fresh;
+    ASSERT_TRUE(s == fresh.Look(game.world)) << "frame " << frame;
+    hintFrames += s.dragHint || s.tapHint;
+    jumps += s.flying && !wasFlying;
+    wasFlying = s.flying;
+    const Finger f = careful.Play(s);
+    if (f.down)
+      game.platform.TouchDown(ToScreen(game.world, f.at));
+    else
+      game.platform.TouchUp();
+    game.world.Frame();
+  }
+  EXPECT_GT(hintFrames, 0) << "the tutorial was seen";
+  EXPECT_GE(jumps, 10) << "the careful player played on";
 }
 
 TEST(Bot, MilestonesCountTheScenesListThenOneEveryStep) {

@@ -14,6 +14,7 @@
 #include "platform/headless/SimRunner.h"
 #include "platform/headless/SimScript.h"
 #include "scenes/Scenes.h"
+#include "services/Vibration.h"
 
 namespace gloop {
 namespace {
@@ -57,6 +58,22 @@ TEST(FrontEnd, AFirstLaunchGoesFromTheLogoThroughThePromptToTheTitleAndPlay) {
   // The exit clip has played out and removed the overlay; the veil over the course is lifted.
   EXPECT_FALSE(Has(d[4], "\"path\":\"Title")) << d[4];
   EXPECT_FALSE(Has(d[4], "\"TitleVeil\",\"active\":true"));
+}
+
+// A player who switched sound and vibration off is not greeted by either on the next launch:
+// the store's switches hold from the logo on, before the game scene's pause menu reads them.
+TEST(FrontEnd, StoredSwitchesHoldFromTheLogoOn) {
+  auto d = Play(
+      "seed 3\nstore soundOn=0\nstore vibrationOn=0\n"
+      "at 1 dump\n"
+      "at 240 down 540 890\nat 242 up\n"
+      "at 300 dump\n"
+      "run 300\n");
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_TRUE(Has(d[0], "{\"frame\":0,\"kind\":\"volume\",\"volume\":0}")) << d[0];
+  EXPECT_TRUE(Has(d[1], "\"scene\":2,")) << "the yes was answered";
+  EXPECT_FALSE(Has(d[1], "\"kind\":\"vibrate\"")) << d[1];
+  Vibration::setEnable(true);  // the switch is process-wide
 }
 
 // No sends the app to the background, at the game's own request, and the prompt stays: the

@@ -88,6 +88,7 @@ Camera* World::mainCamera() const {
 
 GameObject& World::Create(std::string name, GameObject* parent) {
   auto* o = new GameObject(*this, std::move(name), nextOrder_++);
+  ++shapeChanges_;
   order_.push_back(o);
   if (parent) {
     o->parent_ = parent;
@@ -127,6 +128,7 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 }
 
 void World::MarkDestroyed(GameObject& o) {
+  ++shapeChanges_;
   o.destroyed_ = true;
   for (GameObject* c : o.children_) MarkDestroyed(*c);
 }
@@ -134,6 +136,7 @@ void World::MarkDestroyed(GameObject& o) {
 void World::Destroy(Component& component) {
   if (component.destroyPending_) return;
   component.destroyPending_ = true;
+  ++shapeChanges_;
   componentsToDestroy_.push_back(&component);
 }
 
@@ -151,6 +154,7 @@ GameObject* World::Find(std::string_view path) const {
 // ---------------------------------------------------------------- lifecycle
 
 void World::ComponentAttached(Component& c) {
+  ++shapeChanges_;
   if (building_ > 0)
     toWake_.push_back(&c);
   else
@@ -378,6 +382,7 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
 
 // Drops every engine reference to components and objects about to be deleted.
 void World::Forget(const std::unordered_set<Component*>& comps, const std::unordered_set<GameObject*>& objs) {
+  ++shapeChanges_;
   auto gone = [&](Component* c) { return comps.count(c) > 0; };
   toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(), gone), toStart_.end());
   toWake_.erase(std::remove_if(toWake_.begin(), toWake_.end(), gone), toWake_.end());

@@ -93,6 +93,7 @@ RunResult PlayRun(const RunSetup& setup) {
   std::unique_ptr<Policy> policy = MakePolicy(setup.policy, Mix(setup.seed, kPolicySalt));
 
   RunWatch watch(r);
+  Eyes eyes;
   Gesture press;  // the bot's own presses of the prompt and the offer, in screen pixels
   bool promptAnswered = false, offerAnswered = false, died = false, over = false;
   int gameLoads = 0;
@@ -106,7 +107,7 @@ RunResult PlayRun(const RunSetup& setup) {
         : died         ? now - deathTime > kFrontEndSeconds
                        : now - startTime >= setup.secondsLimit)
       break;
-    const Sight s = Look(world);
+    const Sight s = eyes.Look(world);
     Finger finger;
     bool onScreen = true;
     if (!press.done()) {
