@@ -1,4 +1,4 @@
-#include "platform/headless/SimRunner.h"
+#include "sim/SimRunner.h"
 
 #include <map>
 #include <set>

@@ -1,4 +1,4 @@
-#include "platform/headless/SimRecorder.h"
+#include "sim/SimRecorder.h"
 
 #include <algorithm>
 

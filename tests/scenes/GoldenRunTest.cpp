@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Sha256.h"
-#include "platform/headless/SimRunner.h"
-#include "platform/headless/SimScript.h"
+#include "sim/SimRunner.h"
+#include "sim/SimScript.h"
 #include "scenes/Scenes.h"
 
 namespace gloop {

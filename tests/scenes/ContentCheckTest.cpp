@@ -15,7 +15,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/SimRunner.h"
+#include "sim/SimRunner.h"
 #include "services/AudioController.h"
 
 namespace gloop {

@@ -1,4 +1,4 @@
-#include "platform/headless/SimScript.h"
+#include "sim/SimScript.h"
 
 #include <algorithm>
 #include <charconv>

@@ -16,8 +16,8 @@
 #include "platform/Render.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/SimRunner.h"
-#include "platform/headless/SimScript.h"
+#include "sim/SimRunner.h"
+#include "sim/SimScript.h"
 #include "scenes/GameSceneData.h"
 #include "scenes/Scenes.h"
 

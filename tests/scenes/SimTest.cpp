@@ -17,9 +17,9 @@
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
-#include "platform/headless/SimRecorder.h"
-#include "platform/headless/SimRunner.h"
-#include "platform/headless/SimScript.h"
+#include "sim/SimRecorder.h"
+#include "sim/SimRunner.h"
+#include "sim/SimScript.h"
 
 namespace gloop {
 namespace {

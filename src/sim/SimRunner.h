@@ -7,7 +7,7 @@
 
 #include "platform/Scenes.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/SimScript.h"
+#include "sim/SimScript.h"
 
 namespace gloop {
 

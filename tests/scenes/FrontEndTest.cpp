@@ -11,8 +11,8 @@
 #include "SimRun.h"
 #include "frontend/TitleControl.h"
 #include "platform/Ui.h"
-#include "platform/headless/SimRunner.h"
-#include "platform/headless/SimScript.h"
+#include "sim/SimRunner.h"
+#include "sim/SimScript.h"
 #include "scenes/Scenes.h"
 #include "services/Vibration.h"
 
