@@ -100,7 +100,9 @@ TEST(Bot, EyesThatKeepWhatTheyFoundSeeWhatAFreshLookSees) {
   int hintFrames = 0, jumps = 0;
   bool wasFlying = false;
   for (int frame = 0; frame < 60 * 80; ++frame) {
-    if (frame == 60 * 50) ASSERT_TRUE(game.world.LoadSceneNow(kGameScene));
+    if (frame == 60 * 50) {
+      ASSERT_TRUE(game.world.LoadSceneNow(kGameScene));
+    }
     const Sight s = kept.Look(game.world);
     Eyes fresh;
     ASSERT_TRUE(s == fresh.Look(game.world)) << "frame " << frame;
