@@ -119,6 +119,14 @@
       Module._free(out);
       return p;
     },
+    /// The screen's safe-area insets as the game has them: view pixels from each edge.
+    safeArea() {
+      const out = Module._malloc(16);
+      Module._gloop_web_safe_area(out);
+      const [left, top, right, bottom] = Module.HEAPF32.slice(out >> 2, (out >> 2) + 4);
+      Module._free(out);
+      return { left, top, right, bottom };
+    },
     /// Milliseconds from the page's start to its first drawn frame (0 until then).
     firstFrameMs() {
       return (window.Module && Module.gloopFirstFrameAt) || 0;

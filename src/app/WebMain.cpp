@@ -61,6 +61,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_to_page(float x, float y, int wor
   out[1] = page.y;
 }
 
+/// The screen's safe-area insets as the engine has them (view pixels: left, top, right, bottom).
+extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_safe_area(float* out) {
+  const gloop::SafeInsets s = gPlatform->SafeArea();
+  out[0] = s.left;
+  out[1] = s.top;
+  out[2] = s.right;
+  out[3] = s.bottom;
+}
+
 /// The state dump of the running game (as `gloop sim` writes one); valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* gloop_web_dump() {
   gReply = gWorld ? gloop::DumpWorld(*gWorld, {}) : "";

@@ -136,3 +136,27 @@ test('a new build is taken up on the launch after the one that finds it, and the
     rmSync(folder, { recursive: true, force: true });
   }
 });
+
+test("a phone's notch and home indicator reach the game as the screen's safe insets", async (t) => {
+  // The page's insets in CSS pixels; the game has them at the device's pixel ratio and only
+  // where they reach into its view, not into the bands beside a landscape view.
+  const cases = [
+    { name: 'portrait at a pixel ratio of 2', width: 390, height: 844, scale: 2, insets: { top: 47, bottom: 34 } },
+    { name: 'landscape, the view banded', width: 844, height: 390, scale: 1, insets: { left: 47, right: 47, bottom: 21 } },
+    { name: 'no insets', width: 432, height: 768, scale: 1, insets: {} },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const game = await web.openGame(env, { query: 'scene=2&seed=3&step', width: c.width, height: c.height, scale: c.scale, items: fresh });
+      const i = { top: 0, left: 0, bottom: 0, right: 0, ...c.insets };
+      await game.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: i });
+      await web.frames(game.page, 2);
+      const band = (await game.page.evaluate(() => gloopTest.toPage(0, 0))).x;
+      const got = await game.page.evaluate(() => gloopTest.safeArea());
+      const inView = (v) => Math.max(0, v - band) * c.scale;
+      assert.deepEqual(got, { left: inView(i.left), top: i.top * c.scale, right: inView(i.right), bottom: i.bottom * c.scale });
+      if (c.name.startsWith('landscape')) assert.ok(band > 0, 'the view is banded');
+      await game.context.close();
+    });
+  }
+});

@@ -19,8 +19,11 @@ WebPlatform* gPlatform = nullptr;  // the page's one backend, for the page's eve
 
 // clang-format off
 // Sizes the canvas's pixels to its place on the page at the device's pixel ratio, so it is crisp;
-// returns its size in pixels and the ratio.
-EM_JS(void, gloop_web_fit_canvas, (const char* selector, int* size, float* ratio), {
+// returns its size in pixels, the ratio, and the page's safe-area insets (a notch, rounded
+// corners, a home indicator) as canvas pixels from its left, top, right and bottom edges. The
+// insets are read off an invisible element padded by env(safe-area-inset-*), the one place the
+// browser tells them.
+EM_JS(void, gloop_web_fit_canvas, (const char* selector, int* size, float* ratio, float* insets), {
   const c = document.querySelector(UTF8ToString(selector));
   const dpr = window.devicePixelRatio || 1;
   const r = c.getBoundingClientRect();
@@ -30,6 +33,20 @@ EM_JS(void, gloop_web_fit_canvas, (const char* selector, int* size, float* ratio
   HEAP32[size >> 2] = w;
   HEAP32[(size >> 2) + 1] = h;
   HEAPF32[ratio >> 2] = dpr;
+  let probe = Module.gloopSafeProbe;
+  if (!probe) {
+    probe = Module.gloopSafeProbe = document.createElement('div');
+    probe.setAttribute('aria-hidden', 'true');
+    probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+      'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+    document.body.appendChild(probe);
+  }
+  const cs = getComputedStyle(probe);
+  const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+  // From the page's edges to the canvas's: the canvas fills the page, but measure where it is.
+  const edges = [parseFloat(cs.paddingLeft) - r.left, parseFloat(cs.paddingTop) - r.top,
+                 parseFloat(cs.paddingRight) - (vw - r.right), parseFloat(cs.paddingBottom) - (vh - r.bottom)];
+  for (let i = 0; i < 4; ++i) HEAPF32[(insets >> 2) + i] = Math.max(0, (edges[i] || 0) * dpr);
 });
 
 // Web Audio: one context, a master gain for the listener's volume. Browsers start it suspended
@@ -176,9 +193,20 @@ void WebPlatform::OnSceneLoaded(int) {
 
 void WebPlatform::UpdateView() {
   int size[2] = {1, 1};
-  gloop_web_fit_canvas(options_.canvas.c_str(), size, &pixelRatio_);
+  float edges[4] = {0, 0, 0, 0};  // canvas pixels: left, top, right, bottom
+  gloop_web_fit_canvas(options_.canvas.c_str(), size, &pixelRatio_, edges);
   const Camera::ScreenFit f = Camera::FitScreen(size[0], size[1]);
   view_ = {f.x, size[1] - f.y - f.h, f.w, f.h};
+  safe_ = SafeInsetsOfView(view_, size[0], size[1], edges);
+}
+
+SafeInsets WebPlatform::SafeInsetsOfView(const ViewRect& view, int canvasW, int canvasH, const float edges[4]) {
+  // The view may be banded inside the canvas: only what of each inset reaches into it counts.
+  const auto part = [](float inset, int bandWidth, int viewSize) {
+    return std::clamp(inset - static_cast<float>(bandWidth), 0.0f, static_cast<float>(viewSize));
+  };
+  return {part(edges[0], view.x, view.w), part(edges[1], view.y, view.h),
+          part(edges[2], canvasW - view.x - view.w, view.w), part(edges[3], canvasH - view.y - view.h, view.h)};
 }
 
 float WebPlatform::BeginFrame() {
