@@ -119,6 +119,11 @@
       Module._free(out);
       return p;
     },
+    /// Every interface element shown, in drawing order: its object's path and its rectangle on
+    /// the page (CSS pixels from the canvas's corner: x, y, w, h).
+    interface() {
+      return JSON.parse(Module.UTF8ToString(Module._gloop_web_interface()));
+    },
     /// The screen's safe-area insets as the game has them: view pixels from each edge.
     safeArea() {
       const out = Module._malloc(16);

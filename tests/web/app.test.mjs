@@ -160,3 +160,76 @@ test("a phone's notch and home indicator reach the game as the screen's safe ins
     });
   }
 });
+
+test('the screen is kept lit while a run is in play, not on pause or while the page is hidden', async () => {
+  const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: fresh });
+  // The browser's wake lock as a phone's would be, counting what the page asks of it.
+  await game.context.addInitScript(() => {
+    window.wakeLog = [];
+    const lock = () => {
+      const l = new EventTarget();
+      l.released = false;
+      l.release = async () => {
+        if (!l.released) window.wakeLog.push('released');
+        l.released = true;
+        l.dispatchEvent(new Event('release'));
+      };
+      return l;
+    };
+    Object.defineProperty(navigator, 'wakeLock', {
+      value: { request: async (type) => (window.wakeLog.push('held ' + type), lock()) },
+    });
+  });
+  await game.page.reload();
+  await web.ready(game.page);
+  const log = async () => {
+    await web.frames(game.page, 2);
+    await game.page.evaluate(() => new Promise((ok) => setTimeout(ok, 0)));
+    return game.page.evaluate(() => window.wakeLog.splice(0));
+  };
+
+  assert.deepEqual(await log(), ['held screen'], 'the run is in play from the start');
+  await web.press(game, 'PauseMenu/PauseButton');
+  assert.deepEqual(await log(), ['released'], 'paused');
+  await web.press(game, 'PauseMenu/PauseMenuUI/Card/ResumeButton');
+  assert.deepEqual(await log(), ['held screen'], 'resumed');
+  const { caught } = await web.playCatch(game);
+  assert.equal(web.object(caught, 'Slime').components.SlimeControl.launch, false, 'a whole jump played');
+  assert.deepEqual(await log(), [], 'held through the jump');
+  await web.hide(game.page);
+  assert.deepEqual(await log(), ['released'], 'hidden');
+  await web.show(game.page);
+  assert.deepEqual(await log(), [], 'back on the pause menu that leaving opened');
+  await web.press(game, 'PauseMenu/PauseMenuUI/Card/ResumeButton');
+  assert.deepEqual(await log(), ['held screen'], 'taken again when play goes on');
+  await game.context.close();
+});
+
+test('the first touch asks for the whole screen in a browser tab, a mouse and an installed app never do', async (t) => {
+  const cases = [
+    { name: 'a touch in a tab', input: 'touch', app: false, asked: 1 },
+    { name: 'the mouse in a tab', input: 'mouse', app: false, asked: 0 },
+    { name: 'a touch in the installed app', input: 'touch', app: true, asked: 0 },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: fresh });
+      await game.context.addInitScript((app) => {
+        window.fullscreenAsks = 0;
+        Element.prototype.requestFullscreen = async function () { window.fullscreenAsks += 1; };
+        if (app) {
+          const match = window.matchMedia.bind(window);
+          window.matchMedia = (q) => (/display-mode: standalone/.test(q) ? { matches: true, media: q } : match(q));
+        }
+      }, c.app);
+      await game.page.reload();
+      await web.ready(game.page);
+      game.input = c.input;
+      // Four presses: only the first may ask.
+      for (const control of ['PauseButton', 'PauseMenuUI/Card/ResumeButton', 'PauseButton', 'PauseMenuUI/Card/ResumeButton'])
+        await web.press(game, 'PauseMenu/' + control);
+      assert.equal(await game.page.evaluate(() => window.fullscreenAsks), c.asked);
+      await game.context.close();
+    });
+  }
+});

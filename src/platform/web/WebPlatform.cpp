@@ -110,6 +110,53 @@ EM_JS(void, gloop_web_log, (const char* line), {
   console.log(UTF8ToString(line));
 });
 
+// The Screen Wake Lock, held while `want` is set and the page is shown. The browser lets go of
+// it when the page is hidden; it is taken again when the page comes back still wanting it.
+EM_JS(void, gloop_web_wake_lock, (int want), {
+  let w = Module.gloopWake;
+  if (!w) {
+    w = Module.gloopWake = { want: false, lock: null, asking: false };
+    w.sync = () => {
+      if (!navigator.wakeLock) return;
+      const hold = w.want && document.visibilityState === 'visible';
+      if (hold && !w.lock && !w.asking) {
+        w.asking = true;
+        navigator.wakeLock.request('screen').then((lock) => {
+          w.asking = false;
+          w.lock = lock;
+          lock.addEventListener('release', () => { if (w.lock === lock) w.lock = null; });
+          w.sync();  // the game may have stopped wanting it meanwhile
+        }, () => { w.asking = false; });
+      } else if (!hold && w.lock) {
+        const lock = w.lock;
+        w.lock = null;
+        lock.release().catch(() => {});
+      }
+    };
+    document.addEventListener('visibilitychange', w.sync);
+  }
+  w.want = want !== 0;
+  w.sync();
+});
+
+// A phone's browser shows its own bars around the page: the first touch asks for the whole
+// screen (a browser allows it only in answer to a touch), in portrait where it can be held,
+// unless the page already runs as an installed app. A mouse never does: a desktop window stays.
+EM_JS(void, gloop_web_watch_fullscreen, (), {
+  const app = window.matchMedia('(display-mode: standalone), (display-mode: fullscreen)').matches ||
+              navigator.standalone === true;
+  const el = document.documentElement;
+  if (app || !el.requestFullscreen) return;
+  const ask = () => {
+    window.removeEventListener('touchend', ask, true);
+    if (document.fullscreenElement) return;
+    el.requestFullscreen({ navigationUI: 'hide' })
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('portrait'))
+      .catch(() => {});
+  };
+  window.addEventListener('touchend', ask, true);
+});
+
 // pagehide has no html5.h callback; it reaches the backend through the same routine.
 EM_JS(void, gloop_web_watch_pagehide, (), {
   window.addEventListener('pagehide', () => _gloop_web_page_hidden());
@@ -179,6 +226,7 @@ WebPlatform::WebPlatform(WebOptions options)
   gloop_web_watch_pointers(options_.canvas.c_str());
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
   gloop_web_watch_pagehide();
+  gloop_web_watch_fullscreen();
   gloop_web_audio_open();
   UpdateView();
 }
@@ -259,6 +307,12 @@ void WebPlatform::Foreground(bool leaving) {
   // Nothing stays held while the page is away.
   if (leaving) touches_.LiftAll();
   if (world_) world_->NotifyForeground(leaving);
+}
+
+void WebPlatform::KeepScreenOn(bool on) {
+  if (on == screenKeptOn_) return;
+  screenKeptOn_ = on;
+  gloop_web_wake_lock(on ? 1 : 0);
 }
 
 void WebPlatform::Vibrate(long milliseconds) {

@@ -65,6 +65,8 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   /// The page was hidden or unloaded (`leaving`), or shown again: the world's foreground routine
   /// runs once for each change.
   void Foreground(bool leaving);
+  /// Keeps the screen lit (the Screen Wake Lock) while `on`, whenever the page is shown.
+  void KeepScreenOn(bool on);
   /// A finger (the mouse is `kMouseFinger`) at a point of the page, CSS pixels from the canvas's
   /// top-left corner.
   enum class Phase { Down, Move, Up };
@@ -98,6 +100,7 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   float pixelRatio_ = 1;
   double lastFrameMs_ = 0;
   bool inForeground_ = true;
+  bool screenKeptOn_ = false;
 };
 
 }  // namespace gloop
