@@ -47,6 +47,13 @@
     return out;
   }
 
+  // Once the game runs, the service worker keeps a copy of it for the next launch without a
+  // network; it waits until then so as not to share the first load's bandwidth.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.log('gloop: no offline copy: ' + e.message));
+  }
+
   // The page is the game's alone: no zoom, no scroll, no menu under a long press.
   for (const t of ['gesturestart', 'dblclick', 'contextmenu']) document.addEventListener(t, (e) => e.preventDefault());
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
@@ -63,7 +70,10 @@
         wasmBinary: wasm,
         print: (s) => console.log(s),
         printErr: (s) => console.log(s),
-        onRuntimeInitialized: () => loader.classList.add('done'),
+        onRuntimeInitialized: () => {
+          loader.classList.add('done');
+          keepOffline();
+        },
       };
       const script = document.createElement('script');
       script.src = 'gloop.js';

@@ -13,8 +13,8 @@
 
 #include "platform/Camera.h"
 #include "platform/World.h"
-#include "platform/headless/SimRunner.h"
-#include "platform/headless/SimScript.h"
+#include "sim/SimRunner.h"
+#include "sim/SimScript.h"
 #include "platform/web/WebPlatform.h"
 #include "scenes/Scenes.h"
 

@@ -19,8 +19,8 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/SimRunner.h"
 #include "scenes/GameSceneData.h"
+#include "sim/SimRunner.h"
 #include "scenes/Scenes.h"
 
 namespace gloop::bot {
