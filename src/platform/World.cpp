@@ -255,6 +255,10 @@ void World::ForEachStepping(const std::vector<Component*>& steppers, F&& f) {
 
 void World::Frame() {
   ++inFrame_;
+  // What the frame stores reaches the disk together, at its end: a kill leaves the store as it
+  // was before the frame or after it, never half of what one moment of play changed.
+  Store& store = platform_.store();
+  store.HoldChanges();
   float dt = platform_.BeginFrame();
   platform_.PollInput(input_);
   ++time_.frameCount;
@@ -281,6 +285,7 @@ void World::Frame() {
     if (std::find(emitters_.begin(), emitters_.end(), p) != emitters_.end()) p->Simulate(time_.deltaTime);
   platform_.Present(*this);
   EndOfFrame();
+  store.Apply();
   --inFrame_;
 }
 

@@ -96,6 +96,45 @@ TEST(PauseMenu, PausingWhileTheTutorialHoldsTheSlimeKeepsItHeldAfterResuming) {
   EXPECT_EQ(g.slimePosition(), held);
 }
 
+// A finger on the resume control, down for a few frames and lifted, as a player presses it.
+void PressByTouch(GameFixture& g, const char* path) {
+  const UiRect::Rect r = g.world.Find(path)->Get<UiRect>()->ScreenRect(g.platform.ScreenSize());
+  g.platform.TouchDown({r.x + r.w / 2, r.y + r.h / 2});
+  g.Frames(3);
+  g.Release();
+  g.Frames(1);
+}
+
+// The way back from another app opens the pause menu over the tap hint; its resume press is the
+// menu's, and the hint still waits for a tap of its own.
+TEST(PauseMenu, ResumingOverTheTapHintLeavesTheTutorialWaitingForItsTap) {
+  for (const bool away : {false, true}) {
+    SCOPED_TRACE(away ? "left the app and came back" : "paused with the pause control");
+    GameFixture g(7, 1.0f / 60.0f, true);
+    g.Frames(30);
+    g.DragAndRelease({0, -2});
+    auto& tutorial = g.Get<Tutorial>();
+    ASSERT_TRUE(g.RunUntil([&] { return tutorial.canTap; }));
+    if (away) {
+      g.world.NotifyForeground(true);
+      g.world.NotifyForeground(false);
+    } else {
+      ASSERT_TRUE(Control(g, kPause).Press());
+    }
+    ASSERT_TRUE(g.Get<PauseMenu>().isOpen());
+    PressByTouch(g, kResume);
+    EXPECT_FALSE(g.Get<PauseMenu>().isOpen());
+    ASSERT_NE(g.world.Find("Tutorial"), nullptr) << "the resume press did not end the tutorial";
+    EXPECT_EQ(tutorial.state, 2);
+    EXPECT_EQ(g.platform.store().GetInt("tut", 1), 1);
+    EXPECT_FALSE(g.slime().isInteractive) << "still held for the tap";
+    g.Tap();
+    EXPECT_EQ(g.world.Find("Tutorial"), nullptr);
+    EXPECT_EQ(g.platform.store().GetInt("tut", 1), 0);
+    EXPECT_TRUE(g.slime().isInteractive) << "the tap lets the slime go";
+  }
+}
+
 TEST(PauseMenu, SettingsAreStoredSwitchTheVolumeAndThePicturesAndAreReadBack) {
   GameFixture g;
   g.Frames(1);

@@ -10,6 +10,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Input.h"
+#include "platform/Refusal.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"
@@ -55,7 +56,10 @@ void SdlPlatform::WarmUpShaders(const std::string& collection) {
   const SceneRegistry::Entry* scene = nullptr;
   for (const auto& [index, entry] : world_->scenes().all())
     if (entry.name == collection) scene = &entry;
-  if (!scene) return;
+  if (!scene) {
+    ReportRefusal("warming up the scene \"" + collection + "\", which no builder is registered under");
+    return;
+  }
   QuietPlatform quiet(ScreenSize());
   World scratch(quiet);
   scratch.scenes() = world_->scenes();
