@@ -11,7 +11,10 @@
 #include <sstream>
 #include <string>
 
+#include "frontend/RunInPlay.h"
 #include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 #include "sim/SimRunner.h"
 #include "sim/SimScript.h"
@@ -39,13 +42,18 @@ gloop::WebPlatform* gPlatform = nullptr;
 gloop::World* gWorld = nullptr;
 std::string gReply;
 
-void Frame(void*) { gWorld->Frame(); }
+// One frame, and the screen kept lit while a run is in play after it.
+void Frame() {
+  gWorld->Frame();
+  gPlatform->KeepScreenOn(gloop::RunInPlay());
+}
+void Frame(void*) { Frame(); }
 
 }  // namespace
 
 /// Runs `count` frames at once (with ?step, the only frames there are).
 extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_frames(int count) {
-  for (int i = 0; i < count && gWorld; ++i) gWorld->Frame();
+  for (int i = 0; i < count && gWorld; ++i) Frame();
 }
 
 /// Where a point is on the page, CSS pixels from the canvas's top-left, into `out` (x, y): a world
@@ -59,6 +67,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_to_page(float x, float y, int wor
   const gloop::Vec2 page = gPlatform->ViewToPage(view);
   out[0] = page.x;
   out[1] = page.y;
+}
+
+/// The screen's safe-area insets as the engine has them (view pixels: left, top, right, bottom).
+extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_safe_area(float* out) {
+  const gloop::SafeInsets s = gPlatform->SafeArea();
+  out[0] = s.left;
+  out[1] = s.top;
+  out[2] = s.right;
+  out[3] = s.bottom;
+}
+
+/// Every interface element shown, in drawing order, as JSON: its object's path and its
+/// rectangle on the page (CSS pixels from the canvas's top-left: x, y, w, h). Valid until the
+/// next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* gloop_web_interface() {
+  gloop::UiDrawOrder order;
+  std::ostringstream out;
+  out << '[';
+  bool first = true;
+  for (const gloop::UiRect* e : order.Elements(*gWorld)) {
+    const gloop::UiRect::Rect r = e->ScreenRect(gPlatform->ScreenSize());
+    const gloop::Vec2 topLeft = gPlatform->ViewToPage({r.x, r.y + r.h});
+    const gloop::Vec2 bottomRight = gPlatform->ViewToPage({r.x + r.w, r.y});
+    out << (first ? "" : ",") << "{\"path\":\"" << e->gameObject().Path() << "\",\"x\":" << topLeft.x
+        << ",\"y\":" << topLeft.y << ",\"w\":" << bottomRight.x - topLeft.x << ",\"h\":" << bottomRight.y - topLeft.y
+        << '}';
+    first = false;
+  }
+  out << ']';
+  gReply = out.str();
+  return gReply.c_str();
 }
 
 /// The state dump of the running game (as `gloop sim` writes one); valid until the next call.

@@ -54,13 +54,20 @@ const RowSight* Nearest(const Sight& s, float y) {
   return best;
 }
 
-// How far the finger must travel for the slime to be pulled `pull` from its hanging point.
-float FingerTravel(float pull) {
+}  // namespace
+
+float CarefulPolicy::FingerTravel(float pull) {
   if (pull <= kSoftLimit) return pull;
   return kSoftLimit - 1.0f + 1.0f / (kSoftLimit + 1.0f - pull);
 }
 
-}  // namespace
+void CarefulPolicy::Pull(const Sight& s, Vec2 stretch) {
+  const float pull = stretch.Length();
+  const Vec2 target = s.anchor - stretch * (FingerTravel(pull) / pull);
+  const Vec2 from{s.slime.x, kFingerY};
+  gesture_.Drag(from, from + (target - s.slime), kPullFrames, kPullHold);
+  stillFrames_ = 0;
+}
 
 void CarefulPolicy::Advance(Flight& f, float dt) {
   float h = std::min(dt, SlimeControl::deltaLimit);
@@ -161,6 +168,15 @@ CarefulPolicy::Plan CarefulPolicy::Choose(const Sight& s) const {
   return best;
 }
 
+Vec2 CarefulPolicy::ChooseStretch(const Sight& s) const {
+  const Plan plan = Choose(s);
+  return plan.value <= kMissValue ? Vec2{0, data::maxStretch} : plan.stretch;
+}
+
+bool CarefulPolicy::ReadyToPull(const Sight& s) const {
+  return s.hanging && !s.held && !s.courseEasing && stillFrames_ >= kStillFrames;
+}
+
 bool CarefulPolicy::ShouldTap(const Sight& s) const {
   const RowSight* row = Nearest(s, s.slime.y);
   if (!row || std::abs(row->y - s.slime.y) > Reach(s.size)) return false;
@@ -223,17 +239,9 @@ Finger CarefulPolicy::Play(const Sight& s) {
     gesture_.Tap({0, kTapY}, kTapFrames);
     return gesture_.Next();
   }
-  if (s.hanging && !s.held && !s.courseEasing && stillFrames_ >= kStillFrames) {
+  if (ReadyToPull(s)) {
     followingHints_ = s.dragHint;
-    Plan plan = Choose(s);
-    if (plan.value <= kMissValue) plan.stretch = {0, data::maxStretch};
-    // The slime follows the finger from where it hangs; past the soft limit the finger must go
-    // further than the slime.
-    const float pull = plan.stretch.Length();
-    const Vec2 target = s.anchor - plan.stretch * (FingerTravel(pull) / pull);
-    const Vec2 from{s.slime.x, kFingerY};
-    gesture_.Drag(from, from + (target - s.slime), kPullFrames, kPullHold);
-    stillFrames_ = 0;
+    Pull(s, ChooseStretch(s));
     return gesture_.Next();
   }
   return {};

@@ -38,6 +38,8 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   // Platform
   void OnSceneLoaded(int index) override;
   Vec2 ScreenSize() const override { return {static_cast<float>(view_.w), static_cast<float>(view_.h)}; }
+  /// The page's safe-area insets where they reach into the view, at the device's pixel ratio.
+  SafeInsets SafeArea() const override { return safe_; }
   float BeginFrame() override;
   void PollInput(Input& input) override;
   void Present(World& world) override;
@@ -63,6 +65,8 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   /// The page was hidden or unloaded (`leaving`), or shown again: the world's foreground routine
   /// runs once for each change.
   void Foreground(bool leaving);
+  /// Keeps the screen lit (the Screen Wake Lock) while `on`, whenever the page is shown.
+  void KeepScreenOn(bool on);
   /// A finger (the mouse is `kMouseFinger`) at a point of the page, CSS pixels from the canvas's
   /// top-left corner.
   enum class Phase { Down, Move, Up };
@@ -74,6 +78,9 @@ class WebPlatform : public Platform, public Services, public AudioOut {
     int x = 0, y = 0, w = 0, h = 0;
   };
   const ViewRect& view() const { return view_; }
+  /// The insets of the view, in view pixels, from the page's `edges` (canvas pixels: left, top,
+  /// right, bottom) on a canvas of `canvasW` x `canvasH` pixels.
+  static SafeInsets SafeInsetsOfView(const ViewRect& view, int canvasW, int canvasH, const float edges[4]);
   /// A view point (pixels, origin bottom-left, y up) to CSS pixels from the canvas's top-left.
   Vec2 ViewToPage(Vec2 view) const;
 
@@ -89,9 +96,11 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   TouchTracker touches_;
   SimulatedVideo video_;
   ViewRect view_;
+  SafeInsets safe_;
   float pixelRatio_ = 1;
   double lastFrameMs_ = 0;
   bool inForeground_ = true;
+  bool screenKeptOn_ = false;
 };
 
 }  // namespace gloop
