@@ -233,3 +233,34 @@ test('the first touch asks for the whole screen in a browser tab, a mouse and an
     });
   }
 });
+
+test('a session recorded in the browser replays natively to the same state, byte for byte', async () => {
+  const game = await web.openGame(env, { query: 'scene=2&seed=3&step&record', items: fresh });
+  // A throw and a catch by touch, the page left and come back to, and play resumed.
+  await web.playCatch(game);
+  await web.hide(game.page);
+  await web.frames(game.page, 10);
+  await web.show(game.page);
+  await web.frames(game.page, 10);
+  await web.press(game, 'PauseMenu/PauseMenuUI/Card/ResumeButton');
+  await web.frames(game.page, 30);
+  const live = await web.dump(game.page);
+
+  const [download] = await Promise.all([game.page.waitForEvent('download'), game.page.click('#save-replay')]);
+  assert.equal(download.suggestedFilename(), 'gloop-session.sim');
+  const script = readFileSync(await download.path(), 'utf8');
+  assert.match(script, /^at \d+ background$/m);
+  assert.match(script, /^at \d+ down /m);
+  // The script as saved, with a dump of its last frame.
+  const run = /^run (\d+)$/m.exec(script);
+  assert.equal(Number(run[1]), live.frame, 'every frame is in it');
+  const replay = script.replace(run[0], `at ${run[1]} dump\n${run[0]}`);
+  const native = web.nativeSim(replay).toString('utf8');
+  // The events since the last dump are a replay's own record; the state is the game's.
+  const state = (d) => JSON.stringify({ ...d, events: undefined });
+  assert.equal(state(JSON.parse(native)), state(live), 'the desktop reaches the state the page reached');
+  assert.deepEqual(JSON.parse(native).store, live.store);
+  const inPage = await game.page.evaluate((s) => gloopTest.sim(s), replay);
+  assert.equal(inPage.text, native, "the page's own replay gives the same bytes");
+  await game.context.close();
+});

@@ -261,17 +261,19 @@ float WebPlatform::BeginFrame() {
   // A video closed in the last frame's events reports now, at the start of a frame.
   video_.DeliverResult();
   UpdateView();
-  if (options_.fixedFrameSeconds > 0) {
-    video_.Advance(options_.fixedFrameSeconds);
-    return options_.fixedFrameSeconds;
-  }
+  const float dt = MeasureFrame();
+  video_.Advance(dt);
+  if (recorder_ && world_) recorder_->FrameBegins(world_->time().frameCount + 1, dt, ScreenSize());
+  return dt;
+}
+
+float WebPlatform::MeasureFrame() {
+  if (options_.fixedFrameSeconds > 0) return options_.fixedFrameSeconds;
   const double now = emscripten_get_now();
   const float dt = lastFrameMs_ == 0 ? 1.0f / 60 : static_cast<float>((now - lastFrameMs_) / 1000.0);
   lastFrameMs_ = now;
   // A long stall (a tab in the background) counts as a quarter second at most.
-  const float clamped = std::clamp(dt, 0.0f, 0.25f);
-  video_.Advance(clamped);
-  return clamped;
+  return std::clamp(dt, 0.0f, 0.25f);
 }
 
 Vec2 WebPlatform::ViewToPage(Vec2 view) const {
@@ -297,7 +299,10 @@ void WebPlatform::PageTouch(Phase phase, int64_t finger, float cssX, float cssY)
     touches_.Lift(finger);
 }
 
-void WebPlatform::PollInput(Input& input) { touches_.Poll(input); }
+void WebPlatform::PollInput(Input& input) {
+  touches_.Poll(input);
+  if (recorder_ && world_) recorder_->TouchesRead(world_->time().frameCount + 1, input.touches());
+}
 
 void WebPlatform::Present(World& world) { drawer_.Draw(world, view_.x, view_.y, view_.w, view_.h, video_); }
 
@@ -306,6 +311,8 @@ void WebPlatform::Foreground(bool leaving) {
   inForeground_ = !leaving;
   // Nothing stays held while the page is away.
   if (leaving) touches_.LiftAll();
+  // Between two frames: the next one is the first to see it.
+  if (recorder_ && world_) recorder_->ForegroundChanged(world_->time().frameCount + 1, leaving);
   if (world_) world_->NotifyForeground(leaving);
 }
 
@@ -344,7 +351,11 @@ void WebPlatform::ShowAd(const std::string&, std::function<void(AdResult)> done)
   }
   // Nothing that went down on the game comes up on it after the video.
   touches_.LiftAll();
-  video_.Show(std::move(done));
+  video_.Show([this, done = std::move(done)](AdResult result) {
+    // It closes at the start of a frame (BeginFrame), before that frame's count goes up.
+    if (recorder_ && world_) recorder_->VideoClosed(world_->time().frameCount + 1, result);
+    if (done) done(result);
+  });
 }
 
 void WebPlatform::Log(const std::string& line) { gloop_web_log(line.c_str()); }

@@ -11,6 +11,7 @@
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "platform/Services.h"
+#include "platform/SessionRecorder.h"
 #include "platform/SimulatedVideo.h"
 #include "platform/SoundBank.h"
 #include "platform/TouchTracker.h"
@@ -65,6 +66,9 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   /// The page was hidden or unloaded (`leaving`), or shown again: the world's foreground routine
   /// runs once for each change.
   void Foreground(bool leaving);
+  /// Hands every frame's duration, touches, leaving and coming back, and closed videos to
+  /// `recorder` (nullptr: none), so the session can be played again elsewhere.
+  void SetRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
   /// Keeps the screen lit (the Screen Wake Lock) while `on`, whenever the page is shown.
   void KeepScreenOn(bool on);
   /// A finger (the mouse is `kMouseFinger`) at a point of the page, CSS pixels from the canvas's
@@ -86,6 +90,7 @@ class WebPlatform : public Platform, public Services, public AudioOut {
 
  private:
   void UpdateView();
+  float MeasureFrame();
 
   WebOptions options_;
   CanvasDrawer drawer_;
@@ -101,6 +106,7 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   double lastFrameMs_ = 0;
   bool inForeground_ = true;
   bool screenKeptOn_ = false;
+  SessionRecorder* recorder_ = nullptr;
 };
 
 }  // namespace gloop
