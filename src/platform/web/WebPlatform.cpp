@@ -342,20 +342,10 @@ void WebPlatform::OpenUrl(const std::string& url) {
 // The browser's videos are simulated over the page: there is no service to initialise.
 void WebPlatform::InitializeAds(const std::string&) {}
 
-bool WebPlatform::IsAdReady(const std::string&) { return options_.ads && !video_.showing(); }
+bool WebPlatform::IsAdReady(const std::string&) { return video_.Ready(options_.ads); }
 
 void WebPlatform::ShowAd(const std::string&, std::function<void(AdResult)> done) {
-  if (!options_.ads) {
-    if (done) done(AdResult::Failed);
-    return;
-  }
-  // Nothing that went down on the game comes up on it after the video.
-  touches_.LiftAll();
-  video_.Show([this, done = std::move(done)](AdResult result) {
-    // It closes at the start of a frame (BeginFrame), before that frame's count goes up.
-    if (recorder_ && world_) recorder_->VideoClosed(world_->time().frameCount + 1, result);
-    if (done) done(result);
-  });
+  video_.Offer(options_.ads, touches_, recorder_, world_, std::move(done));
 }
 
 void WebPlatform::Log(const std::string& line) { gloop_web_log(line.c_str()); }
