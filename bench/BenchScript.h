@@ -8,7 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/SimScript.h"
+#include "sim/SimScript.h"
 
 namespace gloop {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/ContentCheck.h"
-#include "platform/headless/SimRunner.h"
-#include "platform/headless/SimScript.h"
+#include "sim/SimRunner.h"
+#include "sim/SimScript.h"
 #include "scenes/Scenes.h"
 
 namespace {

@@ -40,12 +40,15 @@ gloop_install_missing() {
   fi
 }
 
+# gloop_build ROOT [CMAKE ARGS...]: everything, the tests and benchmarks included, into ROOT/build/.
+# With GLOOP_BUILD_TARGET set, only that target (the game alone: GLOOP_BUILD_TARGET=gloop).
 gloop_build() {
   local root="$1"; shift
-  local jobs
+  local jobs target=()
   jobs=$(nproc 2>/dev/null || echo 2)
+  [ -n "${GLOOP_BUILD_TARGET:-}" ] && target=(--target "$GLOOP_BUILD_TARGET")
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
-    cmake --build "$root/build" -j "$jobs"
+    cmake --build "$root/build" -j "$jobs" "${target[@]}"
 }
 
 # What the browser build and its tests need: the Debian packages, then the Node packages of

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/SimRunner.h"
-#include "platform/headless/SimScript.h"
+#include "sim/SimRunner.h"
+#include "sim/SimScript.h"
 
 namespace gloop {
 

@@ -13,6 +13,7 @@ const types = {
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
 
 /// Starts the server; resolves to it once it listens (its address in `server.url`).
@@ -59,6 +60,15 @@ if (import.meta.url === `file://${process.argv[1]}`) {
     console.error('usage: node web/serve.mjs FOLDER [PORT]');
     process.exit(2);
   }
-  const server = await serve(folder, Number(port || 8000));
+  const wanted = Number(port || 8000);
+  let server;
+  try {
+    server = await serve(folder, wanted);
+  } catch (e) {
+    // A taken or forbidden port is the one likely failure here: say it in a line, not a stack.
+    if (e.code === 'EADDRINUSE') console.error(`Port ${wanted} is already in use: try another, for example ./scripts/web ${wanted + 1}`);
+    else console.error(`Cannot serve on port ${wanted}: ${e.message}`);
+    process.exit(1);
+  }
   console.log(`Gloop is served at ${server.url}  (Ctrl-C stops it)`);
 }

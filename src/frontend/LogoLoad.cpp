@@ -1,10 +1,12 @@
 #include "frontend/LogoLoad.h"
 
 #include "platform/World.h"
+#include "services/FeedbackSettings.h"
 
 namespace gloop {
 
 void LogoLoad::Start() {
+  ApplyStoredFeedback(world());
   world().time().targetFrameRate = 60;
   StartSequence(loadNextScene());
 }

@@ -9,6 +9,7 @@
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "services/FeedbackSettings.h"
 #include "services/Vibration.h"
 
 namespace gloop {
@@ -19,13 +20,11 @@ constexpr const char* kVibrationKey = "vibrationOn";
 }  // namespace
 
 void PauseMenu::Start() {
-  Store& store = world().platform().store();
-  soundOn = intToBool(store.GetInt(kSoundKey, 1));
-  vibrationOn = intToBool(store.GetInt(kVibrationKey, 1));
+  const FeedbackSettings stored = ApplyStoredFeedback(world());
+  soundOn = stored.soundOn;
+  vibrationOn = stored.vibrationOn;
   setSoundImage(soundOn);
   setVibrationImage(vibrationOn);
-  world().platform().audio().SetListenerVolume(soundOn ? kSoundOnVolume : 0.0f);
-  Vibration::setEnable(vibrationOn);
 }
 
 bool PauseMenu::isOpen() const { return pauseMenuUI && pauseMenuUI->activeSelf(); }
@@ -52,7 +51,7 @@ void PauseMenu::audioPress() {
   soundOn = !soundOn;
   setSoundImage(soundOn);
   world().platform().store().SetInt(kSoundKey, boolToInt(soundOn));
-  world().platform().audio().SetListenerVolume(soundOn ? kSoundOnVolume : 0.0f);
+  ApplySound(world(), soundOn);
 }
 
 void PauseMenu::vibratePress() {

@@ -58,9 +58,6 @@ class PauseMenu : public Component {
   static int boolToInt(bool value) { return value ? 1 : 0; }
   void setSoundImage(bool value);
   void setVibrationImage(bool value);
-
-  /// The listener volume for sound on: twice the platform's unchanged level.
-  static constexpr float kSoundOnVolume = 2.0f;
 };
 
 }  // namespace gloop

@@ -4,11 +4,13 @@
 #include "platform/Platform.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "services/FeedbackSettings.h"
 #include "services/Vibration.h"
 
 namespace gloop {
 
 void YesNoSelect::Start() {
+  ApplyStoredFeedback(world());
   world().time().targetFrameRate = 60;
   world().platform().WarmUpShaders(collection);
 }

@@ -18,8 +18,6 @@
 namespace gloop {
 
 namespace {
-// Waits compare double game time against a float duration: allow for the rounding of both.
-constexpr double kTimeEpsilon = 1e-6;
 
 // The order the steps visit components in: by object in build order, then as they were added.
 bool StepsBefore(const Component* a, const Component* b) {
@@ -88,6 +86,7 @@ Camera* World::mainCamera() const {
 
 GameObject& World::Create(std::string name, GameObject* parent) {
   auto* o = new GameObject(*this, std::move(name), nextOrder_++);
+  ++shapeChanges_;
   order_.push_back(o);
   if (parent) {
     o->parent_ = parent;
@@ -127,6 +126,7 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 }
 
 void World::MarkDestroyed(GameObject& o) {
+  ++shapeChanges_;
   o.destroyed_ = true;
   for (GameObject* c : o.children_) MarkDestroyed(*c);
 }
@@ -134,6 +134,7 @@ void World::MarkDestroyed(GameObject& o) {
 void World::Destroy(Component& component) {
   if (component.destroyPending_) return;
   component.destroyPending_ = true;
+  ++shapeChanges_;
   componentsToDestroy_.push_back(&component);
 }
 
@@ -151,6 +152,7 @@ GameObject* World::Find(std::string_view path) const {
 // ---------------------------------------------------------------- lifecycle
 
 void World::ComponentAttached(Component& c) {
+  ++shapeChanges_;
   if (building_ > 0)
     toWake_.push_back(&c);
   else
@@ -251,6 +253,10 @@ void World::ForEachStepping(const std::vector<Component*>& steppers, F&& f) {
 
 void World::Frame() {
   ++inFrame_;
+  // What the frame stores reaches the disk together, at its end: a kill leaves the store as it
+  // was before the frame or after it, never half of what one moment of play changed.
+  Store& store = platform_.store();
+  store.HoldChanges();
   float dt = platform_.BeginFrame();
   platform_.PollInput(input_);
   ++time_.frameCount;
@@ -277,6 +283,7 @@ void World::Frame() {
     if (std::find(emitters_.begin(), emitters_.end(), p) != emitters_.end()) p->Simulate(time_.deltaTime);
   platform_.Present(*this);
   EndOfFrame();
+  store.Apply();
   --inFrame_;
 }
 
@@ -373,6 +380,7 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
 
 // Drops every engine reference to components and objects about to be deleted.
 void World::Forget(const std::unordered_set<Component*>& comps, const std::unordered_set<GameObject*>& objs) {
+  ++shapeChanges_;
   auto gone = [&](Component* c) { return comps.count(c) > 0; };
   toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(), gone), toStart_.end());
   toWake_.erase(std::remove_if(toWake_.begin(), toWake_.end(), gone), toWake_.end());

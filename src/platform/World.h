@@ -64,6 +64,10 @@ class World {
   const std::vector<GameObject*>& objects() const { return order_; }
   /// How many objects have been created since the world began (freed ones included).
   uint64_t objectsCreated() const { return nextOrder_; }
+  /// Counts every object and component made, doomed or freed: while it stands still, every
+  /// object found earlier is still there with the same components, so a reader may keep what
+  /// it looked up.
+  uint64_t shapeChanges() const { return shapeChanges_; }
 
   // ---- scenes
   /// The scenes with their picture and sound recipes; valid for the world's lifetime.
@@ -161,6 +165,7 @@ class World {
   int pendingScene_ = -1;
   int building_ = 0;
   uint64_t nextOrder_ = 0;
+  uint64_t shapeChanges_ = 0;
   std::vector<GameObject*> order_;
   std::vector<Component*> toWake_;
   std::vector<Component*> toStart_;

@@ -38,6 +38,7 @@
 #include "scenes/GameSceneData.h"
 #include "scenes/GameSceneEffects.h"
 #include "scenes/GameSceneMenus.h"
+#include "frontend/Tutorial.h"
 #include "scenes/GameScenePause.h"
 #include "scenes/GameSceneShop.h"
 #include "scenes/GameSceneTexts.h"
@@ -201,6 +202,7 @@ void BuildGameScene(World& w) {
   slime.gravity = data::gravity;
   slime.minVerticalLaunch = data::minVerticalLaunch;
   slime.wallDampFactor = data::wallDampFactor;
+  slime.feel = data::slimeFeel;
   slime.slimeScale = &scaling;
 
   // The body and the tail share one material, so the slime's colour theme dresses them at once.
@@ -333,6 +335,10 @@ void BuildGameScene(World& w) {
   score.MileStones.assign(std::begin(data::MileStones), std::end(data::MileStones));
   score.MileStoneColors.assign(std::begin(data::MileStoneColors), std::end(data::MileStoneColors));
   score.milestoneMessages.assign(std::begin(data::milestoneMessages), std::end(data::milestoneMessages));
+  auto& topBand = w.Create("TopBand");
+  scene_kit::Place(topBand, data::topBand, data::topBandOrder).pivot = {0.5f, 1};
+  topBand.Get<UiRect>()->stacked = true;
+  scene_kit::Image(topBand, "topBand", data::topBandColor);
   auto& best = w.Create("HighScore");
   auto& bestLabel = uiLabel(best, data::highScoreLabel, data::highScoreColor);
   bestLabel.align = TextAlign::Left;
@@ -363,12 +369,13 @@ void BuildGameScene(World& w) {
   auto& gemLabel = w.Create("GemLabel", &walletObj);
   wallet.gemText = &uiLabel(gemLabel, data::gemLabel, data::gemLabelColor);
   wallet.gemText->align = TextAlign::Right;
+  wallet.gemText->mustRead = true;
   auto& background = w.Create("Background").Add<BackgroundControl>();
   score.background = &background;
   DeathMenu& deathMenu = BuildGameSceneMenus(w);
   BuildGameEffects(w, effects, {slimeObj, scaling, gemIcon, wallet, deathMenu});
-  BuildGameScenePause(w, slime);
-  BuildGameSceneTutorial(w, slime);
+  PauseMenu& pause = BuildGameScenePause(w, slime);
+  BuildGameSceneTutorial(w, slime).pauseMenu = &pause;
 
   // ---- the sound service and its players.
   auto& audioObj = w.Create("Audio");
@@ -387,7 +394,7 @@ void BuildGameScene(World& w) {
 
   ColorSetter& colors = BuildGameSceneColors(w);
   BuildGameSceneShop(w);
-  colors.titleLogo = &BuildGameSceneTitle(w, cam, camAnim);
+  colors.titleLogo = &BuildGameSceneTitle(w, cam, camAnim, best);
 }
 
 }  // namespace gloop

@@ -14,9 +14,9 @@
 #include "../SimRun.h"
 #include "platform/Camera.h"
 #include "platform/World.h"
-#include "platform/headless/SimRecorder.h"
-#include "platform/headless/SimRunner.h"
-#include "platform/headless/SimScript.h"
+#include "sim/SimRecorder.h"
+#include "sim/SimRunner.h"
+#include "sim/SimScript.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scenes/Scenes.h"
 

@@ -62,7 +62,25 @@ Vec2 ToScreen(World& world, Vec2 p) {
   return cam ? cam->WorldToScreen({p.x, p.y, 0}).xy() : p;
 }
 
-Sight Look(World& world) {
+void Eyes::Search(World& world) {
+  world_ = &world;
+  shape_ = world.shapeChanges();
+  slime_ = nullptr;
+  bars_ = nullptr;
+  pellets_ = nullptr;
+  tail_ = nullptr;
+  tutorial_ = nullptr;
+  for (GameObject* o : world.objects()) {
+    if (o->destroyed()) continue;
+    if (auto* c = o->Get<SlimeControl>()) slime_ = c;
+    if (auto* c = o->Get<BarControl>()) bars_ = c;
+    if (auto* c = o->Get<PelletControl>()) pellets_ = c;
+    if (auto* c = o->Get<TailControl>()) tail_ = c;
+    if (auto* c = o->Get<Tutorial>()) tutorial_ = c;
+  }
+}
+
+Sight Eyes::Look(World& world) {
   Sight s;
   s.scene = world.activeScene();
   s.dt = world.time().deltaTime;
@@ -75,20 +93,14 @@ Sight Look(World& world) {
     s.viewTop = v.top;
   }
 
-  const SlimeControl* slime = nullptr;
-  const BarControl* bars = nullptr;
-  const PelletControl* pellets = nullptr;
-  const TailControl* tail = nullptr;
-  for (GameObject* o : world.objects()) {
-    if (o->destroyed()) continue;
-    if (auto* c = o->Get<SlimeControl>()) slime = c;
-    if (auto* c = o->Get<BarControl>()) bars = c;
-    if (auto* c = o->Get<PelletControl>()) pellets = c;
-    if (auto* c = o->Get<TailControl>()) tail = c;
-    if (auto* t = o->Get<Tutorial>()) {
-      s.dragHint = t->_drag && t->_drag->activeInHierarchy();
-      s.tapHint = t->_tap && t->_tap->activeInHierarchy();
-    }
+  if (world_ != &world || shape_ != world.shapeChanges()) Search(world);
+  const SlimeControl* slime = slime_;
+  const BarControl* bars = bars_;
+  const PelletControl* pellets = pellets_;
+  const TailControl* tail = tail_;
+  if (const Tutorial* t = tutorial_) {
+    s.dragHint = t->_drag && t->_drag->activeInHierarchy();
+    s.tapHint = t->_tap && t->_tap->activeInHierarchy();
   }
   if (!slime || !bars || !slime->slimeScale) return s;
 

@@ -3,6 +3,7 @@
 // the rows on screen with their openings and rings, the pellets on screen, the hints and the
 // controls. It is read from the world after a frame and changes nothing; rows above the top of
 // the screen and the course's random numbers stay out of it.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 namespace gloop {
 
 class World;
+class SlimeControl;
+class BarControl;
+class PelletControl;
+class TailControl;
+class Tutorial;
 
 namespace bot {
 
@@ -26,18 +32,21 @@ struct RowSight {
   /// A ring that would still throw a flying slime up.
   bool ring = false;
   float ringX = 0;
+  bool operator==(const RowSight&) const = default;
 };
 
 /// A pellet or gem on screen, world units.
 struct PelletSight {
   Vec2 at;
   bool gem = false;
+  bool operator==(const PelletSight&) const = default;
 };
 
 /// A control on screen: its rectangle's centre in screen pixels.
 struct ControlSight {
   bool shown = false;
   Vec2 centre;
+  bool operator==(const ControlSight&) const = default;
 };
 
 struct Sight {
@@ -73,10 +82,29 @@ struct Sight {
   bool dragHint = false, tapHint = false;
   ControlSight promptYes;
   ControlSight offerYes, offerNo;
+  bool operator==(const Sight&) const = default;
 };
 
-/// Reads what is on screen after the last frame.
-Sight Look(World& world);
+/// Reads what is on screen after each frame. Finding the slime, the rows, the pellets, the tail
+/// and the tutorial means asking every object of the scene for each of them, which costs more
+/// than the rest of a frame of play: the eyes keep what they found until an object or a
+/// component is made or freed, and look afresh then.
+class Eyes {
+ public:
+  /// What is on screen after the last frame.
+  Sight Look(World& world);
+
+ private:
+  void Search(World& world);
+
+  const World* world_ = nullptr;
+  uint64_t shape_ = 0;
+  const SlimeControl* slime_ = nullptr;
+  const BarControl* bars_ = nullptr;
+  const PelletControl* pellets_ = nullptr;
+  const TailControl* tail_ = nullptr;
+  const Tutorial* tutorial_ = nullptr;
+};
 
 /// A world point of the gameplay plane to a screen pixel, through the main camera.
 Vec2 ToScreen(World& world, Vec2 worldPoint);

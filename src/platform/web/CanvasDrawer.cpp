@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/Art.h"
+#include "platform/CacheAging.h"
 #include "platform/Render.h"
 #include "platform/ShapeRasterizer.h"
 #include "platform/SimulatedVideo.h"
@@ -15,8 +16,6 @@
 namespace gloop {
 
 namespace {
-
-constexpr int64_t kKeepFrames = 180;
 
 // clang-format off
 EM_JS(void, gloop_canvas_open, (const char* selector), {
@@ -475,24 +474,18 @@ void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const Simulate
 }
 
 void CanvasDrawer::EndFrame() {
-  ++frame_;
-  if (frame_ % 60 != 0) return;
-  const auto stale = [&](int64_t lastUsed) { return frame_ - lastUsed > kKeepFrames; };
-  std::erase_if(entries_, [&](const auto& kv) {
-    if (!stale(kv.second.lastUsed)) return false;
-    if (kv.second.images.tinted) gloop_canvas_drop(kv.second.images.tinted);
-    if (kv.second.images.overlay) gloop_canvas_drop(kv.second.images.overlay);
-    return true;
+  EndCacheFrame(frame_, entries_, [](Entry& e) {
+    if (e.images.tinted) gloop_canvas_drop(e.images.tinted);
+    if (e.images.overlay) gloop_canvas_drop(e.images.overlay);
   });
-  std::erase_if(halos_, [&](const auto& kv) {
-    if (!stale(kv.second.lastUsed)) return false;
-    if (kv.second.id) gloop_canvas_drop(kv.second.id);
-    return true;
+  // The halos and texts age by the same frames: each is counted once, above.
+  int64_t frame = frame_ - 1;
+  EndCacheFrame(frame, halos_, [](Held& h) {
+    if (h.id) gloop_canvas_drop(h.id);
   });
-  std::erase_if(texts_, [&](const auto& kv) {
-    if (!stale(kv.second.lastUsed)) return false;
-    if (kv.second.id) gloop_canvas_text_drop(kv.second.id);
-    return true;
+  frame = frame_ - 1;
+  EndCacheFrame(frame, texts_, [](Held& t) {
+    if (t.id) gloop_canvas_text_drop(t.id);
   });
 }
 

@@ -1,0 +1,2 @@
+#include "shop/ShopItem.h"
+#include <emscripten/emscripten.h>

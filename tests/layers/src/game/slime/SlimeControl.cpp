@@ -1,0 +1,3 @@
+#include "frontend/PauseMenu.h"
+#include <SDL.h>
+#include "SlimeControl.h"

@@ -1,0 +1,2 @@
+#include "sim/SimRunner.h"
+#include "../../../nowhere/Thing.h"

@@ -1,0 +1,2 @@
+#include "game/slime/SlimeScaling.h"
+#include "game/score/ScoreTracker.h"

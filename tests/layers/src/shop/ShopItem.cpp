@@ -1,0 +1,2 @@
+#include "frontend/PauseMenu.h"
+#include "game/rewards/GemCounter.h"

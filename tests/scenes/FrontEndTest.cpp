@@ -1,0 +1,170 @@
+// The way into the game: the logo, the entry prompt and the title over the game scene.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "SimRun.h"
+#include "frontend/TitleControl.h"
+#include "platform/Ui.h"
+#include "sim/SimRunner.h"
+#include "sim/SimScript.h"
+#include "scenes/Scenes.h"
+#include "services/Vibration.h"
+
+namespace gloop {
+namespace {
+
+std::vector<std::string> Play(const std::string& text) { return PlaySimScript(text, RegisterGameScenes); }
+
+// A fresh installation, played as a player would: no scene named, so it opens on the logo; the
+// prompt follows by itself; a tap on the yes control; the title over the game until a drag.
+TEST(FrontEnd, AFirstLaunchGoesFromTheLogoThroughThePromptToTheTitleAndPlay) {
+  auto d = Play(
+      "seed 3\n"
+      "at 170 dump\n"
+      "at 200 dump\n"
+      "at 240 down 540 890\nat 242 up\n"  // the yes control, in screen pixels
+      "at 300 dump\n"
+      "at 360 down world 0 -4\nat 361 move world 0 -4.6\nat 362 move world 0 -5.2\nat 362 dump\n"
+      "at 420 dump\n"
+      "run 420\n");
+  ASSERT_EQ(d.size(), 5u);
+  EXPECT_TRUE(Has(d[0], "\"scene\":0,")) << "three seconds of logo";
+  EXPECT_TRUE(Has(d[0], "\"LogoLoad\""));
+  EXPECT_TRUE(Has(d[1], "\"scene\":1,"));
+  EXPECT_TRUE(Has(d[1], "{\"frame\":180,\"kind\":\"scene\",\"index\":1}")) << d[1];
+  EXPECT_TRUE(Has(d[1], "\"text\":\"Ready to get sticky?\""));
+  // Yes: the confirmation, then the "Load" clip's pulse and the game scene, in that order.
+  const std::string& game = d[2];
+  EXPECT_TRUE(Has(game, "\"scene\":2,")) << game;
+  const size_t select = game.find("\"clip\":\"selectSound\""), pulse = game.find("\"kind\":\"vibrate\",\"ms\":10}"),
+               load = game.find("\"kind\":\"scene\",\"index\":2}");
+  ASSERT_NE(select, std::string::npos) << game;
+  ASSERT_NE(pulse, std::string::npos) << game;
+  ASSERT_NE(load, std::string::npos) << game;
+  EXPECT_LT(select, pulse);
+  EXPECT_LT(pulse, load);
+  EXPECT_TRUE(Has(game, "{\"path\":\"Title\",\"active\":true"));
+  EXPECT_TRUE(Has(game, "\"hasTap\":false,\"hold\":false"));
+  EXPECT_TRUE(Has(game, "\"text\":\"Gloop\""));
+  // 1.2 units of pull dismisses the title in that frame, and the slime is pulled all the same.
+  EXPECT_TRUE(Has(d[3], "\"hasTap\":true")) << d[3];
+  EXPECT_TRUE(Has(d[3], "\"drag\":true"));
+  // The exit clip has played out and removed the overlay; the veil over the course is lifted.
+  EXPECT_FALSE(Has(d[4], "\"path\":\"Title")) << d[4];
+  EXPECT_FALSE(Has(d[4], "\"TitleVeil\",\"active\":true"));
+}
+
+// A player who switched sound and vibration off is not greeted by either on the next launch:
+// the store's switches hold from the logo on, before the game scene's pause menu reads them.
+TEST(FrontEnd, StoredSwitchesHoldFromTheLogoOn) {
+  auto d = Play(
+      "seed 3\nstore soundOn=0\nstore vibrationOn=0\n"
+      "at 1 dump\n"
+      "at 240 down 540 890\nat 242 up\n"
+      "at 300 dump\n"
+      "run 300\n");
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_TRUE(Has(d[0], "{\"frame\":0,\"kind\":\"volume\",\"volume\":0}")) << d[0];
+  EXPECT_TRUE(Has(d[1], "\"scene\":2,")) << "the yes was answered";
+  EXPECT_FALSE(Has(d[1], "\"kind\":\"vibrate\"")) << d[1];
+  Vibration::setEnable(true);  // the switch is process-wide
+}
+
+// No sends the app to the background, at the game's own request, and the prompt stays: the
+// player can come back and answer yes.
+TEST(FrontEnd, NoMovesTheAppToTheBackgroundAndThePromptWaits) {
+  auto d = Play(
+      "scene 1\n"
+      "at 10 press NoButton\nat 20 dump\n"
+      "at 30 press YesButton\nat 90 dump\n"
+      "run 90\n");
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_TRUE(Has(d[0], "\"kind\":\"background\",\"by\":\"game\"}")) << d[0];
+  EXPECT_TRUE(Has(d[0], "\"clip\":\"pressSound\"")) << "the press is heard";
+  EXPECT_TRUE(Has(d[0], "\"scene\":1,"));
+  EXPECT_TRUE(Has(d[1], "\"scene\":2,")) << d[1];
+}
+
+// The title's edge: the finger must go more than 1 world unit from where it was first seen.
+TEST(FrontEnd, TheTitleGoesOnlyOnceTheFingerIsMoreThanOneUnitFromItsAnchor) {
+  struct Case {
+    const char* what;
+    std::vector<float> xs;  // finger 0's x each frame at y = -1; NaN: lifted that frame
+    bool dismissed;
+  };
+  const float up = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"0.99 stays", {0, 0.99f, 0.99f}, false},
+      {"1.01 goes", {0, 1.01f}, true},
+      {"a slow drag counts from the anchor", {0, 0.3f, 0.6f, 0.9f, 1.2f}, true},
+      {"a tap held in place stays", std::vector<float>(90, 0.2f), false},
+      {"a lifted finger leaves nothing: the next is anchored afresh", {0, 0.7f, up, 0.7f, 1.4f}, false},
+      {"back and forth within the unit stays", {0, 0.9f, -0.05f, 0.9f}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::GameFixture g;
+    auto& title = g.Get<TitleControl>();
+    g.world.Frame();
+    for (float x : c.xs) {
+      if (std::isnan(x))
+        g.Release();
+      else
+        g.TouchWorld(x, -1);
+      g.world.Frame();
+    }
+    EXPECT_EQ(title.hasTap, c.dismissed);
+  }
+}
+
+TEST(FrontEnd, TheTitleShowsTheStoredBestScoreAloneAndLeavesAtTheEndOfItsExit) {
+  testing::GameFixture g;
+  EXPECT_EQ(g.world.Find("Title/Best/Number")->Get<UiLabel>()->text, "0") << "nothing stored yet";
+  EXPECT_FALSE(g.world.Find("Title/Last")->activeSelf()) << "no run has ended yet";
+  g.world.store().SetInt("HS", 42);
+  ASSERT_TRUE(g.world.LoadSceneNow(kGameScene));
+  EXPECT_EQ(g.world.Find("Title/Best/Number")->Get<UiLabel>()->text, "42");
+  // The top bar's best score would say it twice: it waits for the title to go.
+  EXPECT_FALSE(g.world.Find("HighScore")->activeSelf());
+
+  g.TouchWorld(0, -1);
+  g.world.Frame();
+  g.TouchWorld(0, -2.5f);
+  g.world.Frame();
+  ASSERT_TRUE(g.world.Find("Title")->Get<TitleControl>()->hasTap);
+  // Gone once its exit clip has played out (0.5 s), and not before; the logo has faded with the
+  // name by then.
+  g.Frames(25);
+  EXPECT_NE(g.world.Find("Title"), nullptr);
+  EXPECT_EQ(g.world.Find("Title/Logo")->Get<UiImage>()->color.a, 0);
+  EXPECT_EQ(g.world.Find("Title/Name")->Get<UiLabel>()->color.a, 0);
+  g.Frames(10);
+  EXPECT_EQ(g.world.Find("Title"), nullptr);
+  EXPECT_TRUE(g.world.Find("HighScore")->activeSelf());
+  EXPECT_EQ(g.world.Find("HighScore")->Get<UiLabel>()->text, "High Score: 42");
+}
+
+// A run's end is shown on the next title, beside the best: every way out of a run stores it.
+TEST(FrontEnd, TheNextTitleShowsTheLastRunsScoreBesideTheBest) {
+  // Caught row 1, then missed and fell; no offer with seed 1.
+  auto d = Play(
+      "seed 1\nscene 2\nstore HS=9 tut=0\n"
+      "at 31 down world 0 -4\nat 32 move world 0.05 -4.5\nat 33 move world 0.1 -5\n"
+      "at 34 move world 0.15 -5.5\nat 35 move world 0.2 -6\nat 36 move world 0.25 -6.5\nat 37 up\n"
+      "at 70 down world 0 -2\nat 71 up\nat 400 dump\nrun 400\n");
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_TRUE(Has(d[0], "\"Last\":0")) << d[0].substr(0, 300);
+  EXPECT_TRUE(Has(d[0], "{\"path\":\"Title/Last\",\"active\":true"));
+  EXPECT_TRUE(Has(d[0], "{\"path\":\"Title/Last/Number\",\"active\":true,\"position\":[0,0,0],\"scale\":[1,1,1],"
+                        "\"components\":{\"UiRect\":{},\"UiLabel\":{\"text\":\"0\"}}}"));
+  EXPECT_TRUE(Has(d[0], "\"UiLabel\":{\"text\":\"9\"}")) << "the best beside it";
+}
+
+}  // namespace
+}  // namespace gloop
