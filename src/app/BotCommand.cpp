@@ -11,6 +11,7 @@
 #include "app/Commands.h"
 #include "app/bot/BotJobs.h"
 #include "app/bot/BotReport.h"
+#include "app/bot/ChaosDriver.h"
 
 namespace gloop {
 
@@ -18,6 +19,7 @@ namespace {
 
 const char* kBotHelp = R"(usage: gloop bot --runs N [--seed S] [--policy careful|random] [--jobs J]
                  [--csv FILE] [--dump-dir DIR]
+       gloop bot --policy chaos [--kills N] ...   (gloop bot --policy chaos --help)
 
 Plays the game headlessly, run after run, on the real scenes: each run is a fresh
 launch from the logo, says yes to the prompt, drags the title away (the first run
@@ -58,6 +60,10 @@ bool ParseNumber(const char* text, long long lo, long long hi, long long& out) {
 }  // namespace
 
 int RunBotCommand(int argc, char** argv) {
+  // The chaos player kills and relaunches the game: a driver of its own, with options of its own.
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--policy" && std::string(argv[i + 1]) == "chaos")
+      return bot::RunChaosCommand(argc, argv);
   bot::BotOptions options;
   std::string csvPath;
   bool haveRuns = false;
