@@ -48,15 +48,6 @@ int Usage() {
   return 2;
 }
 
-bool ParseNumber(const char* text, long long lo, long long hi, long long& out) {
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
-
 }  // namespace
 
 int RunBotCommand(int argc, char** argv) {
@@ -85,14 +76,14 @@ int RunBotCommand(int argc, char** argv) {
     }
     const char* value = argv[++i];
     long long n = 0;
-    if (a == "--runs" && ParseNumber(value, 1, 100000000, n)) {
+    if (a == "--runs" && bot::ParseNumber(value, 1, 100000000, n)) {
       options.runs = static_cast<int32_t>(n);
       haveRuns = true;
-    } else if (a == "--seed" && ParseNumber(value, 0, 4294967295LL, n)) {
+    } else if (a == "--seed" && bot::ParseNumber(value, 0, 4294967295LL, n)) {
       options.seed = static_cast<uint32_t>(n);
-    } else if (a == "--jobs" && ParseNumber(value, 1, 256, n)) {
+    } else if (a == "--jobs" && bot::ParseNumber(value, 1, 256, n)) {
       options.jobs = static_cast<int>(n);
-    } else if (a == "--minutes" && ParseNumber(value, 1, 100000, n)) {
+    } else if (a == "--minutes" && bot::ParseNumber(value, 1, 100000, n)) {
       options.secondsLimit = 60.0f * static_cast<float>(n);
     } else if (a == "--policy" && bot::ParsePolicy(value, options.policy)) {
     } else if (a == "--csv" && *value) {

@@ -185,7 +185,9 @@ of every run ended or left is kept, and that no run is stuck.
 Exit codes: 0 no violation, 1 a violation or a failure, 2 bad options.
 )";
 
-bool Number(const char* text, long long lo, long long hi, long long& out) {
+}  // namespace
+
+bool ParseNumber(const char* text, long long lo, long long hi, long long& out) {
   char* end = nullptr;
   errno = 0;
   const long long v = std::strtoll(text, &end, 10);
@@ -193,8 +195,6 @@ bool Number(const char* text, long long lo, long long hi, long long& out) {
   out = v;
   return true;
 }
-
-}  // namespace
 
 int RunChaosCommand(int argc, char** argv) {
   ChaosOptions options;
@@ -212,13 +212,13 @@ int RunChaosCommand(int argc, char** argv) {
     const char* value = argv[++i];
     long long n = 0;
     if (a == "--policy" && std::string(value) == "chaos") {
-    } else if (a == "--kills" && Number(value, 1, 100000000, n)) {
+    } else if (a == "--kills" && ParseNumber(value, 1, 100000000, n)) {
       options.kills = n;
-    } else if (a == "--seed" && Number(value, 0, 4294967295LL, n)) {
+    } else if (a == "--seed" && ParseNumber(value, 0, 4294967295LL, n)) {
       options.seed = static_cast<uint32_t>(n);
-    } else if (a == "--lives" && Number(value, 1, 100000, n)) {
+    } else if (a == "--lives" && ParseNumber(value, 1, 100000, n)) {
       options.livesPerPlayer = static_cast<int>(n);
-    } else if (a == "--longest-life" && Number(value, kShortestLife, 10000000, n)) {
+    } else if (a == "--longest-life" && ParseNumber(value, kShortestLife, 10000000, n)) {
       options.longestLife = n;
     } else if (a == "--data-dir" && *value) {
       options.dataDir = value;
