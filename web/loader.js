@@ -119,6 +119,19 @@
       Module._free(out);
       return p;
     },
+    /// Every interface element shown, in drawing order: its object's path and its rectangle on
+    /// the page (CSS pixels from the canvas's corner: x, y, w, h).
+    interface() {
+      return JSON.parse(Module.UTF8ToString(Module._gloop_web_interface()));
+    },
+    /// The screen's safe-area insets as the game has them: view pixels from each edge.
+    safeArea() {
+      const out = Module._malloc(16);
+      Module._gloop_web_safe_area(out);
+      const [left, top, right, bottom] = Module.HEAPF32.slice(out >> 2, (out >> 2) + 4);
+      Module._free(out);
+      return { left, top, right, bottom };
+    },
     /// Milliseconds from the page's start to its first drawn frame (0 until then).
     firstFrameMs() {
       return (window.Module && Module.gloopFirstFrameAt) || 0;

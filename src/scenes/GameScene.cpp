@@ -202,6 +202,7 @@ void BuildGameScene(World& w) {
   slime.gravity = data::gravity;
   slime.minVerticalLaunch = data::minVerticalLaunch;
   slime.wallDampFactor = data::wallDampFactor;
+  slime.feel = data::slimeFeel;
   slime.slimeScale = &scaling;
 
   // The body and the tail share one material, so the slime's colour theme dresses them at once.

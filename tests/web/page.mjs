@@ -168,6 +168,31 @@ export function hide(page) {
   });
 }
 
+/// The page shown again, as a phone shows an app it comes back to.
+export function show(page) {
+  return page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+
+/// The page rectangle of the interface element at `path` (see gloopTest.interface).
+export async function element(page, path) {
+  const e = (await page.evaluate(() => gloopTest.interface())).find((x) => x.path === path);
+  if (!e) throw new Error('no interface element ' + path);
+  return e;
+}
+
+/// A touch down and up in the middle of the interface element at `path`, a frame apart.
+export async function press(game, path) {
+  const e = await element(game.page, path);
+  await touch(game, 'touchStart', { x: e.x + e.w / 2, y: e.y + e.h / 2 });
+  await frames(game.page, 1);
+  await touch(game, 'touchEnd');
+  await frames(game.page, 1);
+}
+
 /// The native `gloop sim` dumps of a script.
 export function nativeSim(text) {
   const script = resolve(webBuild, 'native-run.sim');

@@ -16,6 +16,7 @@
 
 #include "app/bot/BotRun.h"
 #include "app/bot/ChaosPolicy.h"
+#include "platform/FloatText.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/StoreFormat.h"
@@ -187,15 +188,6 @@ Exit codes: 0 no violation, 1 a violation or a failure, 2 bad options.
 
 }  // namespace
 
-bool ParseNumber(const char* text, long long lo, long long hi, long long& out) {
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
-
 int RunChaosCommand(int argc, char** argv) {
   ChaosOptions options;
   for (int i = 1; i < argc; ++i) {
@@ -210,15 +202,15 @@ int RunChaosCommand(int argc, char** argv) {
       return 2;
     }
     const char* value = argv[++i];
-    long long n = 0;
+    int64_t n = 0;
     if (a == "--policy" && std::string(value) == "chaos") {
-    } else if (a == "--kills" && ParseNumber(value, 1, 100000000, n)) {
+    } else if (a == "--kills" && ReadWholeNumber(value, 1, 100000000, n)) {
       options.kills = n;
-    } else if (a == "--seed" && ParseNumber(value, 0, 4294967295LL, n)) {
+    } else if (a == "--seed" && ReadWholeNumber(value, 0, 4294967295LL, n)) {
       options.seed = static_cast<uint32_t>(n);
-    } else if (a == "--lives" && ParseNumber(value, 1, 100000, n)) {
+    } else if (a == "--lives" && ReadWholeNumber(value, 1, 100000, n)) {
       options.livesPerPlayer = static_cast<int>(n);
-    } else if (a == "--longest-life" && ParseNumber(value, kShortestLife, 10000000, n)) {
+    } else if (a == "--longest-life" && ReadWholeNumber(value, kShortestLife, 10000000, n)) {
       options.longestLife = n;
     } else if (a == "--data-dir" && *value) {
       options.dataDir = value;

@@ -27,9 +27,6 @@ ChaosTally RunChaos(const ChaosOptions& options);
 /// The report: kills, relaunches, commits checked and breaches of each rule, with examples.
 std::string ChaosReport(const ChaosTally& tally);
 
-/// An option's value as a whole number from `lo` to `hi`; false for anything else.
-bool ParseNumber(const char* text, long long lo, long long hi, long long& out);
-
 /// `gloop bot --policy chaos ...`; the exit code.
 int RunChaosCommand(int argc, char** argv);
 

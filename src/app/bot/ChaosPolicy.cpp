@@ -9,6 +9,7 @@
 
 #include "app/bot/BotPolicy.h"
 #include "app/bot/BotSight.h"
+#include "app/bot/HumanPolicy.h"
 #include "frontend/PauseMenu.h"
 #include "game/rewards/DeathMenu.h"
 #include "game/rewards/GemCounter.h"
@@ -34,7 +35,7 @@ constexpr int kPressFrames = 3;
 constexpr float kBackgroundChance = 1.0f / 1500, kShopChance = 1.0f / 2000, kPauseChance = 1.0f / 1500,
                 kStallChance = 1.0f / 2500, kBuyChance = 1.0f / 20;
 constexpr float kHintRestlessness = 25;
-constexpr float kCarefulShare = 0.6f;
+constexpr float kCarefulShare = 0.4f, kHumanShare = 0.3f;
 // A phone may kill an app as soon as it is out of sight.
 constexpr float kKilledAwayChance = 0.4f;
 // Frames as long as a stalled phone's: the window's clamp, and twice it.
@@ -52,10 +53,13 @@ class Life {
   explicit Life(const ChaosLifeSetup& setup)
       : setup_(setup), rng_(setup.seed), platform_(kFrame, OpenStore(setup)), world_(platform_, setup.seed) {
     RegisterGameScenes(world_.scenes());
-    // Some lives play carefully and climb to the milestones; the others flail and die, and
-    // meet the death menu's offer.
-    policy_ =
-        MakePolicy(rng_.Value() < kCarefulShare ? PolicyKind::careful : PolicyKind::random, setup.seed ^ 0x9e3779b9u);
+    // Some lives play carefully and climb to the milestones, some as a person plays; the others
+    // flail and die, and meet the death menu's offer.
+    const float pick = rng_.Value();
+    const PolicyKind kind = pick < kCarefulShare                 ? PolicyKind::careful
+                            : pick < kCarefulShare + kHumanShare ? PolicyKind::human
+                                                                 : PolicyKind::random;
+    policy_ = MakePolicy(kind, setup.seed ^ 0x9e3779b9u, HumanTraits{});
   }
 
   [[noreturn]] void Play() {
