@@ -10,6 +10,7 @@
 #include "app/Commands.h"
 #include "app/bot/BotJobs.h"
 #include "app/bot/BotReport.h"
+#include "app/bot/ChaosDriver.h"
 #include "app/bot/HumanPolicy.h"
 #include "platform/FloatText.h"
 
@@ -20,6 +21,7 @@ namespace {
 const char* kBotHelp = R"(usage: gloop bot --runs N [--seed S] [--policy careful|random|human] [--jobs J]
                  [--skill novice|practiced|skilled] [--human KEY=VALUE,...]
                  [--minutes M] [--csv FILE] [--dump-dir DIR]
+       gloop bot --policy chaos [--kills N] ...   (gloop bot --policy chaos --help)
 
 Plays the game headlessly, run after run, on the real scenes: each run is a fresh
 launch from the logo, says yes to the prompt, drags the title away (the first run
@@ -181,6 +183,10 @@ void PrintReport(const BotRequest& r, const std::vector<bot::RunResult>& runs, d
 }  // namespace
 
 int RunBotCommand(int argc, char** argv) {
+  // The chaos player kills and relaunches the game: a driver of its own, with options of its own.
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--policy" && std::string(argv[i + 1]) == "chaos")
+      return bot::RunChaosCommand(argc, argv);
   BotRequest request;
   if (int rc = ReadBotRequest(argc, argv, request); rc != kGoOn) return rc;
   std::ofstream csv;
