@@ -14,6 +14,11 @@ const shots = [
   { name: 'title', query: 'scene=2&seed=3', frames: 20, items: fresh },
   { name: 'mid-flight', query: 'scene=2&seed=3', script: 'catch.sim', frames: 70, items: fresh },
   { name: 'after-catch', query: 'scene=2&seed=3', script: 'catch.sim', frames: 130, items: fresh },
+  // The glowing and crystal colours beside the desktop's pictures of the same scripts.
+  { name: 'colour-glowing', query: 'scene=2&seed=3', frames: 20, items: { 'gloop.store': 'gloop-store 1\nColor=12' } },
+  { name: 'colour-crystal', query: 'scene=2&seed=3', frames: 20, items: { 'gloop.store': 'gloop-store 1\nColor=16' } },
+  { name: 'colour-crystal-flight', query: 'scene=2&seed=3', script: 'colour-crystal.sim', frames: 70,
+    items: { 'gloop.store': 'gloop-store 1\nColor=16' } },
   { name: 'shop', query: 'scene=3&seed=1', frames: 40, items: { 'gloop.store': 'gloop-store 1\nGems=250' } },
   // A phone with a notch 47 px deep and a home indicator 34 px high (shaded in the picture): the
   // interface keeps clear of them, the course runs on under them.
