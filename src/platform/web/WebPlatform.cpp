@@ -102,6 +102,10 @@ EM_JS(void, gloop_web_vibrate, (int ms), {
   if (navigator.vibrate) navigator.vibrate(ms);
 });
 
+EM_JS(void, gloop_web_vibrate_pattern, (const int32_t* steps, int count), {
+  if (navigator.vibrate) navigator.vibrate(Array.from(HEAP32.subarray(steps >> 2, (steps >> 2) + count)));
+});
+
 EM_JS(void, gloop_web_open_tab, (const char* url), {
   window.open(UTF8ToString(url), '_blank', 'noopener');
 });
@@ -324,6 +328,14 @@ void WebPlatform::KeepScreenOn(bool on) {
 
 void WebPlatform::Vibrate(long milliseconds) {
   if (milliseconds > 0) gloop_web_vibrate(static_cast<int>(std::min(milliseconds, 10000L)));
+}
+
+// The browser takes on and off times from an "on", and repeats nothing itself: the pattern is
+// laid out for it, repeated to the ten seconds a browser plays at most.
+void WebPlatform::VibratePattern(const std::vector<long>& pattern, int repeat) {
+  std::vector<int32_t> steps;
+  for (long ms : RumbleSteps(pattern, repeat, 10000)) steps.push_back(static_cast<int32_t>(ms));
+  if (!steps.empty()) gloop_web_vibrate_pattern(steps.data(), static_cast<int>(steps.size()));
 }
 
 void WebPlatform::CancelVibration() { gloop_web_vibrate(0); }
