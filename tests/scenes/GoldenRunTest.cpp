@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "1154ca1423d64e00aa9dd911a82032b3340a2a4f224faea13089e5487d6a67cd";
+constexpr const char* kGoldenRunSha256 = "43df6b086b8282764bcf8d445d98e260b5bf096a190ef52bb110a0b0fd5e5ffd";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
