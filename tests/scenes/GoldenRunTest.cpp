@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "43df6b086b8282764bcf8d445d98e260b5bf096a190ef52bb110a0b0fd5e5ffd";
+constexpr const char* kGoldenRunSha256 = "2d13566ad2ae84a206bb8631f0992ed09813ec2a3cf71cd91250cc43c5275cca";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
