@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "1154ca1423d64e00aa9dd911a82032b3340a2a4f224faea13089e5487d6a67cd";
+constexpr const char* kGoldenRunSha256 = "23c7c8d47d471a9efd91dc053313c734d5bcfd1d4153b310ca3cac5afb181c45";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
