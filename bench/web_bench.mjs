@@ -25,7 +25,7 @@ const width = 390, height = 844, scale = 3;
 // Every animation frame's time and the work done in its callbacks, kept in the page.
 const recorder = () => {
   const times = new Float64Array(1 << 16), work = new Float64Array(1 << 16);
-  const rec = { n: 0, times, work, first: 0 };
+  const rec = { n: 0, times, work, first: 0, picture: false, firstPicture: 0 };
   window.gloopBench = rec;
   const raf = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (cb) => raf((t) => {
@@ -38,7 +38,15 @@ const recorder = () => {
       ++rec.n;
     }
     if (!rec.first) rec.first = end;
+    if (rec.picture && !rec.firstPicture) rec.firstPicture = end;
   });
+  // The first frame that puts a picture on the page's canvas (the game's logo fades in from
+  // nothing, so its first frames draw none).
+  const drawImage = CanvasRenderingContext2D.prototype.drawImage;
+  CanvasRenderingContext2D.prototype.drawImage = function (...a) {
+    if (!rec.picture && this.canvas.isConnected && this.globalAlpha > 0) rec.picture = true;
+    return drawImage.apply(this, a);
+  };
 };
 
 // A page that does what any game must each frame: fill the canvas and copy a picture the size
@@ -141,18 +149,24 @@ try {
       await game.context.close();
     }
   }
-  // The first frames after a navigation: the game's first (the logo scene) and the floor's.
-  const firsts = { game: [], floor: [] };
+  // The first frames after a navigation: the game's first (the logo scene's background), the
+  // first with the logo's pictures in it, and the floor's first.
+  const firsts = { game: [], logo: [], floor: [] };
   for (let i = 0; i < launches; ++i) {
-    for (const [kind, url] of [['game', env.url], ['floor', floorServer.url]]) {
-      const p = await newPage(env, null);
-      await p.page.goto(url);
-      await p.page.waitForFunction(() => window.gloopBench && window.gloopBench.first > 0, null, { timeout: 30000 });
-      firsts[kind].push(await p.page.evaluate(() => window.gloopBench.first));
-      await p.context.close();
-    }
+    const game = await newPage(env, null);
+    await game.page.goto(env.url);
+    await game.page.waitForFunction(() => window.gloopBench.firstPicture > 0, null, { timeout: 30000 });
+    const at = await game.page.evaluate(() => [window.gloopBench.first, window.gloopBench.firstPicture]);
+    firsts.game.push(at[0]);
+    firsts.logo.push(at[1]);
+    await game.context.close();
+    const floor = await newPage(env, null);
+    await floor.page.goto(floorServer.url);
+    await floor.page.waitForFunction(() => window.gloopBench && window.gloopBench.first > 0, null, { timeout: 30000 });
+    firsts.floor.push(await floor.page.evaluate(() => window.gloopBench.first));
+    await floor.context.close();
   }
-  for (const kind of ['game', 'floor'])
+  for (const kind of Object.keys(firsts))
     console.log(`first ${kind} p50=${percentile(firsts[kind], 50).toFixed(0)} p90=${percentile(firsts[kind], 90).toFixed(0)}`);
 } finally {
   await new Promise((ok) => floorServer.close(ok));

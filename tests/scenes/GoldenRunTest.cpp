@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "23c7c8d47d471a9efd91dc053313c734d5bcfd1d4153b310ca3cac5afb181c45";
+constexpr const char* kGoldenRunSha256 = "2d13566ad2ae84a206bb8631f0992ed09813ec2a3cf71cd91250cc43c5275cca";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {

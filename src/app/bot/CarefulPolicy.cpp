@@ -14,9 +14,9 @@ namespace {
 namespace data = game_scene;
 
 // The slime's gravity setting times this is its fall in world units per second squared.
-constexpr float kGravityScale = 62.5f;
+constexpr float kGravityScale = SlimeControl::kGravityScale;
 // A tap catches within half the slime's size plus this of a row; the bot keeps some of it spare.
-constexpr float kCatchReach = 0.15f;
+constexpr float kCatchReach = data::slimeFeel.catchReach;
 constexpr float kReachSpare = 0.1f;
 // Room kept to an opening's edge when judging where the slime will be, and when tapping.
 constexpr float kAimSpare = 0.25f;

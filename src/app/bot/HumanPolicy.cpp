@@ -17,7 +17,7 @@ namespace {
 namespace data = game_scene;
 
 // A tap catches within half the slime's size plus this of a row.
-constexpr float kCatchReach = 0.15f;
+constexpr float kCatchReach = data::slimeFeel.catchReach;
 // A player taps over a bar, not over its very end.
 constexpr float kBarSpare = 0.08f;
 // The finger taps here (world y), down for a few frames.

@@ -159,15 +159,12 @@ EM_JS(void, gloop_canvas_begin, (float br, float bg, float bb, float cr, float c
   ctx.imageSmoothingQuality = 'low';
 });
 
-// `drewPicture`: the frame drew a picture (the logo's first frame is the first that does).
-EM_JS(void, gloop_canvas_end, (int drewPicture), {
+EM_JS(void, gloop_canvas_end, (), {
   const g = Module.gloopCanvas;
   g.ctx.restore();
   g.alpha = 1;
   g.light = false;
-  const now = performance.now();
-  if (!Module.gloopFirstFrameAt) Module.gloopFirstFrameAt = now;
-  if (drewPicture && !Module.gloopFirstPictureAt) Module.gloopFirstPictureAt = now;
+  if (!Module.gloopFirstFrameAt) Module.gloopFirstFrameAt = performance.now();
 });
 
 // A picture centred at cx, cy, w x h, turned and mirrored, its tinted layer multiplied by r, g,
@@ -405,7 +402,6 @@ void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<Draw
     // A picture still faded out (the logo's, as it starts) is made now, ready for when it shows.
     const Images images = Get(library, *op.name, at.w, at.h);
     if (!images.tinted || c.a <= 0) continue;
-    drewPicture_ = true;
     const float cx = op.x + op.w * 0.5f, cy = op.y + op.h * 0.5f;
     gloop_canvas_picture(images.tinted, images.overlay, cx, cy, at.w, at.h, static_cast<float>(at.angle), at.flipX,
                          at.flipY, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), c.a);
@@ -456,7 +452,6 @@ void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const Simulate
   const DrawFrame& frame = frames_.Build(world, vw, vh);
   const Color& b = kBorderColor;
   const Color& bg = frame.background;
-  drewPicture_ = false;
   gloop_canvas_begin(b.r, b.g, b.b, bg.r, bg.g, bg.b, x, y, w, h);
   // The world, each part with its own glow; the interface itself does not glow.
   auto drawWorld = [&](const std::vector<DrawOp>& ops) {
@@ -468,7 +463,7 @@ void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const Simulate
   drawWorld(frame.world);
   DrawOps(library, frame.interface, false);
   drawWorld(frame.over);
-  gloop_canvas_end(drewPicture_ ? 1 : 0);
+  gloop_canvas_end();
   if (video.showing()) gloop_canvas_video(x, y, w, h, video.elapsed(), SimulatedVideo::kLength);
   EndFrame();
 }

@@ -93,7 +93,6 @@ class CanvasDrawer {
   int haloMargin_ = 1, haloShares_ = 1;
   DrawFrameBuilder frames_;
   int64_t frame_ = 0;
-  bool drewPicture_ = false;
 };
 
 }  // namespace gloop
