@@ -47,6 +47,13 @@
     return out;
   }
 
+  // Once the game runs, the service worker keeps a copy of it for the next launch without a
+  // network; it waits until then so as not to share the first load's bandwidth.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.log('gloop: no offline copy: ' + e.message));
+  }
+
   // The page is the game's alone: no zoom, no scroll, no menu under a long press.
   for (const t of ['gesturestart', 'dblclick', 'contextmenu']) document.addEventListener(t, (e) => e.preventDefault());
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
@@ -63,7 +70,10 @@
         wasmBinary: wasm,
         print: (s) => console.log(s),
         printErr: (s) => console.log(s),
-        onRuntimeInitialized: () => loader.classList.add('done'),
+        onRuntimeInitialized: () => {
+          loader.classList.add('done');
+          keepOffline();
+        },
       };
       const script = document.createElement('script');
       script.src = 'gloop.js';
@@ -108,6 +118,19 @@
       const p = { x: Module.HEAPF32[out >> 2], y: Module.HEAPF32[(out >> 2) + 1] };
       Module._free(out);
       return p;
+    },
+    /// Every interface element shown, in drawing order: its object's path and its rectangle on
+    /// the page (CSS pixels from the canvas's corner: x, y, w, h).
+    interface() {
+      return JSON.parse(Module.UTF8ToString(Module._gloop_web_interface()));
+    },
+    /// The screen's safe-area insets as the game has them: view pixels from each edge.
+    safeArea() {
+      const out = Module._malloc(16);
+      Module._gloop_web_safe_area(out);
+      const [left, top, right, bottom] = Module.HEAPF32.slice(out >> 2, (out >> 2) + 4);
+      Module._free(out);
+      return { left, top, right, bottom };
     },
     /// Milliseconds from the page's start to its first drawn frame (0 until then).
     firstFrameMs() {

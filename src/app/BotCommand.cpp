@@ -1,6 +1,5 @@
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,27 +10,46 @@
 #include "app/Commands.h"
 #include "app/bot/BotJobs.h"
 #include "app/bot/BotReport.h"
+#include "app/bot/HumanPolicy.h"
+#include "platform/FloatText.h"
 
 namespace gloop {
 
 namespace {
 
-const char* kBotHelp = R"(usage: gloop bot --runs N [--seed S] [--policy careful|random] [--jobs J]
-                 [--csv FILE] [--dump-dir DIR]
+const char* kBotHelp = R"(usage: gloop bot --runs N [--seed S] [--policy careful|random|human] [--jobs J]
+                 [--skill novice|practiced|skilled] [--human KEY=VALUE,...]
+                 [--minutes M] [--csv FILE] [--dump-dir DIR]
 
 Plays the game headlessly, run after run, on the real scenes: each run is a fresh
 launch from the logo, says yes to the prompt, drags the title away (the first run
 is a new player's and follows the tutorial), plays until the slime dies, answers
 the death menu's offer (about half of them taken, by the bot's own coin) and ends
 when the death menu has loaded the game again. Then it prints a table: scores,
-gems, jumps, run length, deaths by cause, milestones and the simulation speed.
+gems, jumps, run length, deaths by cause (a tap mistimed or over an opening, a
+pull too weak to reach the next row, a slime shrunk too small, a fall), how many
+runs live 1, 3 and 10 minutes, deaths per jump by minute and by score band, the
+first milestone, the slime's size at 10, 60 and 300 s, the gems a minute earns,
+milestones and the simulation speed.
 
   --runs N        how many runs (1 or more)
   --seed S        the bot's seed (0..4294967295, default 1); run i plays with a
                   seed made from S and i alone, so the table is the same for any J
   --policy P      careful (default): aims with what a player sees, the slime, the
                   rows on screen and their openings, the pellets; random: drags
-                  and taps at random moments
+                  and taps at random moments; human: sees what careful sees and
+                  wants what it wants, with a person's hands (--skill, --human)
+  --skill K       how the human player errs (default practiced):
+                    novice     taps spread 90 ms, a quarter of them late,
+                               pulls off by 15 %
+                    practiced  taps spread 40 ms, pulls off by 10 %
+                    skilled    taps spread 20 ms, pulls off by 10 %
+  --human LIST    KEY=VALUE pairs over the skill's: react=MIN-MAX (seconds before
+                  a pull), tap (spread of a tap, s), pull (spread of a pull's
+                  length, share), aim (spread of its direction, radians),
+                  hesitate (odds a pull is let go early), late (odds a tap comes
+                  0.1-0.3 s late), blind=T (sees nothing of the course: pulls in
+                  full and taps T s after each release)
   --jobs J        runs side by side in J child processes (default 1)
   --minutes M     game time a run may last before it is cut short (default 10)
   --csv FILE      one row a run, the process's peak memory after it included
@@ -46,21 +64,15 @@ int Usage() {
   return 2;
 }
 
-bool ParseNumber(const char* text, long long lo, long long hi, long long& out) {
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
-
 }  // namespace
 
 int RunBotCommand(int argc, char** argv) {
   bot::BotOptions options;
   std::string csvPath;
   bool haveRuns = false;
+  // The skill sets every trait; the pairs of --human then change some, whatever the order.
+  std::string skill = "practiced", traits, fault;
+  bot::HumanTraits overrides;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -68,7 +80,7 @@ int RunBotCommand(int argc, char** argv) {
       return 0;
     }
     const bool valued = a == "--runs" || a == "--seed" || a == "--policy" || a == "--jobs" || a == "--csv" ||
-                        a == "--minutes" || a == "--dump-dir";
+                        a == "--minutes" || a == "--dump-dir" || a == "--skill" || a == "--human";
     if (!valued) {
       std::fprintf(stderr, "gloop bot: unknown option %s\n", a.c_str());
       return Usage();
@@ -78,17 +90,21 @@ int RunBotCommand(int argc, char** argv) {
       return Usage();
     }
     const char* value = argv[++i];
-    long long n = 0;
-    if (a == "--runs" && ParseNumber(value, 1, 100000000, n)) {
+    int64_t n = 0;
+    if (a == "--runs" && ReadWholeNumber(value, 1, 100000000, n)) {
       options.runs = static_cast<int32_t>(n);
       haveRuns = true;
-    } else if (a == "--seed" && ParseNumber(value, 0, 4294967295LL, n)) {
+    } else if (a == "--seed" && ReadWholeNumber(value, 0, 4294967295LL, n)) {
       options.seed = static_cast<uint32_t>(n);
-    } else if (a == "--jobs" && ParseNumber(value, 1, 256, n)) {
+    } else if (a == "--jobs" && ReadWholeNumber(value, 1, 256, n)) {
       options.jobs = static_cast<int>(n);
-    } else if (a == "--minutes" && ParseNumber(value, 1, 100000, n)) {
+    } else if (a == "--minutes" && ReadWholeNumber(value, 1, 100000, n)) {
       options.secondsLimit = 60.0f * static_cast<float>(n);
     } else if (a == "--policy" && bot::ParsePolicy(value, options.policy)) {
+    } else if (a == "--skill" && bot::ParseSkill(value, options.human)) {
+      skill = value;
+    } else if (a == "--human" && bot::ParseTraits(value, overrides, fault)) {
+      traits = value;
     } else if (a == "--csv" && *value) {
       csvPath = value;
     } else if (a == "--dump-dir" && *value) {
@@ -98,6 +114,8 @@ int RunBotCommand(int argc, char** argv) {
       return Usage();
     }
   }
+  bot::ParseSkill(skill, options.human);
+  if (!traits.empty()) bot::ParseTraits(traits, options.human, fault);
   if (!haveRuns) {
     std::fputs("gloop bot: --runs is needed\n", stderr);
     return Usage();
@@ -131,6 +149,13 @@ int RunBotCommand(int argc, char** argv) {
   int64_t frames = 0;
   for (const bot::RunResult& r : runs) frames += r.frames;
   std::fputs(bot::Table(runs, options.policy, options.seed).c_str(), stdout);
+  if (options.policy == bot::PolicyKind::human) {
+    const bot::HumanTraits& h = options.human;
+    std::printf("player        %s: react %.2f-%.2f s, tap %.3f s, pull %.2f, aim %.3f, hesitate %.2f, late %.2f",
+                skill.c_str(), h.reactMin, h.reactMax, h.tap, h.pull, h.aim, h.hesitate, h.late);
+    if (h.blind > 0) std::printf(", blind %.2f s", h.blind);
+    std::printf("\n");
+  }
   // Timing is the one line that differs from one machine (or one load) to the next.
   std::printf("simulation    %lld frames in %.2f s on %d job%s: %.0f frames/s\n", static_cast<long long>(frames), wall,
               std::min(options.jobs, options.runs), options.jobs > 1 ? "s" : "",

@@ -1,6 +1,5 @@
 // `gloop` without `sim`: the game in a window, or a screenshot of a scene rendered offscreen.
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,14 +14,15 @@
 
 #include "app/Commands.h"
 #include "platform/Camera.h"
+#include "platform/FloatText.h"
 #include "platform/Store.h"
 #include "platform/StoreFormat.h"
 #include "platform/World.h"
-#include "sim/SimRecorder.h"
-#include "sim/SimScript.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scenes/Scenes.h"
+#include "sim/SimRecorder.h"
+#include "sim/SimScript.h"
 
 namespace gloop {
 
@@ -63,23 +63,6 @@ int Usage() {
   return 2;
 }
 
-bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0' || errno != 0 || v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
-
-bool ParseFloat(const std::string& s, float& out) {
-  char* end = nullptr;
-  float v = std::strtof(s.c_str(), &end);
-  if (s.empty() || *end != '\0' || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
-
 struct Options {
   std::string screenshot, dataDir, font, script, record;
   int scene = kLogoScene;
@@ -98,7 +81,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
   auto need = [&](int i, int n) { return i + n < argc; };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    long long v = 0;
+    int64_t v = 0;
     if (a == "--help" || a == "-h") {
       std::fputs(kHelp, stdout);
       return -1;
@@ -114,14 +97,14 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.record = argv[++i];
     } else if (a == "--script" && need(i, 1)) {
       o.script = argv[++i];
-    } else if (a == "--scene" && need(i, 1) && ParseInt(argv[i + 1], 0, 1000, v)) {
+    } else if (a == "--scene" && need(i, 1) && ReadWholeNumber(argv[i + 1], 0, 1000, v)) {
       o.scene = static_cast<int>(v);
       o.sceneSet = true;
       ++i;
-    } else if (a == "--frames" && need(i, 1) && ParseInt(argv[i + 1], 1, 1000000, v)) {
+    } else if (a == "--frames" && need(i, 1) && ReadWholeNumber(argv[i + 1], 1, 1000000, v)) {
       o.frames = v;
       ++i;
-    } else if (a == "--seed" && need(i, 1) && ParseInt(argv[i + 1], 0, 4294967295LL, v)) {
+    } else if (a == "--seed" && need(i, 1) && ReadWholeNumber(argv[i + 1], 0, 4294967295LL, v)) {
       o.seed = static_cast<uint32_t>(v);
       o.seedSet = true;
       ++i;
@@ -137,7 +120,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--store" && need(i, 1)) {
       std::string kv = argv[++i];
       size_t eq = kv.rfind('=');
-      if (eq == std::string::npos || eq == 0 || !ParseInt(kv.substr(eq + 1), INT32_MIN, INT32_MAX, v)) {
+      if (eq == std::string::npos || eq == 0 || !ReadWholeNumber(kv.substr(eq + 1), INT32_MIN, INT32_MAX, v)) {
         std::fprintf(stderr, "gloop: --store wants KEY=VALUE with a whole number, not '%s'\n", kv.c_str());
         return 2;
       }
@@ -146,7 +129,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
         return 2;
       }
       o.store.emplace_back(kv.substr(0, eq), static_cast<int32_t>(v));
-    } else if (a == "--touch" && need(i, 2) && ParseInt(argv[i + 1], 1, 1000000, v)) {
+    } else if (a == "--touch" && need(i, 2) && ReadWholeNumber(argv[i + 1], 1, 1000000, v)) {
       SimAction t;
       t.frame = v;
       std::string kind = argv[i + 2];
@@ -161,7 +144,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
           ++i;
           x = argv[i + 1];
         }
-        if (!ParseFloat(x, t.point.x) || !ParseFloat(argv[i + 2], t.point.y)) {
+        if (!ReadNumber(x, t.point.x) || !ReadNumber(argv[i + 2], t.point.y)) {
           std::fprintf(stderr, "gloop: --touch %s wants X Y\n", kind.c_str());
           return 2;
         }

@@ -1,5 +1,6 @@
 #include "frontend/Tutorial.h"
 
+#include "frontend/PauseMenu.h"
 #include "game/rewards/EffectTrigger.h"
 #include "game/slime/SlimeControl.h"
 #include "platform/GameObject.h"
@@ -24,6 +25,12 @@ void Tutorial::Start() {
 
 void Tutorial::Update() {
   if (!slime) return;
+  // A touch on the open pause menu is the menu's, until the finger lifts: pressing resume must
+  // not end the tutorial, or the menu would give the slime back frozen as it found it.
+  if (pauseMenu && pauseMenu->isOpen())
+    touchOfPause_ = true;
+  else if (world().input().touchCount() == 0)
+    touchOfPause_ = false;
   if (state == 0 && slime->launch) {
     if (_drag) _drag->SetActive(false);
     state = 1;
@@ -39,13 +46,13 @@ void Tutorial::Update() {
   } else if (state == 2 && touchDown()) {
     // The slime reads this same touch as its tap and catches the row it stands at.
     slime->isInteractive = true;
-    EffectTrigger::Reward(kReward);
+    EffectTrigger::StoredReward(kReward);
     world().platform().store().SetInt(tut, 0);
     world().Destroy(gameObject());
   }
 }
 
-bool Tutorial::touchDown() const { return world().input().touchCount() > 0 && canTap; }
+bool Tutorial::touchDown() const { return world().input().touchCount() > 0 && canTap && !touchOfPause_; }
 
 Sequence Tutorial::TapDelay() {
   co_await WaitSeconds{kTapDelay};

@@ -7,6 +7,7 @@
 namespace gloop {
 
 class GameObject;
+class PauseMenu;
 class SlimeControl;
 
 class Tutorial : public Component {
@@ -14,6 +15,8 @@ class Tutorial : public Component {
   GLOOP_COMPONENT(Tutorial)
 
   SlimeControl* slime = nullptr;
+  /// The game scene's pause menu: touches belong to it while it is open.
+  PauseMenu* pauseMenu = nullptr;
   /// The drag hint: shown when the scene starts.
   GameObject* _drag = nullptr;
   /// The tap hint: hidden when the scene starts.
@@ -33,9 +36,14 @@ class Tutorial : public Component {
   void Update() override;
   void DumpState(StateWriter& w) const override;
 
-  /// A finger is down and the tap hint has shown long enough.
+  /// A finger is down and the tap hint has shown long enough, and the finger is not one that
+  /// went down while the pause menu was open (the press of its resume control).
   bool touchDown() const;
   Sequence TapDelay();
+
+ private:
+  // The finger down now went down while the pause menu was open.
+  bool touchOfPause_ = false;
 };
 
 }  // namespace gloop

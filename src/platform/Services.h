@@ -8,25 +8,30 @@ namespace gloop {
 enum class AdResult { Finished, Skipped, Failed };
 const char* AdResultName(AdResult r);
 
+/// Each service does nothing unless a backend has it, so a backend or a stand-in overrides only
+/// what it offers: no vibrator, no background, no browser, no log, and no video, which answers
+/// a request with a failure at once.
 class Services {
  public:
   virtual ~Services() = default;
   /// A vibration pulse of `milliseconds`.
-  virtual void Vibrate(long milliseconds) = 0;
+  virtual void Vibrate(long /*milliseconds*/) {}
   /// Stops a running vibration.
-  virtual void CancelVibration() = 0;
+  virtual void CancelVibration() {}
   /// Sends the app to the background (the phone's home screen).
-  virtual void MoveToBackground() = 0;
+  virtual void MoveToBackground() {}
   /// Opens a web address in the platform's browser.
-  virtual void OpenUrl(const std::string& url) = 0;
+  virtual void OpenUrl(const std::string& /*url*/) {}
   /// Initialises the rewarded-video service with the game's identifier.
-  virtual void InitializeAds(const std::string& gameId) = 0;
+  virtual void InitializeAds(const std::string& /*gameId*/) {}
   /// Whether a video can be shown for `placement` now.
-  virtual bool IsAdReady(const std::string& placement) = 0;
+  virtual bool IsAdReady(const std::string& /*placement*/) { return false; }
   /// Shows a video; `done` is called exactly once with how it closed (possibly later).
-  virtual void ShowAd(const std::string& placement, std::function<void(AdResult)> done) = 0;
+  virtual void ShowAd(const std::string& /*placement*/, std::function<void(AdResult)> done) {
+    if (done) done(AdResult::Failed);
+  }
   /// One plain line to the platform log.
-  virtual void Log(const std::string& line) = 0;
+  virtual void Log(const std::string& /*line*/) {}
   /// Asks for a full memory collection (nothing to do where memory is not collected).
   virtual void CollectMemory() {}
 };

@@ -412,6 +412,22 @@ void FileStore::Put(const std::string& key, int32_t value) {
       lastCommitOk_ = false;
       return;
     }
+  }
+  Changed();
+}
+
+// Hands the writer everything in memory as it stands: its next commit saves this whole, whatever
+// is changed in memory while it runs.
+void FileStore::Save() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (readOnly_) return;
+    try {
+      handed_ = values_;
+    } catch (const std::exception&) {
+      lastCommitOk_ = false;
+      return;
+    }
     ++changes_;
     // Started at the first change, not with the store: a launch that only reads (the logo's
     // first frame) runs no thread for it.
@@ -430,6 +446,7 @@ void FileStore::Put(const std::string& key, int32_t value) {
 }
 
 bool FileStore::Flush() {
+  if (TakeHeldChanges()) Save();
   std::unique_lock<std::mutex> lock(mutex_);
   drained_.wait(lock, [this] { return committed_ == changes_; });
   return lastCommitOk_;
@@ -449,9 +466,10 @@ void FileStore::WriterLoop() {
     const uint64_t upTo = changes_;
     bool ok = false;
     try {
-      std::map<std::string, int32_t> snapshot = values_;
+      std::map<std::string, int32_t> snapshot = handed_;
       lock.unlock();
       ok = Commit(snapshot);
+      if (ok && onCommit_) onCommit_(snapshot);
     } catch (const std::exception& e) {
       Log("store: could not save " + path_ + " (" + e.what() + "); the values are kept in memory only");
     }

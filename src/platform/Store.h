@@ -28,19 +28,49 @@ class Store {
   virtual bool HasKey(const std::string& key) const = 0;
   /// Every key and value, sorted by key (for state dumps).
   virtual std::map<std::string, int32_t> All() const = 0;
-  /// Waits until every change made so far is saved; whether the last save succeeded. A store
-  /// that saves nowhere has nothing to wait for.
+  /// Waits until every change made so far is saved (changes held for a frame included); whether
+  /// the last save succeeded. A store that saves nowhere has nothing to wait for.
   virtual bool Flush() { return true; }
   /// Why progress made now will not be kept, in words for the player, or null while it is.
   virtual const char* Unkept() const { return nullptr; }
 
+  /// From here on, changes are in memory at once but reach the disk only at the next Apply, all
+  /// together: what one frame stores (a purchase's gems and its colour, a reward and its flag) is
+  /// saved whole or not at all. Holds nest; the outermost Apply hands them over.
+  void HoldChanges() { ++holds_; }
+  /// Ends a hold and hands what it held to be saved, in one save.
+  void Apply() {
+    if (holds_ > 0 && --holds_ == 0 && heldChanges_) {
+      heldChanges_ = false;
+      Save();
+    }
+  }
+
  protected:
-  /// Stores a value under a key that may be saved.
+  /// Stores a value under a key that may be saved, in memory; then calls Changed.
   virtual void Put(const std::string& key, int32_t value) = 0;
+  /// A store that saves somewhere calls this after each change it made: the change is saved
+  /// now, or at the end of the hold.
+  void Changed() {
+    if (holds_ > 0)
+      heldChanges_ = true;
+    else
+      Save();
+  }
+  /// Whether changes are held that no save has seen yet; Flush hands them over first.
+  bool TakeHeldChanges() {
+    const bool held = heldChanges_;
+    heldChanges_ = false;
+    return held;
+  }
+  /// Saves everything in memory as one whole (a store that saves nowhere does nothing).
+  virtual void Save() {}
   /// Counts what a store read at load holds, so that SetInt knows the size of its text.
   void CountLoaded(const std::map<std::string, int32_t>& entries);
 
  private:
+  int holds_ = 0;
+  bool heldChanges_ = false;
   size_t entryBytes_ = 0;  // the key lines of the saved text
   size_t entries_ = 0;
 };
@@ -72,8 +102,9 @@ class MemoryStore : public Store {
 /// copy (a hard link renamed over `store.bak`, or a rename where links are not to be had),
 /// fsyncs the folder, renames the temporary file over `store.txt` and fsyncs the folder again.
 /// A crash at any moment leaves `store.txt` or `store.bak` whole, with the old content or the
-/// new. Flush waits for the queue; the game flushes when it leaves the foreground, quits or
-/// loads a scene.
+/// new. Only what was handed over is committed, never a change made since in the middle of a
+/// frame (see HoldChanges). Flush waits for the queue; the game flushes when it leaves the
+/// foreground, quits or loads a scene.
 ///
 /// One process writes a folder at a time: the store holds an advisory lock (`flock`) on
 /// `store.lock` beside the file for as long as it lives. A store that finds the lock held by
@@ -120,9 +151,14 @@ class FileStore : public Store {
   /// How many commits the writer has finished, successful or not: fewer than the changes when
   /// changes came together.
   uint64_t commits() const;
+  /// Called on the writer thread after each commit that reached the disk, with what it holds.
+  /// Set it before the first change.
+  using CommitFn = std::function<void(const std::map<std::string, int32_t>&)>;
+  void OnCommit(CommitFn fn) { onCommit_ = std::move(fn); }
 
  protected:
   void Put(const std::string& key, int32_t value) override;
+  void Save() override;
 
  private:
   void Load();
@@ -144,6 +180,8 @@ class FileStore : public Store {
   mutable std::mutex mutex_;
   std::condition_variable wake_, drained_;
   std::map<std::string, int32_t> values_;  // guarded by mutex_
+  std::map<std::string, int32_t> handed_;  // what the next commit saves; guarded
+  CommitFn onCommit_;
   uint64_t changes_ = 0;                   // changes queued so far; guarded
   uint64_t committed_ = 0;                 // changes_ as the last finished commit saw it; guarded
   uint64_t commits_ = 0;                   // guarded

@@ -18,8 +18,6 @@
 namespace gloop {
 
 namespace {
-// Waits compare double game time against a float duration: allow for the rounding of both.
-constexpr double kTimeEpsilon = 1e-6;
 
 // The order the steps visit components in: by object in build order, then as they were added.
 bool StepsBefore(const Component* a, const Component* b) {
@@ -255,6 +253,10 @@ void World::ForEachStepping(const std::vector<Component*>& steppers, F&& f) {
 
 void World::Frame() {
   ++inFrame_;
+  // What the frame stores reaches the disk together, at its end: a kill leaves the store as it
+  // was before the frame or after it, never half of what one moment of play changed.
+  Store& store = platform_.store();
+  store.HoldChanges();
   float dt = platform_.BeginFrame();
   platform_.PollInput(input_);
   ++time_.frameCount;
@@ -281,6 +283,7 @@ void World::Frame() {
     if (std::find(emitters_.begin(), emitters_.end(), p) != emitters_.end()) p->Simulate(time_.deltaTime);
   platform_.Present(*this);
   EndOfFrame();
+  store.Apply();
   --inFrame_;
 }
 

@@ -38,6 +38,7 @@
 #include "scenes/GameSceneData.h"
 #include "scenes/GameSceneEffects.h"
 #include "scenes/GameSceneMenus.h"
+#include "frontend/Tutorial.h"
 #include "scenes/GameScenePause.h"
 #include "scenes/GameSceneShop.h"
 #include "scenes/GameSceneTexts.h"
@@ -201,6 +202,7 @@ void BuildGameScene(World& w) {
   slime.gravity = data::gravity;
   slime.minVerticalLaunch = data::minVerticalLaunch;
   slime.wallDampFactor = data::wallDampFactor;
+  slime.feel = data::slimeFeel;
   slime.slimeScale = &scaling;
 
   // The body and the tail share one material, so the slime's colour theme dresses them at once.
@@ -367,8 +369,8 @@ void BuildGameScene(World& w) {
   score.background = &background;
   DeathMenu& deathMenu = BuildGameSceneMenus(w);
   BuildGameEffects(w, effects, {slimeObj, scaling, gemIcon, wallet, deathMenu});
-  BuildGameScenePause(w, slime);
-  BuildGameSceneTutorial(w, slime);
+  PauseMenu& pause = BuildGameScenePause(w, slime);
+  BuildGameSceneTutorial(w, slime).pauseMenu = &pause;
 
   // ---- the sound service and its players.
   auto& audioObj = w.Create("Audio");

@@ -2,6 +2,7 @@
 // Every tuning number, colour and name of the game scene, under the names of the fields they
 // fill. Change the feel of the game here; GameScene.cpp only wires objects together.
 #include "game/course/CourseRules.h"
+#include "game/slime/SlimeFeel.h"
 #include "platform/Math.h"
 #include "scenes/UiPlace.h"
 
@@ -20,6 +21,21 @@ constexpr float lossRate = 0.12f;
 constexpr float gravity = -0.1f;
 constexpr float minVerticalLaunch = 0.5f;
 constexpr float wallDampFactor = 0.9f;
+// On its bar and against the walls: a spring that settles a swing in about half a second, a
+// tall squash on launch and a flat one when grabbed or frozen, and walls that stop the slime's
+// edge short of the borders.
+constexpr SlimeFeel slimeFeel{
+    .swingPull = 0.065f,
+    .swingDamping = 0.85f,
+    .swingWallBounce = 0.5f,
+    .hangingWallMargin = 0.5f,
+    .movingWallMargin = 0.4f,
+    .squashShare = 0.8f,
+    .launchSquash = 0.42f,
+    .grabSquash = -0.2f,
+    .impactSquash = 0.125f,
+    .impactShare = 0.7f,
+};
 // The slime's starting size: the horizontal scale of its visual object.
 constexpr float startSize = 1.0f;
 // The slime's collider: a circle as wide as its drawn body.
@@ -52,7 +68,7 @@ struct StartPellet {
 constexpr StartPellet startPellets[] = {{0, -1.4f}, {1, 1.5f}, {2, -1.3f}};
 
 // ---- the play field and the camera
-// Walls: the slime's centre stays within `course::kWallLimit` (3.377) − 0.4 × size, its edge just
+// Walls: the slime's centre stays within `course::kWallLimit` (3.377) less `slimeFeel`'s margins, its edge just
 // short of the borders, which reach from x = ±3.5 well past the screen's edge (the camera drifts
 // sideways a little).
 constexpr float borderX = 4.1f;

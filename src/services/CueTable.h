@@ -2,8 +2,10 @@
 // A sound service's cues as a table: cue n plays clip field n on player field n. Both the game's
 // and the shop's services read their cues this way.
 #include <cstddef>
+#include <string>
 
 #include "platform/Audio.h"
+#include "platform/Refusal.h"
 
 namespace gloop {
 
@@ -30,11 +32,14 @@ void ListCueClips(const Owner& owner, const Cue<Owner> (&cues)[N], ContentNames&
     if (owner.*c.clip) names.clips.push_back((owner.*c.clip)->name);
 }
 
-/// Plays cue `cue` once over whatever its player plays; false for a cue outside the table or
-/// a player the scene did not give.
+/// Plays cue `cue` once over whatever its player plays; false for a cue outside the table (a
+/// refusal, said) or a player the scene did not give.
 template <class Owner, size_t N>
 bool PlayCue(Owner& owner, const Cue<Owner> (&cues)[N], int cue) {
-  if (cue < 0 || static_cast<size_t>(cue) >= N) return false;
+  if (cue < 0 || static_cast<size_t>(cue) >= N) {
+    ReportRefusal("playing sound cue " + std::to_string(cue) + ", which the table has no row for");
+    return false;
+  }
   AudioPlayer* player = owner.*cues[cue].player;
   if (!player) return false;
   player->PlayOneShot(owner.*cues[cue].clip);

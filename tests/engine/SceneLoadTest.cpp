@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Refusal.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -128,13 +129,17 @@ TEST_F(SceneLoadTest, ImmediateLoadFromInsideAFrameWaitsForItsEnd) {
   EXPECT_EQ(world.activeScene(), 1);
 }
 
-TEST_F(SceneLoadTest, UnknownSceneChangesNothing) {
+TEST_F(SceneLoadTest, UnknownSceneChangesNothingAndSaysSo) {
   ASSERT_TRUE(world.LoadSceneNow(0));
+  std::vector<std::string> heard;
+  RefusalListener listener([&](const std::string& what) { heard.push_back(what); });
   EXPECT_FALSE(world.LoadSceneNow(9));
   world.LoadScene(9);
   world.Frame();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Keeper", "Reader", "Shelf", "Box"}));
   EXPECT_EQ(world.activeScene(), 0);
+  const std::string refusal = "loading scene 9, which no builder is registered for";
+  EXPECT_EQ(heard, (std::vector<std::string>{refusal, refusal}));
 }
 
 // What the old scene's last routines spawn, and what it had scheduled, does not outlive it.

@@ -62,5 +62,47 @@ TEST(StoreDrainTest, SceneLoadsAndLeavingTheForegroundWaitForWhatWasStored) {
   EXPECT_EQ(world.activeScene(), 1);
 }
 
+
+// A store that saves: each save it is handed is written down, after the changes it holds.
+class SavingStore : public MemoryStore {
+ public:
+  explicit SavingStore(std::vector<std::string>& calls) : calls_(calls) {}
+
+ protected:
+  void Put(const std::string& key, int32_t value) override {
+    calls_.push_back(key);
+    MemoryStore::Put(key, value);
+    Changed();
+  }
+  void Save() override { calls_.push_back("save"); }
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+class Buyer : public Component {
+ public:
+  GLOOP_COMPONENT(Buyer)
+  void Update() override {
+    if (world().time().frameCount != 2) return;
+    world().store().SetInt("Gems", 70);
+    world().store().SetInt("0u", 1);
+  }
+};
+
+TEST(StoreDrainTest, WhatAFrameStoresIsSavedOnceAtItsEnd) {
+  std::vector<std::string> calls;
+  HeadlessPlatform platform(1.0f / 60.0f, std::make_unique<SavingStore>(calls));
+  World world(platform, 1);
+  world.scenes().Register(0, "Buys", [](World& w) { w.Create("Buyer").Add<Buyer>(); });
+  world.LoadSceneNow(0);
+  world.Frame();
+  world.Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"Gems", "0u", "save"}));
+  calls.clear();
+  platform.store().SetInt("soundOn", 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"soundOn", "save"})) << "outside a frame a change is saved at once";
+}
+
 }  // namespace
 }  // namespace gloop

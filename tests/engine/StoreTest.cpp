@@ -9,7 +9,9 @@
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/State.h"
@@ -496,6 +498,48 @@ TEST_F(FileStoreTest, ChangesDuringACommitGoTogetherIntoTheNextWithTheNewestValu
   EXPECT_EQ(ReadBytes(File()), EncodeStore({{"HS", 100}, {"gems", 5}}));
   ASSERT_EQ(log_.size(), 1u);
   EXPECT_TRUE(Has(log_[0], "rename over store file")) << log_[0];
+}
+
+// A purchase's gems and its colour are changed one after the other; held together, no commit
+// can take the first without the second, even one that starts between them.
+TEST_F(FileStoreTest, HeldChangesReachTheDiskInOneCommitOrNotAtAll) {
+  std::promise<void> release, firstDone;
+  std::shared_future<void> released = release.get_future().share();
+  std::vector<std::map<std::string, int32_t>> seen;
+  FileStore s = Open();
+  s.OnCommit([&](const std::map<std::string, int32_t>& values) {
+    seen.push_back(values);
+    if (seen.size() == 1) {
+      firstDone.set_value();
+      released.wait();
+    }
+  });
+  s.SetInt("Gems", 100);
+  firstDone.get_future().wait();  // the writer is busy, and free to take the next change at once
+
+  s.HoldChanges();
+  s.SetInt("Gems", 70);
+  release.set_value();
+  while (s.commits() < 1) std::this_thread::yield();
+  EXPECT_EQ(s.GetInt("Gems"), 70) << "held changes are in memory at once";
+  s.SetInt("0u", 1);
+  EXPECT_EQ(ReadBytes(File()), EncodeStore({{"Gems", 100}})) << "nothing held reached the disk";
+  s.Apply();
+  EXPECT_TRUE(s.Flush());
+
+  EXPECT_EQ(s.commits(), 2u);
+  EXPECT_EQ(ReadBytes(File()), EncodeStore({{"0u", 1}, {"Gems", 70}}));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1], (std::map<std::string, int32_t>{{"0u", 1}, {"Gems", 70}}));
+
+  // A flush during a hold (the app leaving in the middle of a frame) saves what is held so far.
+  s.HoldChanges();
+  s.SetInt("HS", 9);
+  EXPECT_TRUE(s.Flush());
+  EXPECT_EQ(ReadBytes(File()), EncodeStore({{"0u", 1}, {"Gems", 70}, {"HS", 9}}));
+  s.Apply();
+  EXPECT_TRUE(s.Flush());
+  EXPECT_EQ(s.commits(), 3u) << "what the flush saved is not saved again";
 }
 
 TEST_F(FileStoreTest, FailedCommitSaysSoAndTheNextChangeSavesEverything) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/GameObject.h"
+#include "platform/Refusal.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -89,8 +90,11 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPositionWhenAsked) {
   ExpectNear(thing.localPosition, {1, 2, 0}, "local kept");
   ExpectNear(thing.position(), {1, 7, 0}, "moved with the parent");
 
+  std::string heard;
+  RefusalListener listener([&](const std::string& what) { heard = what; });
   parent.SetParent(&thing);  // a loop would lose both objects: refused
   EXPECT_EQ(parent.parent(), nullptr);
+  EXPECT_EQ(heard, "moving P under P/T, which is itself or inside it");
 }
 
 TEST_F(TransformTest, FindFollowsPathsOfNames) {

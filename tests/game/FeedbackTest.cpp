@@ -6,6 +6,7 @@
 #include "game/slime/SlimeScaling.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
+#include "platform/Refusal.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/AudioController.h"
@@ -68,12 +69,16 @@ TEST(SoundCues, EveryCuePlaysItsClipOnItsPlayer) {
   EXPECT_EQ(s.audio->played, 9);
 }
 
-TEST(SoundCues, CuesOutsideTheTablePlayNothingAndLeaveThePitch) {
+TEST(SoundCues, CuesOutsideTheTablePlayNothingLeaveThePitchAndSaySo) {
   GameSounds s;
   s.audio->pelletEatSource->pitch = 0.75f;
+  std::vector<std::string> heard;
+  RefusalListener listener([&](const std::string& what) { heard.push_back(what); });
   for (int cue : {-1, 9, 100, -100}) AudioController::PlaySound(cue);
   EXPECT_TRUE(s.sounds().empty());
   EXPECT_EQ(s.audio->pelletEatSource->pitch, 0.75f);
+  ASSERT_EQ(heard.size(), 4u);
+  EXPECT_EQ(heard[1], "playing sound cue 9, which the table has no row for");
 }
 
 TEST(SoundCues, EatingPitchFallsWithSizeToAFloor) {

@@ -2,6 +2,7 @@
 // stores, and the game scene's stored keys holding any value a player could write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/score/ScoreTracker.h"
 #include "game/score/TextMaker.h"
 #include "platform/GameObject.h"
+#include "platform/SaturatingMath.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -66,7 +68,10 @@ TEST(GemWallet, FlowsKeepTheShownAndTheStoredCountApart) {
     GemCounter::IncreaseGems(5);
     EXPECT_EQ(w.Stored(), 17);
     EXPECT_EQ(w.label->text, "12");
-    for (int i = 0; i < 5; ++i) w.wallet->Increment();
+    GemCounter::SaveGems();
+    EXPECT_EQ(w.Stored(), 17) << "saving before its gems land keeps the reward";
+    for (int i = 0; i < 5; ++i) w.wallet->Land(1);
+    EXPECT_EQ(w.label->text, "17");
     GemCounter::SaveGems();
     EXPECT_EQ(w.Stored(), 17) << "once every gem has landed, saving stores the same";
   }
@@ -88,25 +93,34 @@ TEST(GemWallet, FlowsKeepTheShownAndTheStoredCountApart) {
   }
 }
 
-TEST(GemWallet, LeavingTheForegroundStoresTheGameScenesGemsButNeverLess) {
+// Whatever lands and whatever is still flying, a save in the game scene stores all the player
+// owns: the caught gems shown, and every stored reward whether or not its gems have landed.
+TEST(GemWallet, SavingInTheGameSceneNeverStoresLessThanThePlayerOwns) {
   struct Case {
     const char* name;
     bool gameScene;
-    int32_t stored, landed, reward;
+    int32_t stored, caught, reward, rewardLanded, caughtAfter, price;
     int32_t storedAfter;
   };
   const Case cases[] = {
-      {"a run's gems are stored", true, 10, 4, 0, 14},
-      {"a video's reward stored before its gems landed stays", true, 10, 2, 20, 30},
-      {"the shop stores nothing: its purchase is paid below the label", false, 100, 0, -30, 70},
+      {"a run's gems are stored", true, 10, 4, 0, 0, 0, 0, 14},
+      {"a reward stored before its gems landed stays", true, 10, 0, 20, 2, 0, 0, 30},
+      {"gems caught while a reward flies in are added to it", true, 10, 3, 10, 4, 5, 0, 28},
+      {"the shop stores nothing: its purchase is paid below the label", false, 100, 0, 0, 0, 0, 30, 70},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Wallet w(c.stored, c.gameScene);
-    if (c.reward) GemCounter::IncreaseGems(c.reward);
-    for (int i = 0; i < c.landed; ++i) w.wallet->Increment();
+    for (int i = 0; i < c.caught; ++i) w.wallet->Increment();
+    GemCounter::IncreaseGems(c.reward);
+    w.wallet->Land(c.rewardLanded);
+    for (int i = 0; i < c.caughtAfter; ++i) w.wallet->Increment();
+    if (c.price) GemCounter::DecreaseGems(c.price);
     w.world.NotifyForeground(true);
     EXPECT_EQ(w.Stored(), c.storedAfter);
+    if (!c.gameScene) continue;
+    GemCounter::SaveGems();
+    EXPECT_EQ(w.Stored(), c.storedAfter) << "the end of a run and the shop button store the same";
   }
 }
 
@@ -169,10 +183,13 @@ TEST(StoredValues, AnyValueOfEveryKeyTheGameSceneReadsIsDefined) {
     EXPECT_EQ(fx.rewardCalls, (v <= 10 ? 1 : 0) + (v == 1 ? 2 : 0)) << "only Egg = 1 pays the hidden reward";
     EXPECT_EQ(platform.store().GetInt("Egg"), v == 1 ? 0 : v);
 
-    // Gems landing and the two store-side operations stay inside the range.
+    // Gems landing and the two store-side operations stay inside the range. The milestone's
+    // gem and the hidden reward's 50 are stored already (their flights have not landed).
     const int32_t shown = wallet.TotalGems;
+    const int32_t owned = platform.store().GetInt("Gems");
+    EXPECT_EQ(owned, std::max(v, SaturatingAdd(v, (v <= 10 ? 1 : 0) + (v == 1 ? 50 : 0))));
     GemCounter::IncreaseGems(25);
-    EXPECT_EQ(platform.store().GetInt("Gems"), shown > kMax - 25 ? kMax : shown + 25);
+    EXPECT_EQ(platform.store().GetInt("Gems"), SaturatingAdd(owned, 25));
     GemCounter::DecreaseGems(25);
     EXPECT_EQ(platform.store().GetInt("Gems"), shown < kMin + 25 ? kMin : shown - 25);
     world.NotifyForeground(true);

@@ -5,6 +5,7 @@
 #include "GameFixture.h"
 #include "frontend/InterfaceBloom.h"
 #include "frontend/PauseMenu.h"
+#include "frontend/RunInPlay.h"
 #include "frontend/Tutorial.h"
 #include "game/slime/RelativeCamera.h"
 #include "platform/GameObject.h"
@@ -95,6 +96,45 @@ TEST(PauseMenu, PausingWhileTheTutorialHoldsTheSlimeKeepsItHeldAfterResuming) {
   EXPECT_EQ(g.slimePosition(), held);
 }
 
+// A finger on the resume control, down for a few frames and lifted, as a player presses it.
+void PressByTouch(GameFixture& g, const char* path) {
+  const UiRect::Rect r = g.world.Find(path)->Get<UiRect>()->ScreenRect(g.platform.ScreenSize());
+  g.platform.TouchDown({r.x + r.w / 2, r.y + r.h / 2});
+  g.Frames(3);
+  g.Release();
+  g.Frames(1);
+}
+
+// The way back from another app opens the pause menu over the tap hint; its resume press is the
+// menu's, and the hint still waits for a tap of its own.
+TEST(PauseMenu, ResumingOverTheTapHintLeavesTheTutorialWaitingForItsTap) {
+  for (const bool away : {false, true}) {
+    SCOPED_TRACE(away ? "left the app and came back" : "paused with the pause control");
+    GameFixture g(7, 1.0f / 60.0f, true);
+    g.Frames(30);
+    g.DragAndRelease({0, -2});
+    auto& tutorial = g.Get<Tutorial>();
+    ASSERT_TRUE(g.RunUntil([&] { return tutorial.canTap; }));
+    if (away) {
+      g.world.NotifyForeground(true);
+      g.world.NotifyForeground(false);
+    } else {
+      ASSERT_TRUE(Control(g, kPause).Press());
+    }
+    ASSERT_TRUE(g.Get<PauseMenu>().isOpen());
+    PressByTouch(g, kResume);
+    EXPECT_FALSE(g.Get<PauseMenu>().isOpen());
+    ASSERT_NE(g.world.Find("Tutorial"), nullptr) << "the resume press did not end the tutorial";
+    EXPECT_EQ(tutorial.state, 2);
+    EXPECT_EQ(g.platform.store().GetInt("tut", 1), 1);
+    EXPECT_FALSE(g.slime().isInteractive) << "still held for the tap";
+    g.Tap();
+    EXPECT_EQ(g.world.Find("Tutorial"), nullptr);
+    EXPECT_EQ(g.platform.store().GetInt("tut", 1), 0);
+    EXPECT_TRUE(g.slime().isInteractive) << "the tap lets the slime go";
+  }
+}
+
 TEST(PauseMenu, SettingsAreStoredSwitchTheVolumeAndThePicturesAndAreReadBack) {
   GameFixture g;
   g.Frames(1);
@@ -173,6 +213,28 @@ TEST(InterfaceBloom, TheGlowComesBackOnlyWhenTheLastPanelCloses) {
   Control(g, kPause).Press();
   g.world.LoadSceneNow(kGameScene);
   EXPECT_EQ(InterfaceBloom::uiCount, 0) << "the open panel was counted out with its scene";
+}
+
+// What keeps a phone's screen lit: a run in play, not the pause menu, a dead slime or another
+// scene.
+TEST(PauseMenu, ARunIsInPlayOnlyWhileTheSlimeIsFreeAndAlive) {
+  GameFixture g;
+  g.Frames(30);
+  EXPECT_TRUE(RunInPlay()) << "hanging, ready to be pulled";
+  Control(g, kPause).Press();
+  EXPECT_FALSE(RunInPlay()) << "paused";
+  Control(g, kResume).Press();
+  g.DragAndRelease({0, -2});
+  ASSERT_TRUE(g.slime().launch);
+  EXPECT_TRUE(RunInPlay()) << "flying";
+  // Taps until one falls between two rows: a miss.
+  ASSERT_TRUE(g.RunUntil([&] { return g.slime().death || (g.Tap(), false); }, 200));
+  EXPECT_FALSE(RunInPlay()) << "dead";
+  g.world.LoadSceneNow(kShopScene);
+  EXPECT_FALSE(RunInPlay()) << "in the shop";
+  g.world.LoadSceneNow(kGameScene);
+  g.Frames(1);
+  EXPECT_TRUE(RunInPlay()) << "the next run";
 }
 
 }  // namespace

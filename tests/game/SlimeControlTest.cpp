@@ -22,6 +22,7 @@
 #include "platform/State.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "scenes/GameSceneData.h"
 
 namespace gloop {
 namespace {
@@ -64,6 +65,7 @@ struct DragRig {
     slime->bars = bars;
     slime->barsT = field;
     slime->maxStretch = 2.0f;
+    slime->feel = game_scene::slimeFeel;
     world.EndBuild();
   }
   HeadlessPlatform platform;

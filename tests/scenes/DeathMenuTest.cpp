@@ -129,6 +129,28 @@ TEST(DeathMenu, EveryPathEndsInTheReloadWithTheGemsAndABeatenBestStored) {
   }
 }
 
+// A run left before its death menu ends it keeps its best as the death menu would: the player
+// may never come back to end it.
+TEST(DeathMenu, ARunLeftForTheBackgroundOrTheShopKeepsItsBest) {
+  struct Case {
+    const char* name;
+    std::string before, leave;
+    int storedHS;
+  };
+  const Case cases[] = {
+      {"left in flight after a catch", "", "at 100 background\n", 1},
+      {"left with the offer up", "", "at 449 background\n", 1},
+      {"a higher best stays", "store HS=5\n", "at 100 background\n", 5},
+      {"the shop opened after a catch", "", "at 100 press Shop\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto dumps = Play(TwoThrows(kOffer, c.before) + c.leave + "at 449 dump\nrun 449\n");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(Number(dumps[0], "\"HS\":"), c.storedHS) << dumps[0];
+  }
+}
+
 TEST(DeathMenu, ARunThatScoresNothingStoresNoBest) {
   // Missed in the first flight: score 0, and no offer with seed 1.
   auto dumps = Play(

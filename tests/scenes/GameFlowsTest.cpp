@@ -30,7 +30,9 @@ TEST(GameFlows, AFirstRunThatReachesTheFirstMilestonePaysItsGemAndStoresTheNext)
   const std::string& d = dumps[0];
   // The catch credits row 69: past three milestones, it fires only the first.
   EXPECT_TRUE(Has(d, "\"TotalScore\":69,")) << d;
-  EXPECT_TRUE(Has(d, "\"store\":{\"MM\":25,\"tut\":0}")) << "the second milestone's message is the next to come";
+  // The second milestone's message is the next to come, and the first one's gem is stored with
+  // that progress, along with the 4 gems already caught, before any of its flights has landed.
+  EXPECT_TRUE(Has(d, "\"store\":{\"Gems\":5,\"MM\":25,\"tut\":0}")) << d;
   EXPECT_TRUE(Has(d, "{\"path\":\"TextMaker/MilestoneText/Words\"")) << "the message floats up";
   EXPECT_TRUE(Has(d, "\"TextLabel\":{\"text\":\"Sticky start!\"}"));
   EXPECT_TRUE(Has(d, "\"colorTransitionCalls\":1,"));

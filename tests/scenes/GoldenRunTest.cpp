@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "e91fdb7346de9f0f55d2fd2a3caa08a1b183f2853c1387322b0abd68236874f6";
+constexpr const char* kGoldenRunSha256 = "89927e75ff829fb5bb373d6445f9ce8a3186c2ea36d3fe4568f06fea1ab3fc48";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {

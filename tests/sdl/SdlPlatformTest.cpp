@@ -12,6 +12,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Component.h"
+#include "platform/Refusal.h"
 #include "platform/World.h"
 #include "platform/sdl/AdPanel.h"
 #include "platform/sdl/SceneDrawer.h"
@@ -292,6 +293,20 @@ TEST(SdlWindowTest, TheFirstScenesBackgroundIsShownAsSoonAsTheSceneIsBuilt) {
   EXPECT_EQ(at(shown->w / 2, shown->h / 2), eight(sky));
   EXPECT_EQ(at(2, shown->h / 2), eight(SceneDrawer::kBorderColor));
   EXPECT_EQ(at(shown->w - 3, shown->h / 2), eight(SceneDrawer::kBorderColor));
+}
+
+// The prompt warms the next scene by name: a name no scene has is said, a known one is not.
+TEST(SdlWindowTest, AWarmUpOfASceneNobodyRegisteredSaysSo) {
+  SdlPlatform p(Offscreen());
+  if (!p.ok()) GTEST_SKIP() << "no offscreen window: " << p.error();
+  World world(p);
+  world.scenes().Register(0, "Sky", [](World& w) { w.Create("Camera").Add<Camera>(); });
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  std::vector<std::string> heard;
+  RefusalListener listener([&](const std::string& what) { heard.push_back(what); });
+  p.WarmUpShaders("Sky");
+  p.WarmUpShaders("Nowhere");
+  EXPECT_EQ(heard, (std::vector<std::string>{"warming up the scene \"Nowhere\", which no builder is registered under"}));
 }
 
 TEST(SdlStoreTest, DataDirWinsAndTheStoreWritesThrough) {

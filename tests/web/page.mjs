@@ -3,9 +3,10 @@
 // the desktop build's pictures read for comparison.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { inflateSync } from 'node:zlib';
-import { dirname, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../web/serve.mjs';
 
@@ -14,11 +15,13 @@ export const webBuild = process.env.GLOOP_WEB_BUILD || resolve(root, 'build-web'
 export const nativeGloop = process.env.GLOOP_NATIVE || resolve(root, 'build/gloop');
 
 /// The server and the browser for a whole test file.
+const browserArgs = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+const executablePath = process.env.CHROMIUM || '/usr/bin/chromium';
+
 export async function start() {
   const server = await serve(webBuild, 0);
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+  const browser = await chromium.launch({ executablePath, args: browserArgs });
   return { server, browser, url: server.url };
 }
 
@@ -28,9 +31,23 @@ export async function stop({ server, browser }) {
 }
 
 /// A phone-like page of `width` x `height` CSS pixels with touch. `store` is written into the
-/// page's localStorage (item name to text) before the game loads.
-export async function openGame(env, { query = '', width = 432, height = 768, scale = 1, items = null } = {}) {
-  const context = await env.browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true });
+/// page's localStorage (item name to text) before the game loads. With `profile`, the page opens in
+/// a browser of its own with a profile on disk, as an installed app's would be, not a private one.
+export async function openGame(env, { query = '', width = 432, height = 768, scale = 1, items = null, profile = false } = {}) {
+  const look = { viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true };
+  let context;
+  if (profile) {
+    const dir = mkdtempSync(join(tmpdir(), 'gloop-profile-'));
+    context = await chromium.launchPersistentContext(dir, { executablePath, args: browserArgs, ...look });
+    // Its browser has gone once close() resolves; only then can the profile go.
+    const close = context.close.bind(context);
+    context.close = async () => {
+      await close();
+      rmSync(dir, { recursive: true, force: true, maxRetries: 5 });
+    };
+  } else {
+    context = await env.browser.newContext(look);
+  }
   const page = await context.newPage();
   const logs = [];
   page.on('console', (m) => logs.push(m.text()));
@@ -106,6 +123,30 @@ export async function replayTouches(game, text, until) {
   if (last > frame) await frames(game.page, last - frame);
 }
 
+/// The first throw of `catch.sim` played by touch from a fresh game scene (?step, no tutorial):
+/// the pull and release, the flight, and the tap at the next row. Resolves to the dumps after
+/// the launch and after the tap.
+export async function playCatch(game) {
+  const script = readFileSync(resolve(root, 'docs/screenshots/catch.sim'), 'utf8');
+  // The pull and the release (frames 31 to 42), then the flight.
+  await replayTouches(game, script, 50);
+  const launched = await dump(game.page);
+  // The tap in frame 87, as the slime passes the next row.
+  await replayTouches(game, script, 130);
+  return { launched, caught: await dump(game.page) };
+}
+
+/// Asserts what `playCatch` should leave: a launch upward, then a catch that scores.
+export function assertCaught({ launched, caught }, assert) {
+  let slime = object(launched, 'Slime').components.SlimeControl;
+  assert.equal(slime.launch, true, 'launched');
+  assert.ok(slime.speed[1] > 5, `flying up: speed ${slime.speed}`);
+  slime = object(caught, 'Slime').components.SlimeControl;
+  assert.equal(slime.launch, false, 'caught');
+  assert.equal(slime.death, false);
+  assert.ok(object(caught, 'ScoreTracker').components.ScoreTracker.TotalScore > 0, 'the catch scores');
+}
+
 /// One touch event through the browser's input, as a finger makes it (or the mouse, with
 /// `game.input` 'mouse': its left button).
 export async function touch(game, type, at) {
@@ -125,6 +166,31 @@ export function hide(page) {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
     document.dispatchEvent(new Event('visibilitychange'));
   });
+}
+
+/// The page shown again, as a phone shows an app it comes back to.
+export function show(page) {
+  return page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+
+/// The page rectangle of the interface element at `path` (see gloopTest.interface).
+export async function element(page, path) {
+  const e = (await page.evaluate(() => gloopTest.interface())).find((x) => x.path === path);
+  if (!e) throw new Error('no interface element ' + path);
+  return e;
+}
+
+/// A touch down and up in the middle of the interface element at `path`, a frame apart.
+export async function press(game, path) {
+  const e = await element(game.page, path);
+  await touch(game, 'touchStart', { x: e.x + e.w / 2, y: e.y + e.h / 2 });
+  await frames(game.page, 1);
+  await touch(game, 'touchEnd');
+  await frames(game.page, 1);
 }
 
 /// The native `gloop sim` dumps of a script.

@@ -70,19 +70,7 @@ test('a drag and release launches the slime, and a tap at the row catches', asyn
 async function launchAndCatch(input) {
   const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: { [kStore]: 'gloop-store 1\ntut=0' } });
   game.input = input;
-  const script = readFileSync(resolve(screenshots, 'catch.sim'), 'utf8');
-  // The pull and the release (frames 31 to 42), then the flight.
-  await web.replayTouches(game, script, 50);
-  let slime = web.object(await web.dump(game.page), 'Slime').components.SlimeControl;
-  assert.equal(slime.launch, true, 'launched');
-  assert.ok(slime.speed[1] > 5, `flying up: speed ${slime.speed}`);
-  // The tap in frame 87, as the slime passes the next row.
-  await web.replayTouches(game, script, 130);
-  const d = await web.dump(game.page);
-  slime = web.object(d, 'Slime').components.SlimeControl;
-  assert.equal(slime.launch, false, 'caught');
-  assert.equal(slime.death, false);
-  assert.ok(web.object(d, 'ScoreTracker').components.ScoreTracker.TotalScore > 0, 'the catch scores');
+  web.assertCaught(await web.playCatch(game), assert);
   await game.context.close();
 }
 

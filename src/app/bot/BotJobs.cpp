@@ -63,6 +63,7 @@ RunSetup SetupFor(const BotOptions& options, int32_t run) {
   s.run = run;
   s.seed = RunSeed(options.seed, run);
   s.policy = options.policy;
+  s.human = options.human;
   s.firstLaunch = run == 0;
   s.secondsLimit = options.secondsLimit;
   if (!options.dumpDir.empty()) s.dumpFile = options.dumpDir + "/run-" + std::to_string(run) + ".jsonl";

@@ -16,6 +16,8 @@ struct BotOptions {
   int32_t runs = 0;
   uint32_t seed = 1;
   PolicyKind policy = PolicyKind::careful;
+  /// How a human policy errs.
+  HumanTraits human;
   int jobs = 1;
   /// Game time a run may last before it is cut short, seconds.
   float secondsLimit = 600;

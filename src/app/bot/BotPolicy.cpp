@@ -1,6 +1,7 @@
 #include "app/bot/BotPolicy.h"
 
 #include "app/bot/CarefulPolicy.h"
+#include "app/bot/HumanPolicy.h"
 #include "app/bot/RandomPolicy.h"
 
 namespace gloop::bot {
@@ -32,16 +33,29 @@ bool ParsePolicy(const std::string& name, PolicyKind& kind) {
     kind = PolicyKind::careful;
   } else if (name == "random") {
     kind = PolicyKind::random;
+  } else if (name == "human") {
+    kind = PolicyKind::human;
   } else {
     return false;
   }
   return true;
 }
 
-const char* PolicyName(PolicyKind kind) { return kind == PolicyKind::careful ? "careful" : "random"; }
+const char* PolicyName(PolicyKind kind) {
+  switch (kind) {
+    case PolicyKind::careful:
+      return "careful";
+    case PolicyKind::human:
+      return "human";
+    case PolicyKind::random:
+      break;
+  }
+  return "random";
+}
 
-std::unique_ptr<Policy> MakePolicy(PolicyKind kind, uint32_t seed) {
+std::unique_ptr<Policy> MakePolicy(PolicyKind kind, uint32_t seed, const HumanTraits& traits) {
   if (kind == PolicyKind::careful) return std::make_unique<CarefulPolicy>();
+  if (kind == PolicyKind::human) return std::make_unique<HumanPolicy>(seed, traits);
   return std::make_unique<RandomPolicy>(seed);
 }
 

@@ -42,12 +42,14 @@ class Policy {
   virtual Finger Play(const Sight& sight) = 0;
 };
 
-enum class PolicyKind { careful, random };
+enum class PolicyKind { careful, random, human };
 
-/// "careful" or "random"; false for any other name.
+struct HumanTraits;
+
+/// "careful", "random" or "human"; false for any other name.
 bool ParsePolicy(const std::string& name, PolicyKind& kind);
 const char* PolicyName(PolicyKind kind);
-/// A fresh policy with its own generator seeded by `seed`.
-std::unique_ptr<Policy> MakePolicy(PolicyKind kind, uint32_t seed);
+/// A fresh policy with its own generator seeded by `seed`; a human one errs as `traits` say.
+std::unique_ptr<Policy> MakePolicy(PolicyKind kind, uint32_t seed, const HumanTraits& traits);
 
 }  // namespace gloop::bot

@@ -3,18 +3,23 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 
 #include "frontend/Tutorial.h"
+#include "game/course/BarControl.h"
+#include "game/course/CourseRules.h"
 #include "game/rewards/GemCounter.h"
 #include "game/score/ScoreTracker.h"
 #include "game/slime/SlimeControl.h"
+#include "game/slime/SlimeScaling.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "scenes/GameSceneData.h"
 #include "sim/SimRunner.h"
 #include "scenes/Scenes.h"
 
@@ -43,26 +48,58 @@ class RunWatch {
   /// After a frame of play in which the finger was `touching`; true once the slime has died.
   bool After(World& world, bool touching, double startTime) {
     const SlimeControl* slime = SlimeControl::instance;
-    if (!slime) return false;
-    if (slime->launch && !launched_) ++r_.jumps;
+    if (!slime || !slime->slimeScale) return false;
+    const float t = static_cast<float>(world.time().time - startTime);
+    const int32_t score = ScoreTracker::instance ? ScoreTracker::instance->TotalScore : 0;
+    if (r_.firstMilestone < 0 && score >= game_scene::MileStones[0]) r_.firstMilestone = t;
+    for (int i = 0; i < kSizeMomentCount; ++i)
+      if (r_.sizeAt[i] < 0 && t >= kSizeMoments[i] && !slime->death) r_.sizeAt[i] = slime->slimeScale->scale;
+    if (slime->launch && !launched_) {
+      ++r_.jumps;
+      ++r_.jumpsByMinute[std::min(static_cast<int>(t / 60), kMinuteCount - 1)];
+      ++r_.jumpsByBand[BandOf(score)];
+      // The flight reaches the next row once it climbs one row spacing less a catch's reach.
+      nextRow_ = course::kRowSpacing - (0.5f * slime->slimeScale->scale + 0.15f);
+      peak_ = 0;
+    }
     launched_ = slime->launch;
+    if (slime->launch) peak_ = std::max(peak_, slime->totalLaunchDistance);
+    const bool weak = peak_ < nextRow_;
     // The freeze before a death: a tap that missed, or a slime that shrank too far.
-    if (slime->pause && !paused_ && r_.death == Death::none) r_.death = touching ? Death::miss : Death::shrink;
+    if (slime->pause && !paused_ && r_.death == Death::none)
+      r_.death = !touching ? Death::shrink : weak ? Death::weak : MissCause(*slime);
     paused_ = slime->pause;
     if (!slime->death) return false;
-    if (r_.death == Death::none) r_.death = Death::fall;
-    r_.seconds = static_cast<float>(world.time().time - startTime);
+    if (r_.death == Death::none) r_.death = weak ? Death::weak : Death::fall;
+    r_.seconds = t;
     r_.firstJumpDeath = r_.jumps == 1;
-    if (ScoreTracker::instance) r_.score = ScoreTracker::instance->TotalScore;
+    r_.score = score;
     return true;
   }
 
  private:
+  // Why a tap missed: no row level enough with the slime, or the slime over an opening.
+  static Death MissCause(const SlimeControl& slime) {
+    const Vec3 p = slime.gameObject().position();
+    const float size = slime.slimeScale->scale;
+    const float r = slime.bars->FieldHeight() + p.y - course::kRowLine;
+    const float offset = r - course::kRowSpacing * static_cast<float>(SlimeControl::Round(r * course::kRowsPerUnit));
+    if (std::abs(offset) > 0.5f * size + 0.15f || p.y <= course::kRowLine - size) return Death::miss;
+    return slime.bars->InGap({p.x, p.y}, size) == BarControl::kInGapMarker ? Death::opening : Death::miss;
+  }
+
   RunResult& r_;
   bool launched_ = false, paused_ = false;
+  float peak_ = 0, nextRow_ = 0;
 };
 
 }  // namespace
+
+int BandOf(int32_t score) {
+  int band = 0;
+  while (band + 1 < kBandCount && score >= kScoreBands[band + 1]) ++band;
+  return band;
+}
 
 uint32_t RunSeed(uint32_t seed, int32_t run) { return Mix(seed, static_cast<uint32_t>(run)); }
 
@@ -90,7 +127,7 @@ RunResult PlayRun(const RunSetup& setup) {
   RegisterGameScenes(world.scenes());
   world.LoadSceneNow(kLogoScene);
   Random coin(Mix(setup.seed, kCoinSalt));
-  std::unique_ptr<Policy> policy = MakePolicy(setup.policy, Mix(setup.seed, kPolicySalt));
+  std::unique_ptr<Policy> policy = MakePolicy(setup.policy, Mix(setup.seed, kPolicySalt), setup.human);
 
   RunWatch watch(r);
   Eyes eyes;

@@ -7,10 +7,24 @@
 #include <string>
 
 #include "app/bot/BotPolicy.h"
+#include "app/bot/HumanPolicy.h"
 
 namespace gloop::bot {
 
-enum class Death : int32_t { none, miss, shrink, fall };
+/// How a run ended: a tap at the wrong moment, a tap over an opening, a slime shrunk too small,
+/// a fall without a tap, or a pull too weak to reach the next row (whatever followed it).
+enum class Death : int32_t { none, miss, shrink, fall, opening, weak };
+
+/// The score bands the table counts jumps and deaths in: a band runs from its score to the next.
+constexpr int32_t kScoreBands[] = {0, 10, 25, 50, 100, 250, 500};
+constexpr int kBandCount = static_cast<int>(sizeof kScoreBands / sizeof kScoreBands[0]);
+/// Jumps are counted by minute of play up to this many minutes, the last taking the rest.
+constexpr int kMinuteCount = 10;
+/// The moments, seconds into the game scene, at which the slime's size is noted.
+constexpr float kSizeMoments[] = {10, 60, 300};
+constexpr int kSizeMomentCount = static_cast<int>(sizeof kSizeMoments / sizeof kSizeMoments[0]);
+/// The band a score lies in.
+int BandOf(int32_t score);
 enum class Offer : int32_t { none, taken, declined };
 
 /// What one run came to. Plain numbers only: it crosses a pipe from a job to the table.
@@ -36,12 +50,21 @@ struct RunResult {
   int64_t frames = 0;
   /// Peak resident memory of the process that played it, after the run, KiB.
   int64_t peakRssKib = 0;
+  /// Jumps by minute of play and by the score band they were made from.
+  int32_t jumpsByMinute[kMinuteCount] = {};
+  int32_t jumpsByBand[kBandCount] = {};
+  /// Seconds into the game scene at which the score reached the first milestone; -1: never.
+  float firstMilestone = -1;
+  /// The slime's size at each of `kSizeMoments`; -1 where it had died before.
+  float sizeAt[kSizeMomentCount] = {-1, -1, -1};
 };
 
 struct RunSetup {
   int32_t run = 0;
   uint32_t seed = 1;
   PolicyKind policy = PolicyKind::careful;
+  /// How a human policy errs.
+  HumanTraits human;
   /// An empty store: a new player's launch, with the tutorial. Otherwise a returning player's.
   bool firstLaunch = false;
   /// When not empty, a state dump of the world is written here every `dumpEvery` frames of the

@@ -54,13 +54,20 @@ const RowSight* Nearest(const Sight& s, float y) {
   return best;
 }
 
-// How far the finger must travel for the slime to be pulled `pull` from its hanging point.
-float FingerTravel(float pull) {
+}  // namespace
+
+float CarefulPolicy::FingerTravel(float pull) {
   if (pull <= kSoftLimit) return pull;
   return kSoftLimit - 1.0f + 1.0f / (kSoftLimit + 1.0f - pull);
 }
 
-}  // namespace
+void CarefulPolicy::Pull(const Sight& s, Vec2 stretch) {
+  const float pull = stretch.Length();
+  const Vec2 target = s.anchor - stretch * (FingerTravel(pull) / pull);
+  const Vec2 from{s.slime.x, kFingerY};
+  gesture_.Drag(from, from + (target - s.slime), kPullFrames, kPullHold);
+  stillFrames_ = 0;
+}
 
 void CarefulPolicy::Advance(Flight& f, float dt) {
   float h = std::min(dt, SlimeControl::deltaLimit);
@@ -69,7 +76,7 @@ void CarefulPolicy::Advance(Flight& f, float dt) {
   f.size -= h * data::lossRate / 3;
   f.at += f.v * h;
   f.v.y += h * data::gravity * kGravityScale;
-  const float w = course::kWallLimit - 0.4f * s0;
+  const float w = course::kWallLimit - data::slimeFeel.movingWallMargin * s0;
   if (std::abs(f.at.x) > w && (f.at.x > 0) == (f.v.x > 0)) {
     f.at.x = f.at.x > 0 ? w : -w;
     f.v.x = -f.v.x * data::wallDampFactor;
@@ -130,7 +137,7 @@ float CarefulPolicy::Judge(const Sight& s, Vec2 attach, Vec2 stretch, const RowS
 
 CarefulPolicy::Plan CarefulPolicy::Choose(const Sight& s) const {
   const Vec2 attach = s.anchor;
-  const float wall = course::kWallLimit - 0.4f * s.size;
+  const float wall = course::kWallLimit - data::slimeFeel.movingWallMargin * s.size;
   Plan best;
   for (const RowSight& target : s.rows) {
     if (target.y < attach.y + course::kRowSpacing / 2 || target.empty) continue;
@@ -159,6 +166,15 @@ CarefulPolicy::Plan CarefulPolicy::Choose(const Sight& s) const {
     }
   }
   return best;
+}
+
+Vec2 CarefulPolicy::ChooseStretch(const Sight& s) const {
+  const Plan plan = Choose(s);
+  return plan.value <= kMissValue ? Vec2{0, data::maxStretch} : plan.stretch;
+}
+
+bool CarefulPolicy::ReadyToPull(const Sight& s) const {
+  return s.hanging && !s.held && !s.courseEasing && stillFrames_ >= kStillFrames;
 }
 
 bool CarefulPolicy::ShouldTap(const Sight& s) const {
@@ -223,17 +239,9 @@ Finger CarefulPolicy::Play(const Sight& s) {
     gesture_.Tap({0, kTapY}, kTapFrames);
     return gesture_.Next();
   }
-  if (s.hanging && !s.held && !s.courseEasing && stillFrames_ >= kStillFrames) {
+  if (ReadyToPull(s)) {
     followingHints_ = s.dragHint;
-    Plan plan = Choose(s);
-    if (plan.value <= kMissValue) plan.stretch = {0, data::maxStretch};
-    // The slime follows the finger from where it hangs; past the soft limit the finger must go
-    // further than the slime.
-    const float pull = plan.stretch.Length();
-    const Vec2 target = s.anchor - plan.stretch * (FingerTravel(pull) / pull);
-    const Vec2 from{s.slime.x, kFingerY};
-    gesture_.Drag(from, from + (target - s.slime), kPullFrames, kPullHold);
-    stillFrames_ = 0;
+    Pull(s, ChooseStretch(s));
     return gesture_.Next();
   }
   return {};

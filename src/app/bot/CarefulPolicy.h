@@ -24,16 +24,25 @@ class CarefulPolicy : public Policy {
   static Vec2 LaunchSpeed(Vec2 stretch);
   /// Whether a slime of `size` at `x` hangs on `row`, with `margin` world units to spare.
   static bool Catchable(float x, const RowSight& row, float size, float margin);
+  /// How far the finger must travel for the slime to be pulled `pull` from its hanging point:
+  /// past the stretch's soft limit the slime lags ever more behind the finger.
+  static float FingerTravel(float pull);
 
- private:
+ protected:
   struct Plan {
     Vec2 stretch;
     float value = -1e9f;
   };
   Plan Choose(const Sight& s) const;
+  /// The pull it would make now: the best plan's, or a full straight pull when none catches.
+  Vec2 ChooseStretch(const Sight& s) const;
+  /// The slime hangs still on a row that has settled: time to pull.
+  bool ReadyToPull(const Sight& s) const;
   float Judge(const Sight& s, Vec2 attach, Vec2 stretch, const RowSight& target) const;
   bool ShouldTap(const Sight& s) const;
   void Track(const Sight& s);
+  /// Plans the drag that pulls the hanging slime by `stretch` (hanging point minus slime).
+  void Pull(const Sight& s, Vec2 stretch);
 
   Gesture gesture_;
   // Motion seen between the last two frames: the slime's height on the course and x.

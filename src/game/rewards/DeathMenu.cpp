@@ -1,7 +1,7 @@
 // Every path from a death reaches `Continue`, the scene reload: a plain end, a declined offer,
 // a video that was not ready, skipped or failed, and a finished one after its gems have flown.
 // A finished video stores a beaten best score too, as soon as it closes, since its path never
-// passes through `deathScreen`.
+// passes through `deathScreen`; so does a run left for the background or the shop before it ends.
 #include "game/rewards/DeathMenu.h"
 
 #include <string>
@@ -53,9 +53,19 @@ void DeathMenu::adPassed() {
 
 void DeathMenu::storeHighScore() {
   newScore = scoretracker ? scoretracker->TotalScore : 0;
-  Store& store = world().store();
-  if (store.GetInt(ScoreTracker::HS, 0) < newScore) store.SetInt(ScoreTracker::HS, newScore);
+  keepBestScore(newScore);
 }
+
+void DeathMenu::keepBestScore(int32_t score) {
+  Store& store = world().store();
+  if (store.GetInt(ScoreTracker::HS, 0) < score) store.SetInt(ScoreTracker::HS, score);
+}
+
+void DeathMenu::KeepBestScore() {
+  if (instance && instance->scoretracker) instance->keepBestScore(instance->scoretracker->TotalScore);
+}
+
+void DeathMenu::OnLeaveForeground() { KeepBestScore(); }
 
 void DeathMenu::deathScreen() {
   GemCounter::SaveGems();

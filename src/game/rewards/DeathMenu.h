@@ -47,10 +47,16 @@ class DeathMenu : public Component, public SingleInstance<DeathMenu> {
   void deathScreen();
   /// Stores the shown gems and reloads the game scene at the end of the frame.
   void Continue();
+  /// Stores the run's score as the best if it beats the stored one; the rule the end of a run
+  /// applies, for a run that is left before it ends.
+  static void KeepBestScore();
+  /// A player who leaves the game may never come back to end the run: its best is kept now.
+  void OnLeaveForeground() override;
   void DumpState(StateWriter& w) const override;
 
  private:
   void storeHighScore();
+  void keepBestScore(int32_t score);
 };
 
 }  // namespace gloop

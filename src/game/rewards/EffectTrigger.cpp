@@ -74,37 +74,42 @@ void EffectTrigger::AnimateGemInstance(Vec3 position) {
   StartSequence(GemMotion(position, 1));
 }
 
-void EffectTrigger::reward(int num) {
+void EffectTrigger::storedReward(int num) {
+  GemCounter::IncreaseGems(num);
+  startReward(num, true);
+}
+
+void EffectTrigger::startReward(int num, bool stored) {
   ++rewardCalls;
   lastReward = num;
   if (num > 0) rewardedGems = SaturatingAdd(rewardedGems, num);
   if (num <= 10) {
-    StartSequence(GemReward(num, 1));
+    StartSequence(GemReward(num, 1, stored));
     return;
   }
   // At most ten flights of equal value, with the remainder as flights of 1 alongside them.
   const int m = static_cast<int>(static_cast<float>(num) * 0.1f);
-  StartSequence(GemReward(10, m));
-  StartSequence(GemReward(num % 10, 1));
+  StartSequence(GemReward(10, m, stored));
+  StartSequence(GemReward(num % 10, 1, stored));
 }
 
-Sequence EffectTrigger::GemReward(int num, int mult) {
+Sequence EffectTrigger::GemReward(int num, int mult, bool stored) {
   for (int i = 0; i < num; ++i) {
     co_await w4sGem;
-    StartSequence(GemMotion(SlimePosition(), mult));
+    StartSequence(GemMotion(SlimePosition(), mult, stored));
   }
 }
 
 Sequence EffectTrigger::FastGemReward(int num) {
   for (int i = 0; i < num; ++i) {
     co_await WaitSeconds{kFastRewardStep};
-    StartSequence(GemMotion(SlimePosition(), 1));
+    StartSequence(GemMotion(SlimePosition(), 1, true));
   }
   co_await WaitSeconds{kFastRewardSettle};
   if (deathMenu) deathMenu->Continue();
 }
 
-Sequence EffectTrigger::GemMotion(Vec3 position, int mult) {
+Sequence EffectTrigger::GemMotion(Vec3 position, int mult, bool stored) {
   AudioController::PlaySound(SoundCue::gemCollect);
   Vibration::Vibrate(world(), kGemPulseMs);
   GameObject* gem = &world().Spawn(gemSprite, position, identity);
@@ -122,7 +127,9 @@ Sequence EffectTrigger::GemMotion(Vec3 position, int mult) {
     co_await NextFrame{};
     if (t >= 1) break;
   }
-  if (gemcounter)
+  if (gemcounter && stored)
+    gemcounter->Land(mult);
+  else if (gemcounter)
     for (int i = 0; i < mult; ++i) gemcounter->Increment();
   if (gemAnim) gemAnim->SetTrigger("Pulse");
   world().Destroy(*gem);

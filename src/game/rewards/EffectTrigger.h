@@ -45,7 +45,14 @@ class EffectTrigger : public Component, public SingleInstance<EffectTrigger> {
   static void Reward(int num) {
     if (instance) instance->reward(num);
   }
-  /// Pays `num` gems as flights of 1, 0.05 s apart, then continues the death menu.
+  /// A reward the game marks as paid (a milestone's, the hidden one's, the tutorial's): its
+  /// `num` gems are stored in the wallet at once, then fly in as `Reward` does, only showing
+  /// what is already kept.
+  static void StoredReward(int num) {
+    if (instance) instance->storedReward(num);
+  }
+  /// Pays `num` gems already stored (the video's) as flights of 1, 0.05 s apart, then continues
+  /// the death menu.
   static void FastReward(int num) {
     if (instance) instance->fastReward(num);
   }
@@ -64,7 +71,8 @@ class EffectTrigger : public Component, public SingleInstance<EffectTrigger> {
 
   void AnimateGemInstance(Vec3 position);
   void fastReward(int num) { StartSequence(FastGemReward(num)); }
-  void reward(int num);
+  void reward(int num) { startReward(num, false); }
+  void storedReward(int num);
   void confettiexplosion(Color clr);
   void AnimateSpitInstance(Vec3 position);
   /// Spawns `SlimeBurst` one unit ahead of `position` along `speed`, its up axis along the line
@@ -115,9 +123,11 @@ class EffectTrigger : public Component, public SingleInstance<EffectTrigger> {
   Color lastConfettiColor{};
 
  private:
-  Sequence GemReward(int num, int mult);
+  void startReward(int num, bool stored);
+  // `stored`: the flights' gems are in the store already and only land on the label.
+  Sequence GemReward(int num, int mult, bool stored);
   Sequence FastGemReward(int num);
-  Sequence GemMotion(Vec3 position, int mult);
+  Sequence GemMotion(Vec3 position, int mult, bool stored = false);
   Sequence SpitMotion(Vec3 position, GameObject* spit);
   float SlimeRadius() const;
   Vec3 SlimePosition() const;

@@ -1,7 +1,7 @@
-// The wallet computes every stored value from the shown count, not from what the store holds: a
-// purchase confirmed twice in one frame pays once, and a video's reward is safe in the store
-// before its gems have flown. All its arithmetic stops at the 32-bit limits, since a player can
-// put any number in the store file.
+// A purchase computes its stored value from the shown count, not from what the store holds, so
+// one confirmed twice in one frame pays once. Everything else only ever raises the store: a
+// reward is safe there before its gems have flown, and a save while they fly keeps it. All the
+// arithmetic stops at the 32-bit limits, since a player can put any number in the store file.
 #include "game/rewards/GemCounter.h"
 
 #include <algorithm>
@@ -21,7 +21,15 @@ void GemCounter::Awake() {
   RegisterInstance();
 }
 
-void GemCounter::increaseGems(int num) { world().store().SetInt(gems, SaturatingAdd(TotalGems, num)); }
+int GemCounter::Owned() const {
+  return std::max(world().store().GetInt(gems, 0), SaturatingAdd(TotalGems, keptInFlight));
+}
+
+void GemCounter::increaseGems(int num) {
+  if (num <= 0) return;
+  world().store().SetInt(gems, SaturatingAdd(Owned(), num));
+  keptInFlight = SaturatingAdd(keptInFlight, num);
+}
 
 void GemCounter::decreaseGems(int num) { world().store().SetInt(gems, SaturatingSub(TotalGems, num)); }
 
@@ -37,13 +45,16 @@ void GemCounter::Decrement() {
   ShopControl::RedFlush();
 }
 
-void GemCounter::saveGems() { world().store().SetInt(gems, TotalGems); }
+void GemCounter::Land(int num) {
+  TotalGems = SaturatingAdd(TotalGems, num);
+  keptInFlight = std::max(0, SaturatingSub(keptInFlight, num));
+  ShowCount();
+}
 
-// Never below what is stored: a video's reward is stored before its gems land on the label.
+void GemCounter::saveGems() { world().store().SetInt(gems, Owned()); }
+
 void GemCounter::OnLeaveForeground() {
-  if (!saveOnLeaveForeground) return;
-  Store& store = world().store();
-  store.SetInt(gems, std::max(store.GetInt(gems, 0), TotalGems));
+  if (saveOnLeaveForeground) saveGems();
 }
 
 void GemCounter::ShowCount() {
@@ -52,6 +63,7 @@ void GemCounter::ShowCount() {
 
 void GemCounter::DumpState(StateWriter& w) const {
   w.Field("TotalGems", TotalGems);
+  w.Field("keptInFlight", keptInFlight);
   w.Field("saveOnLeaveForeground", saveOnLeaveForeground);
 }
 

@@ -52,18 +52,19 @@ void ScoreTracker::Set(int32_t num) {
   TextMaker::CreateMilestoneText(milestoneMessages[index]);
   incrementMilestone();
   // The new index: the next milestone is the lowest whose message is still to come, and the
-  // reward grows with the milestones reached.
+  // reward grows with the milestones reached. Its gems are stored with the new progress, in the
+  // same save: a player never finds the message gone and the gems not paid.
   nextMilestonMessage = MileStones[static_cast<size_t>(nextMileStoneindex)];
   world().store().SetInt(MM, nextMilestonMessage);
-  EffectTrigger::Reward(nextMileStoneindex);
+  EffectTrigger::StoredReward(nextMileStoneindex);
 }
 
 void ScoreTracker::DownMessage() {
   AudioController::PlaySound(4);
   TextMaker::CreateMilestoneText(downMessage);
   if (egg != 1) return;
-  EffectTrigger::Reward(eggReward);
-  EffectTrigger::Reward(eggReward);
+  EffectTrigger::StoredReward(eggReward);
+  EffectTrigger::StoredReward(eggReward);
   world().store().SetInt(eggKey, 0);
   egg = 0;
 }

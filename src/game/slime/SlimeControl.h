@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "game/slime/FrameClamp.h"
+#include "game/slime/SlimeFeel.h"
 #include "platform/Math.h"
 
 namespace gloop {
@@ -68,8 +70,10 @@ class SlimeControl : public Component, public SingleInstance<SlimeControl> {
   float totalLaunchDistance = 0;
   /// World point of the last touch read.
   Vec3 touchPosition{0, 0, 0};
+  /// The spring, squashes and wall margins. Scene data.
+  SlimeFeel feel;
   /// The largest time step any of the slime's motion uses, seconds.
-  static constexpr float deltaLimit = 1.0f / 30.0f;
+  static constexpr float deltaLimit = kFrameClamp;
 
   // ---- routines
   void Start() override;

@@ -458,20 +458,10 @@ void SdlPlatform::OpenUrl(const std::string& url) {
 // The desktop's videos are simulated in the window: there is no service to initialise.
 void SdlPlatform::InitializeAds(const std::string&) {}
 
-bool SdlPlatform::IsAdReady(const std::string&) { return options_.ads && !adPanel_->showing(); }
+bool SdlPlatform::IsAdReady(const std::string&) { return adPanel_->Ready(options_.ads); }
 
 void SdlPlatform::ShowAd(const std::string&, std::function<void(AdResult)> done) {
-  if (!options_.ads) {
-    if (done) done(AdResult::Failed);
-    return;
-  }
-  // Nothing that went down on the game comes up on it after the video.
-  touches_.LiftAll();
-  adPanel_->Show([this, done = std::move(done)](AdResult result) {
-    // It closes at the start of a frame (BeginFrame), before that frame's count goes up.
-    if (recorder_ && world_) recorder_->VideoClosed(world_->time().frameCount + 1, result);
-    if (done) done(result);
-  });
+  adPanel_->Offer(options_.ads, touches_, recorder_, world_, std::move(done));
 }
 
 void SdlPlatform::Log(const std::string& line) {

@@ -10,6 +10,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Input.h"
+#include "platform/Refusal.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"
@@ -20,7 +21,8 @@ namespace gloop {
 
 namespace {
 
-// The world the scene is built in: the same screen, and no outputs at all.
+// The world the scene is built in: the same screen, and no outputs at all (the services'
+// defaults do nothing).
 class QuietPlatform final : public Platform, public AudioOut, public Services {
  public:
   explicit QuietPlatform(Vec2 screen) : screen_(screen) {}
@@ -34,14 +36,6 @@ class QuietPlatform final : public Platform, public AudioOut, public Services {
   void PlayOneShot(const AudioClip&, const std::string&, float, float) override {}
   void SetListenerVolume(float) override {}
   float listenerVolume() const override { return 1; }
-  void Vibrate(long) override {}
-  void CancelVibration() override {}
-  void MoveToBackground() override {}
-  void OpenUrl(const std::string&) override {}
-  void InitializeAds(const std::string&) override {}
-  bool IsAdReady(const std::string&) override { return false; }
-  void ShowAd(const std::string&, std::function<void(AdResult)> done) override { done(AdResult::Failed); }
-  void Log(const std::string&) override {}
 
  private:
   Vec2 screen_;
@@ -55,7 +49,10 @@ void SdlPlatform::WarmUpShaders(const std::string& collection) {
   const SceneRegistry::Entry* scene = nullptr;
   for (const auto& [index, entry] : world_->scenes().all())
     if (entry.name == collection) scene = &entry;
-  if (!scene) return;
+  if (!scene) {
+    ReportRefusal("warming up the scene \"" + collection + "\", which no builder is registered under");
+    return;
+  }
   QuietPlatform quiet(ScreenSize());
   World scratch(quiet);
   scratch.scenes() = world_->scenes();

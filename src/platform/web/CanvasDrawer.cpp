@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/Art.h"
+#include "platform/CacheAging.h"
 #include "platform/Render.h"
 #include "platform/ShapeRasterizer.h"
 #include "platform/SimulatedVideo.h"
@@ -15,8 +16,6 @@
 namespace gloop {
 
 namespace {
-
-constexpr int64_t kKeepFrames = 180;
 
 // clang-format off
 EM_JS(void, gloop_canvas_open, (const char* selector), {
@@ -289,17 +288,10 @@ void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const Simulate
 }
 
 void CanvasDrawer::EndFrame() {
-  ++frame_;
-  if (frame_ % 60 != 0) return;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      if (it->second.images.tinted) gloop_canvas_drop(it->second.images.tinted);
-      if (it->second.images.overlay) gloop_canvas_drop(it->second.images.overlay);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  EndCacheFrame(frame_, entries_, [](Entry& e) {
+    if (e.images.tinted) gloop_canvas_drop(e.images.tinted);
+    if (e.images.overlay) gloop_canvas_drop(e.images.overlay);
+  });
 }
 
 }  // namespace gloop

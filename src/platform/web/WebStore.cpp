@@ -106,7 +106,7 @@ void WebStore::Load() {
   gloop_storage_set(kItem, good.text->c_str());
 }
 
-void WebStore::Commit() {
+void WebStore::Save() {
   const std::string text = Encode(values_);
   const int status = gloop_storage_set(kItem, text.c_str());
   const bool ok = status == 0;
@@ -128,7 +128,7 @@ void WebStore::Put(const std::string& key, int32_t value) {
   auto [it, added] = values_.try_emplace(key, value);
   if (!added && it->second == value) return;
   it->second = value;
-  Commit();
+  Changed();
 }
 
 bool WebStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }

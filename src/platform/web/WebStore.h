@@ -1,7 +1,7 @@
 #pragma once
-// The store in the browser's localStorage: one item holds the whole store and is written whole on
-// every change, in the same text as the file store; a second item keeps the last copy that was
-// read or written whole. A damaged item is reported and the last good copy used; a full or
+// The store in the browser's localStorage: one item holds the whole store and is written whole,
+// once at the end of each frame that changed it, in the same text as the file store; a second
+// item keeps the last copy that was read or written whole. A damaged item is reported and the last good copy used; a full or
 // disabled storage is reported and the game goes on with what it holds in memory.
 #include <functional>
 #include <map>
@@ -26,7 +26,10 @@ class WebStore : public Store {
   std::map<std::string, int32_t> All() const override { return values_; }
   /// Whether the last write was taken (a refused one is still held in memory). Writes are
   /// synchronous here: there is nothing to wait for.
-  bool Flush() override { return lastWriteOk_; }
+  bool Flush() override {
+    if (TakeHeldChanges()) Save();
+    return lastWriteOk_;
+  }
 
   /// The item's text for `values` (the file store's checked format), and back (the reason when
   /// it does not read).
@@ -35,10 +38,11 @@ class WebStore : public Store {
 
  protected:
   void Put(const std::string& key, int32_t value) override;
+  /// Writes the whole store to its item.
+  void Save() override;
 
  private:
   void Load();
-  void Commit();
   LogFn log_;
   std::map<std::string, int32_t> values_;
   bool lastWriteOk_ = true;
