@@ -17,11 +17,13 @@
 #include "platform/FloatText.h"
 #include "platform/Store.h"
 #include "platform/StoreFormat.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scenes/Scenes.h"
 #include "sim/SimRecorder.h"
+#include "sim/SimRunner.h"
 #include "sim/SimScript.h"
 
 namespace gloop {
@@ -185,13 +187,22 @@ int ReadScript(Options& o) {
   o.store = std::move(store);
   if (o.frames == 0) o.frames = script.totalFrames;
   for (const SimAction& a : script.actions)
-    if (a.kind == SimAction::Kind::Down || a.kind == SimAction::Kind::Move || a.kind == SimAction::Kind::Up)
+    if (a.kind == SimAction::Kind::Down || a.kind == SimAction::Kind::Move || a.kind == SimAction::Kind::Up ||
+        a.kind == SimAction::Kind::Press)
       o.touches.push_back(a);
   return 0;
 }
 
 // Hands a scripted touch to the backend, which queues it as a player's touch would be.
 void PushTouch(const SimAction& a, World& world, SdlPlatform& platform) {
+  // A control named by the script is pressed as `gloop sim` presses it, wherever the screen's
+  // shape puts it.
+  if (a.kind == SimAction::Kind::Press) {
+    if (UiButton* b = FindControl(world, a.control); !b || !b->Press())
+      std::fprintf(stderr, "gloop: frame %lld: control '%s' is not on screen or not interactable\n",
+                   static_cast<long long>(a.frame), a.control.c_str());
+    return;
+  }
   // The view is as wide as the headless screen's and its bottom edge is the same, so a uniform
   // scale from the bottom-left corner lands on the world point the touch has in `gloop sim`.
   const float k = platform.ScreenSize().x / 1080.0f;

@@ -43,6 +43,23 @@ class UiRect : public Component {
   Vec2 scale{1, 1};
   /// Orders top-level elements; higher draws on top. Nested elements draw with their top one.
   int sortingOrder = 0;
+  /// The element takes its parent's whole rectangle (a top-level one the screen's safe
+  /// rectangle, or the whole screen with `fullScreen`) less `padding`: anchor, size and pivot go
+  /// unused; the offset still moves it and the scale still sizes it, around its middle.
+  bool fill = false;
+  /// With `fill`: reference pixels kept free inside each edge of the parent's rectangle.
+  struct Padding {
+    float left = 0, top = 0, right = 0, bottom = 0;
+  } padding;
+  /// A top-level element laid out on the whole screen, its unsafe edges included (a backdrop,
+  /// the band behind the top bar). Every other top-level element keeps to the safe rectangle.
+  bool fullScreen = false;
+  /// The element shrinks, evenly and never below nothing, until it fits inside its parent's
+  /// rectangle (a grid on a screen shorter than it was drawn for); it never grows.
+  bool shrinkToFit = false;
+  /// Drawn over or under other elements on purpose (a backdrop, a backing band, a pop-up
+  /// panel): the layout check compares neither it nor what it holds with anything outside it.
+  bool stacked = false;
   /// The element's rectangle on the screen in pixels: left, bottom, width, height.
   struct Rect {
     float x, y, w, h;
@@ -85,6 +102,9 @@ class UiLabel : public Component {
   /// Line height in reference pixels.
   float fontSize = 60;
   TextAlign align = TextAlign::Center;
+  /// A text the player must read to play (a hint, a price, a control's word): the layout check
+  /// holds it to a larger least size than the rest.
+  bool mustRead = false;
   void DumpState(StateWriter& w) const override;
 };
 

@@ -335,6 +335,10 @@ void BuildGameScene(World& w) {
   score.MileStones.assign(std::begin(data::MileStones), std::end(data::MileStones));
   score.MileStoneColors.assign(std::begin(data::MileStoneColors), std::end(data::MileStoneColors));
   score.milestoneMessages.assign(std::begin(data::milestoneMessages), std::end(data::milestoneMessages));
+  auto& topBand = w.Create("TopBand");
+  scene_kit::Place(topBand, data::topBand, data::topBandOrder).pivot = {0.5f, 1};
+  topBand.Get<UiRect>()->stacked = true;
+  scene_kit::Image(topBand, "topBand", data::topBandColor);
   auto& best = w.Create("HighScore");
   auto& bestLabel = uiLabel(best, data::highScoreLabel, data::highScoreColor);
   bestLabel.align = TextAlign::Left;
@@ -365,6 +369,7 @@ void BuildGameScene(World& w) {
   auto& gemLabel = w.Create("GemLabel", &walletObj);
   wallet.gemText = &uiLabel(gemLabel, data::gemLabel, data::gemLabelColor);
   wallet.gemText->align = TextAlign::Right;
+  wallet.gemText->mustRead = true;
   auto& background = w.Create("Background").Add<BackgroundControl>();
   score.background = &background;
   DeathMenu& deathMenu = BuildGameSceneMenus(w);
@@ -389,7 +394,7 @@ void BuildGameScene(World& w) {
 
   ColorSetter& colors = BuildGameSceneColors(w);
   BuildGameSceneShop(w);
-  colors.titleLogo = &BuildGameSceneTitle(w, cam, camAnim);
+  colors.titleLogo = &BuildGameSceneTitle(w, cam, camAnim, best);
 }
 
 }  // namespace gloop

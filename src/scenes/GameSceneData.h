@@ -163,10 +163,15 @@ using gloop::UiPlace;
 constexpr UiPlace gemIcon{{1, 1}, {-85, -90}, {100, 100}, 0};
 constexpr UiPlace gemLabel{{1, 1}, {-260, -90}, {220, 90}, 76};
 constexpr UiPlace highScoreLabel{{0, 1}, {335, -90}, {400, 80}, 46};
+// The band behind the top bar, from the safe rectangle's top edge down past the controls, in
+// the night blue of the field, under the bar's controls and over the course and its texts.
+constexpr UiPlace topBand{{0.5f, 1}, {0, 0}, {1080, 230}, 0};
+constexpr Color topBandColor{0.05f, 0.055f, 0.1f, 0.92f};
+constexpr int topBandOrder = 19;
 // The combo near the top of the play field, read as a multiplier: a smaller "×" hard against a
 // big number.
 constexpr UiPlace comboX{{0.5f, 0.8f}, {-55, -6}, {100, 130}, 110};
-constexpr UiPlace comboNumber{{0.5f, 0.8f}, {75, 0}, {200, 170}, 170};
+constexpr UiPlace comboNumber{{0.5f, 0.8f}, {130, 0}, {260, 170}, 170};
 constexpr const char* comboXText = "\u00d7";
 constexpr Color comboColor{1.0f, 0.82f, 0.25f, 1};
 constexpr Color comboXColor{1.0f, 0.93f, 0.65f, 1};
@@ -257,7 +262,7 @@ constexpr UiPlace offerPanel{{0.5f, 0.5f}, {0, 40}, {860, 860}, 0};
 constexpr UiPlace offerTitle{{0.5f, 1}, {0, -120}, {780, 110}, 74};
 constexpr UiPlace offerSubtitle{{0.5f, 1}, {0, -220}, {780, 80}, 48};
 constexpr UiPlace offerGemIcon{{0.5f, 0.56f}, {-110, 0}, {130, 130}, 0};
-constexpr UiPlace offerReward{{0.5f, 0.56f}, {60, 0}, {220, 150}, 130};
+constexpr UiPlace offerReward{{0.5f, 0.56f}, {75, 0}, {220, 150}, 130};
 constexpr UiPlace offerYes{{0.5f, 0}, {0, 290}, {640, 150}, 64};
 constexpr UiPlace offerNo{{0.5f, 0}, {0, 120}, {640, 110}, 50};
 constexpr UiPlace offerClose{{1, 1}, {-70, -70}, {100, 100}, 64};

@@ -58,7 +58,7 @@ PauseMenu& BuildGameScenePause(World& w, SlimeControl& slime) {
   // as a press beside a phone's dialog closes it), and the card on it. It counts as an open
   // panel for the camera's glow.
   auto& panel = w.Create("PauseMenuUI", &menuObj);
-  Place(panel, {{0.5f, 0.5f}, {0, 0}, {kUiReferenceWidth, 2 * kUiReferenceWidth * 21 / 9}, 0}, data::panelOrder);
+  scene_kit::FullScreenBackdrop(Place(panel, {}, data::panelOrder));
   Image(panel, "menuBackdrop", data::backdropColor);
   menu.backgroundButton = &panel.Add<UiButton>();
   menu.backgroundButton->interactable = false;
@@ -81,7 +81,7 @@ PauseMenu& BuildGameScenePause(World& w, SlimeControl& slime) {
   resume.Add<UiButton>().onPress = [&menu] { menu.resumePress(); };
   auto& resumeText = w.Create("Label", &resume);
   Place(resumeText, data::resumeLabel, data::panelOrder);
-  Label(resumeText, data::resumeText, data::resumeLabel.fontSize, data::resumeTextColor);
+  Label(resumeText, data::resumeText, data::resumeLabel.fontSize, data::resumeTextColor).mustRead = true;
 
   const float dx = data::settingsSpacing;
   menu.audioImage = &SettingsKey(w, card, "SoundButton", -dx, "soundOn", data::iconColor, data::soundCaption,

@@ -14,7 +14,7 @@ namespace {
 constexpr Vec2 kAnchor{1, 1};
 constexpr Vec2 kOffset{-450, -90};
 constexpr Vec2 kSize{150, 84};
-constexpr float kFontSize = 40;
+constexpr float kFontSize = 46;
 constexpr const char* kText = "SHOP";
 constexpr int kOrder = 20;
 }  // namespace
@@ -40,6 +40,7 @@ void BuildGameSceneShop(World& w) {
   label.text = kText;
   label.fontSize = kFontSize;
   label.color = shop_scene::buttonTextColor;
+  label.mustRead = true;
 }
 
 }  // namespace gloop

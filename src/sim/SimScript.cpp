@@ -162,6 +162,16 @@ struct Parser {
       Vec2 size;
       if (!Setup(cmd) || !ScreenSize(w, 1, size)) return false;
       script.screen = size;
+    } else if (cmd == "safearea") {
+      // LEFT TOP RIGHT BOTTOM: how far in from each edge the interface keeps.
+      int64_t v[4] = {};
+      if (!Setup(cmd)) return false;
+      if (w.size() != 5 || !ReadWholeNumber(w[1], 0, kMaxScreenPixels, v[0]) || !ReadWholeNumber(w[2], 0, kMaxScreenPixels, v[1]) ||
+          !ReadWholeNumber(w[3], 0, kMaxScreenPixels, v[2]) || !ReadWholeNumber(w[4], 0, kMaxScreenPixels, v[3]))
+        return Fail("expected: safearea LEFT TOP RIGHT BOTTOM (whole pixels from 0 to " +
+                    std::to_string(kMaxScreenPixels) + ")");
+      script.safeArea = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                         static_cast<float>(v[3])};
     } else if (cmd == "dt") {
       SimStep s;
       s.kind = SimStep::Kind::FrameDuration;

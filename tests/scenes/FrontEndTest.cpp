@@ -125,10 +125,13 @@ TEST(FrontEnd, TheTitleGoesOnlyOnceTheFingerIsMoreThanOneUnitFromItsAnchor) {
 
 TEST(FrontEnd, TheTitleShowsTheStoredBestScoreAloneAndLeavesAtTheEndOfItsExit) {
   testing::GameFixture g;
-  EXPECT_EQ(g.world.Find("Title/Best")->Get<UiLabel>()->text, "0") << "nothing stored yet";
+  EXPECT_EQ(g.world.Find("Title/Best/Number")->Get<UiLabel>()->text, "0") << "nothing stored yet";
+  EXPECT_FALSE(g.world.Find("Title/Last")->activeSelf()) << "no run has ended yet";
   g.world.store().SetInt("HS", 42);
   ASSERT_TRUE(g.world.LoadSceneNow(kGameScene));
-  EXPECT_EQ(g.world.Find("Title/Best")->Get<UiLabel>()->text, "42");
+  EXPECT_EQ(g.world.Find("Title/Best/Number")->Get<UiLabel>()->text, "42");
+  // The top bar's best score would say it twice: it waits for the title to go.
+  EXPECT_FALSE(g.world.Find("HighScore")->activeSelf());
 
   g.TouchWorld(0, -1);
   g.world.Frame();
@@ -143,6 +146,24 @@ TEST(FrontEnd, TheTitleShowsTheStoredBestScoreAloneAndLeavesAtTheEndOfItsExit) {
   EXPECT_EQ(g.world.Find("Title/Name")->Get<UiLabel>()->color.a, 0);
   g.Frames(10);
   EXPECT_EQ(g.world.Find("Title"), nullptr);
+  EXPECT_TRUE(g.world.Find("HighScore")->activeSelf());
+  EXPECT_EQ(g.world.Find("HighScore")->Get<UiLabel>()->text, "High Score: 42");
+}
+
+// A run's end is shown on the next title, beside the best: every way out of a run stores it.
+TEST(FrontEnd, TheNextTitleShowsTheLastRunsScoreBesideTheBest) {
+  // Caught row 1, then missed and fell; no offer with seed 1.
+  auto d = Play(
+      "seed 1\nscene 2\nstore HS=9 tut=0\n"
+      "at 31 down world 0 -4\nat 32 move world 0.05 -4.5\nat 33 move world 0.1 -5\n"
+      "at 34 move world 0.15 -5.5\nat 35 move world 0.2 -6\nat 36 move world 0.25 -6.5\nat 37 up\n"
+      "at 70 down world 0 -2\nat 71 up\nat 400 dump\nrun 400\n");
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_TRUE(Has(d[0], "\"Last\":0")) << d[0].substr(0, 300);
+  EXPECT_TRUE(Has(d[0], "{\"path\":\"Title/Last\",\"active\":true"));
+  EXPECT_TRUE(Has(d[0], "{\"path\":\"Title/Last/Number\",\"active\":true,\"position\":[0,0,0],\"scale\":[1,1,1],"
+                        "\"components\":{\"UiRect\":{},\"UiLabel\":{\"text\":\"0\"}}}"));
+  EXPECT_TRUE(Has(d[0], "\"UiLabel\":{\"text\":\"9\"}")) << "the best beside it";
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "89927e75ff829fb5bb373d6445f9ce8a3186c2ea36d3fe4568f06fea1ab3fc48";
+constexpr const char* kGoldenRunSha256 = "1154ca1423d64e00aa9dd911a82032b3340a2a4f224faea13089e5487d6a67cd";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
