@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/Files.h"
 #include "app/bot/BotJobs.h"
 #include "app/bot/BotReport.h"
 #include "app/bot/HumanPolicy.h"
@@ -162,10 +163,15 @@ int RunBotCommand(int argc, char** argv) {
               wall > 0 ? static_cast<double>(frames) / wall : 0.0);
   if (csv.is_open()) {
     bot::WriteCsv(csv, runs);
-    if (!csv.flush()) {
+    csv.close();
+    if (!csv) {
       std::fprintf(stderr, "gloop bot: cannot write %s\n", csvPath.c_str());
       return 1;
     }
+  }
+  if (!StandardOutputWritten()) {
+    std::fprintf(stderr, "gloop bot: cannot write the table to standard output\n");
+    return 1;
   }
   return 0;
 }

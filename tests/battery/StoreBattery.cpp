@@ -13,8 +13,11 @@
 //   gloop_store_battery hostile ROUNDS   a second process on a folder in use (ROUNDS times),
 //                                        planted links, the size limit, a read-only folder
 //                                        with a good copy, the player's file mode
+//   gloop_store_battery commands         gloop itself on folders, pipes, devices, huge scripts,
+//                                        little memory and outputs that cannot be written
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -841,8 +844,98 @@ int Hostile(long rounds) {
   return rc;
 }
 
+// ---- The program's own inputs and outputs ----------------------------------------------------
+
+#ifdef GLOOP_BINARY
+// gloop given hostile inputs and outputs that cannot be written: each ends at once with a non-zero
+// code and one line that says why, never with 0 over a cut file, a signal or a hang.
+int Commands() {
+  Tally tally("gloop's inputs and outputs");
+  TempDir scratch, dataHolder;
+  const fs::path dir = scratch.path, data = dataHolder.path / "data";
+  const std::string g = GLOOP_BINARY;
+  const std::string script = (dir / "short.sim").string();
+  WriteFile(script, "scene 2\nat 3 dump\nrun 3\n");
+  // A sparse file costs no disk: only its size matters.
+  auto sparse = [&](const char* name, uintmax_t bytes) {
+    const fs::path p = dir / name;
+    WriteFile(p, "");
+    fs::resize_file(p, bytes);
+    return p.string();
+  };
+  const std::string over = sparse("over-64-mib.sim", (64u << 20) + 1), big = sparse("50-mib.sim", 50u << 20);
+  const std::string fifo = (dir / "fifo.sim").string();
+  ::mkfifo(fifo.c_str(), 0600);
+  fs::create_directories(dir / "dumps");
+  fs::create_symlink("/dev/full", dir / "dumps" / "run-0.jsonl");
+  WriteFile(dir / "long-key.sim", "store " + std::string(gloop::kMaxStoreBytes, 'k') + "=1\nrun 1\n");
+  ChildResult help = Run(dir, {"-c", "exec \"$0\" --help", g}, {}, "/bin/sh");
+  const bool window = !Says(help.out + help.err, "this build has no window");
+
+  struct Case {
+    const char* what;
+    std::string command;  // run by /bin/sh with $0 the program, under a time limit
+    int code;
+    const char* says;  // a word of its one line on standard error
+    bool needsWindow = false;
+  };
+  const std::string q = "timeout -s KILL 20 \"$0\" ";
+  const std::vector<Case> cases = {
+      {"a folder as the script", q + "sim " + dir.string(), 1, "is a folder"},
+      {"/dev/zero as the script, 1.5 GB of address space", "ulimit -v 1500000; exec " + q + "sim /dev/zero", 1,
+       "not a regular file"},
+      {"a pipe as the script", q + "sim " + fifo, 1, "not a regular file"},
+      {"a script over 64 MiB, 1.5 GB of address space", "ulimit -v 1500000; exec " + q + "sim " + over, 1,
+       "larger than 64 MiB"},
+      {"a 50 MiB script in 60 MB of address space", "ulimit -v 60000; exec " + q + "sim " + big, 1, "out of memory"},
+      {"a store line past the size limit", q + "sim " + (dir / "long-key.sim").string() + " --data-dir " + data.string(),
+       2, "larger than 4 MiB"},
+      {"--dump /dev/full", q + "sim " + script + " --dump /dev/full", 1, "cannot write /dev/full"},
+      {"the dumps to a full standard output", q + "sim " + script + " >/dev/full", 1, "cannot write standard output"},
+      {"the bot's --csv /dev/full", q + "bot --runs 1 --minutes 1 --csv /dev/full >/dev/null", 1, "cannot write"},
+      {"the bot's table to a full standard output", q + "bot --runs 1 --minutes 1 >/dev/full", 1, "cannot write"},
+      {"the bot's --dump-dir on a full disk", q + "bot --runs 1 --minutes 1 --dump-dir " + (dir / "dumps").string() +
+       " >/dev/null", 1, "cannot write"},
+      {"--screenshot /dev/full", q + "--screenshot /dev/full --frames 2", 1, "cannot write /dev/full", true},
+      {"--record /dev/full", q + "--record /dev/full --frames 2", 1, "cannot write /dev/full", true},
+      {"a font that is not a font", q + "--font /etc/passwd --screenshot " + (dir / "shot.png").string() + " --frames 2",
+       0, "no font found", true},
+  };
+  for (const Case& c : cases) {
+    if (c.needsWindow && !window) continue;
+    ++tally.runs;
+    ChildResult r = Run(dir, {"-c", "exec 2>&1; " + c.command, g},
+                        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, "/bin/sh");
+    // Standard error was joined to standard output above, unless the case sent that elsewhere.
+    const std::string said = r.out + r.err;
+    if (!r.Exited(c.code) || !Says(said, c.says)) {
+      tally.failures.push_back(std::string(c.what) + ": " + r.How() + ", said: " + said.substr(0, 300));
+    }
+  }
+  // Nothing of the refused store line reached the folder.
+  if (fs::exists(data / kStoreFile)) tally.failures.push_back("the refused store line was saved");
+
+  // A run on a folder another process is saving in is refused, and the other's saves go on.
+  ++tally.runs;
+  Looper holder(data, (dir / "holder.err").string(), -1);
+  while (holder.acks == 0 && holder.Read(5000)) {
+  }
+  ChildResult r = Run(dir, {"-c", "exec " + q + "sim " + script + " --data-dir " + data.string() + " >/dev/null", g}, {},
+                      "/bin/sh");
+  const int status = holder.Kill();
+  if (!r.Exited(2) || !Says(r.err, "in use")) {
+    tally.failures.push_back("gloop sim on a folder in use: " + r.How() + ", said: " + r.err);
+  }
+  if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+    tally.failures.push_back("gloop sim on a folder in use: the holder's saves stopped: " + ReadFile(dir / "holder.err"));
+  }
+  tally.detail = window ? "window built in" : "no window built in: the screenshot, record and font cases left out";
+  return tally.Report();
+}
+#endif
+
 int Usage() {
-  std::fputs("usage: gloop_store_battery stops | errors | kills N [SEED] | damage KEYS | hostile ROUNDS\n", stderr);
+  std::fputs("usage: gloop_store_battery stops | errors | kills N [SEED] | damage KEYS | hostile ROUNDS | commands\n", stderr);
   return 2;
 }
 
@@ -858,6 +951,9 @@ int main(int argc, char** argv) {
     uint32_t seed = argc == 4 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 1;
     return n > 0 ? Kills(n, seed) : Usage();
   }
+#ifdef GLOOP_BINARY
+  if (what == "commands" && argc == 2) return Commands();
+#endif
   if (what == "hostile" && argc == 3) {
     long rounds = std::atol(argv[2]);
     return rounds > 0 ? Hostile(rounds) : Usage();
