@@ -58,32 +58,39 @@
   for (const t of ['gesturestart', 'dblclick', 'contextmenu']) document.addEventListener(t, (e) => e.preventDefault());
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 
-  Promise.all([fetchCounted(0), fetchCounted(1)])
-    .then(async ([wasm, font]) => {
-      try {
-        const face = new FontFace('GloopText', font.buffer);
-        document.fonts.add(await face.load());
-      } catch (e) {
-        console.log('gloop: the font could not be read; text falls back to the browser\'s own');
-      }
-      window.Module = {
-        wasmBinary: wasm,
-        print: (s) => console.log(s),
-        printErr: (s) => console.log(s),
-        onRuntimeInitialized: () => {
-          loader.classList.add('done');
-          keepOffline();
-        },
-      };
-      const script = document.createElement('script');
-      script.src = 'gloop.js';
-      script.onerror = () => (status.textContent = 'The game could not be loaded.');
-      document.body.appendChild(script);
+  const failed = (e) => {
+    status.textContent = 'The game could not be loaded.';
+    console.log('gloop: ' + e.message);
+  };
+  const wasm = fetchCounted(0);
+  // The font comes beside the module, not before it: the logo sets no text, and a text set in
+  // the browser's own font meanwhile is set again once the game's is in.
+  fetchCounted(1)
+    .then(async (font) => {
+      const face = new FontFace('GloopText', font.buffer);
+      document.fonts.add(await face.load());
+      window.Module.gloopFontGeneration = (window.Module.gloopFontGeneration || 1) + 1;
     })
-    .catch((e) => {
-      status.textContent = 'The game could not be loaded.';
-      console.log('gloop: ' + e.message);
-    });
+    .catch(() => console.log('gloop: the font could not be read; text falls back to the browser\'s own'));
+  window.Module = {
+    // The module is compiled from the bytes the bar counted, while its script starts.
+    instantiateWasm: (imports, done) => {
+      wasm
+        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((r) => done(r.instance, r.module), failed);
+      return {};
+    },
+    print: (s) => console.log(s),
+    printErr: (s) => console.log(s),
+    onRuntimeInitialized: () => {
+      loader.classList.add('done');
+      keepOffline();
+    },
+  };
+  const script = document.createElement('script');
+  script.src = 'gloop.js';
+  script.onerror = () => (status.textContent = 'The game could not be loaded.');
+  document.body.appendChild(script);
 
   window.gloopTest = {
     /// The game's state dump as it stands (an object).

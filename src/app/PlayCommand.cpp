@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Commands.h"
@@ -79,12 +80,74 @@ struct Options {
   std::vector<SimAction> touches;
 };
 
+// --size WIDTHxHEIGHT, each from 16 to 8192 pixels; 0, or the exit code.
+int ReadSize(std::string_view text, Options& o) {
+  const size_t x = text.find('x');
+  int64_t w = 0, h = 0;
+  if (x == std::string_view::npos || !ReadWholeNumber(text.substr(0, x), 16, 8192, w) ||
+      !ReadWholeNumber(text.substr(x + 1), 16, 8192, h)) {
+    std::fprintf(stderr, "gloop: --size wants WIDTHxHEIGHT, e.g. 540x960\n");
+    return 2;
+  }
+  o.width = static_cast<int>(w);
+  o.height = static_cast<int>(h);
+  return 0;
+}
+
+// --store KEY=VALUE, a key the store takes and a whole number; 0, or the exit code.
+int ReadStoreValue(const std::string& kv, Options& o) {
+  size_t eq = kv.rfind('=');
+  int64_t v = 0;
+  if (eq == std::string::npos || eq == 0 || !ReadWholeNumber(kv.substr(eq + 1), INT32_MIN, INT32_MAX, v)) {
+    std::fprintf(stderr, "gloop: --store wants KEY=VALUE with a whole number, not '%s'\n", kv.c_str());
+    return 2;
+  }
+  if (auto why = StoreKeyProblem(kv.substr(0, eq))) {
+    std::fprintf(stderr, "gloop: --store key '%s' %s\n", kv.substr(0, eq).c_str(), why->c_str());
+    return 2;
+  }
+  o.store.emplace_back(kv.substr(0, eq), static_cast<int32_t>(v));
+  return 0;
+}
+
+// --touch FRAME up | FRAME down|move [world] X Y, with `i` on its FRAME and left on its last
+// word; 0, or the exit code.
+int ReadTouch(int argc, char** argv, int& i, int64_t frame, Options& o) {
+  auto need = [&](int n) { return i + n < argc; };
+  SimAction t;
+  t.frame = frame;
+  std::string kind = argv[i + 1];
+  ++i;
+  if (kind == "up") {
+    t.kind = SimAction::Kind::Up;
+  } else if ((kind == "down" || kind == "move") && need(2)) {
+    t.kind = kind == "down" ? SimAction::Kind::Down : SimAction::Kind::Move;
+    std::string x = argv[i + 1];
+    if (x == "world" && need(3)) {
+      t.world = true;
+      ++i;
+      x = argv[i + 1];
+    }
+    if (!ReadNumber(x, t.point.x) || !ReadNumber(argv[i + 2], t.point.y)) {
+      std::fprintf(stderr, "gloop: --touch %s wants X Y\n", kind.c_str());
+      return 2;
+    }
+    i += 2;
+  } else {
+    std::fprintf(stderr, "gloop: --touch wants FRAME down X Y, FRAME move X Y or FRAME up\n");
+    return 2;
+  }
+  o.touches.push_back(t);
+  return 0;
+}
+
 // Parses the command line; returns 0 to go on, or the exit code.
 int ParseOptions(int argc, char** argv, Options& o) {
   auto need = [&](int i, int n) { return i + n < argc; };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     int64_t v = 0;
+    int rc = 0;
     if (a == "--help" || a == "-h") {
       std::fputs(kHelp, stdout);
       return -1;
@@ -112,55 +175,17 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.seedSet = true;
       ++i;
     } else if (a == "--size" && need(i, 1)) {
-      int w = 0, h = 0;
-      char tail = 0;
-      if (std::sscanf(argv[++i], "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
-        std::fprintf(stderr, "gloop: --size wants WIDTHxHEIGHT, e.g. 540x960\n");
-        return 2;
-      }
-      o.width = w;
-      o.height = h;
+      rc = ReadSize(argv[++i], o);
     } else if (a == "--store" && need(i, 1)) {
-      std::string kv = argv[++i];
-      size_t eq = kv.rfind('=');
-      if (eq == std::string::npos || eq == 0 || !ReadWholeNumber(kv.substr(eq + 1), INT32_MIN, INT32_MAX, v)) {
-        std::fprintf(stderr, "gloop: --store wants KEY=VALUE with a whole number, not '%s'\n", kv.c_str());
-        return 2;
-      }
-      if (auto why = StoreKeyProblem(kv.substr(0, eq))) {
-        std::fprintf(stderr, "gloop: --store key '%s' %s\n", kv.substr(0, eq).c_str(), why->c_str());
-        return 2;
-      }
-      o.store.emplace_back(kv.substr(0, eq), static_cast<int32_t>(v));
+      rc = ReadStoreValue(argv[++i], o);
     } else if (a == "--touch" && need(i, 2) && ReadWholeNumber(argv[i + 1], 1, 1000000, v)) {
-      SimAction t;
-      t.frame = v;
-      std::string kind = argv[i + 2];
-      i += 2;
-      if (kind == "up") {
-        t.kind = SimAction::Kind::Up;
-      } else if ((kind == "down" || kind == "move") && need(i, 2)) {
-        t.kind = kind == "down" ? SimAction::Kind::Down : SimAction::Kind::Move;
-        std::string x = argv[i + 1];
-        if (x == "world" && need(i, 3)) {
-          t.world = true;
-          ++i;
-          x = argv[i + 1];
-        }
-        if (!ReadNumber(x, t.point.x) || !ReadNumber(argv[i + 2], t.point.y)) {
-          std::fprintf(stderr, "gloop: --touch %s wants X Y\n", kind.c_str());
-          return 2;
-        }
-        i += 2;
-      } else {
-        std::fprintf(stderr, "gloop: --touch wants FRAME down X Y, FRAME move X Y or FRAME up\n");
-        return 2;
-      }
-      o.touches.push_back(t);
+      ++i;
+      rc = ReadTouch(argc, argv, i, v, o);
     } else {
       std::fprintf(stderr, "gloop: unknown or incomplete option %s\n", a.c_str());
       return Usage();
     }
+    if (rc != 0) return rc;
   }
   return 0;
 }

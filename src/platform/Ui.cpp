@@ -186,11 +186,16 @@ void UiPressDispatch::Reset() {
 
 bool UiButton::Press() {
   if (!interactable || !isActiveAndEnabled() || !onPress) return false;
+  // Heard before the action, which may load another scene and take this button with it.
+  if (pressSound) world().audio().PlayOneShot(*pressSound, kSoundPlayer, 1, 1);
   onPress();
   return true;
 }
 
 void UiButton::DumpState(StateWriter& w) const { w.Field("interactable", interactable); }
+void UiButton::ListContent(ContentNames& names) const {
+  if (pressSound) names.clips.push_back(pressSound->name);
+}
 void UiLabel::DumpState(StateWriter& w) const { w.Field("text", text); }
 void TextLabel::DumpState(StateWriter& w) const { w.Field("text", text); }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Render.h"
@@ -114,6 +115,9 @@ class UiButton : public Component {
   GLOOP_COMPONENT(UiButton)
   bool interactable = true;
   std::function<void()> onPress;
+  /// Played as the button acts, so every control answers the finger by ear as well as by its
+  /// pressed look (none: a control whose action has a sound of its own).
+  ClipRef pressSound;
   /// Presses the button when it is interactable and active; returns whether it acted.
   bool Press();
   /// Whether the first touch went down on this button and is on it now, the button still
@@ -121,6 +125,9 @@ class UiButton : public Component {
   /// frame; only the drawing reads it.
   bool pressed() const { return held_ && interactable && isActiveAndEnabled(); }
   void DumpState(StateWriter& w) const override;
+  void ListContent(ContentNames& names) const override;
+  /// The player name the press sounds are played on.
+  static constexpr const char* kSoundPlayer = "interface";
 
  private:
   friend class UiPressDispatch;

@@ -207,6 +207,8 @@ void BuildGameScene(World& w) {
 
   // The body and the tail share one material, so the slime's colour theme dresses them at once.
   auto slimeTexture = MakeMaterial("slimeTexture", data::slimeColor);
+  slime.launchClip = MakeClip("throwSound");
+  slime.launchSource = &w.Create("ThrowSound", &slimeObj).Add<AudioPlayer>();
   auto& body = w.Create("Body", &slimeObj);
   body.localScale = {data::startSize, data::startSize, 1};
   AddSprite(body, "slime", {1, 1, 1, 1}, data::order::slime).material = slimeTexture;

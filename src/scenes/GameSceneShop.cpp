@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/ShopSceneData.h"
 
@@ -32,7 +33,9 @@ void BuildGameSceneShop(World& w) {
   auto& image = control.Add<UiImage>();
   image.picture = {"shopPill"};
   image.color = shop_scene::buttonColor;
-  control.Add<UiButton>().onPress = [&shop] { shop.Pressed(); };
+  auto& button = control.Add<UiButton>();
+  button.onPress = [&shop] { shop.Pressed(); };
+  button.pressSound = MakeClip(scene_kit::kPressSound);
   auto& word = w.Create("Text", &control);
   auto& wordRect = word.Add<UiRect>();
   wordRect.size = kSize;

@@ -59,6 +59,7 @@ UiButton& Control(World& w, GameObject& parent, const std::string& name, const s
   Place(o, p, order);
   Image(o, look.picture, look.color);
   auto& button = o.Add<UiButton>();
+  button.pressSound = MakeClip(kPressSound);
   auto& words = w.Create(labelName, &o);
   PlacedLabel(words, {{0.5f, 0.5f}, {0, 0}, p.size, p.fontSize}, look.textColor, look.text, order).mustRead = true;
   return button;

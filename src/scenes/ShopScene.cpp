@@ -41,6 +41,7 @@ UiButton& Control(World& w, const std::string& name, GameObject* parent, const d
   Place(o, p, order);
   Image(o, "shopPill", color);
   auto& button = o.Add<UiButton>();
+  button.pressSound = MakeClip(scene_kit::kPressSound);
   auto& word = w.Create("Text", &o);
   PlacedLabel(word, {{0.5f, 0.5f}, {0, 0}, p.size, p.fontSize}, data::buttonTextColor, text).mustRead = true;
   return button;
@@ -208,8 +209,11 @@ void BuildShopScene(World& w) {
   // ---- the back control; it stays on while the purchase window is open.
   auto& backObj = w.Create("BackButton");
   auto& back = backObj.Add<BackButton>();
-  Control(w, "Back", &backObj, data::backControl, data::buttonColor, data::backText, data::controlOrder).onPress =
-      [&back] { back.Pressed(); };
+  // The back control has a sound of its own (the shop's cue 3) in place of the common tick.
+  UiButton& backButton =
+      Control(w, "Back", &backObj, data::backControl, data::buttonColor, data::backText, data::controlOrder);
+  backButton.pressSound = nullptr;
+  backButton.onPress = [&back] { back.Pressed(); };
 
   // ---- the purchase window, hidden until a question is asked.
   auto& overlayObj = w.Create("WindowOverlayer");

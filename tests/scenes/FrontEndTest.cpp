@@ -166,5 +166,50 @@ TEST(FrontEnd, TheNextTitleShowsTheLastRunsScoreBesideTheBest) {
   EXPECT_TRUE(Has(d[0], "\"UiLabel\":{\"text\":\"9\"}")) << "the best beside it";
 }
 
+// Every control answers its press by ear: the common tick, or the sound its action has of its
+// own (the prompt's yes, the shop's back control).
+TEST(FrontEnd, EveryControlAnswersItsPressWithASound) {
+  struct Case {
+    const char* setup;  // the first scene and what comes before the press, at frame 20
+    const char* control;
+    const char* clip;
+  };
+  const Case cases[] = {
+      {"scene 1\n", "NoButton", "pressSound"},
+      {"scene 1\n", "YesButton", "selectSound"},
+      {"scene 2\nstore tut=0\n", "PauseButton", "pressSound"},
+      {"scene 2\nstore tut=0\nat 10 press PauseButton\n", "ResumeButton", "pressSound"},
+      {"scene 2\nstore tut=0\nat 10 press PauseButton\n", "SoundButton", "pressSound"},
+      {"scene 2\nstore tut=0\nat 10 press PauseButton\n", "VibrationButton", "pressSound"},
+      {"scene 2\nstore tut=0\nat 10 press PauseButton\n", "RatingButton", "pressSound"},
+      {"scene 2\nstore tut=0\nat 10 press PauseButton\n", "PauseMenuUI", "pressSound"},
+      {"scene 2\nstore tut=0\n", "Shop", "pressSound"},
+      {"scene 3\n", "Back", "backButtonSound"},
+      {"scene 3\nstore Gems=500\nat 10 press Item1\n", "No", "pressSound"},
+      {"scene 3\nstore Gems=500\nat 10 press Item1\n", "Yes", "pressSound"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    auto d = Play(std::string(c.setup) + "at 19 dump\nat 20 press " + c.control + "\nat 20 dump\nrun 20\n");
+    ASSERT_EQ(d.size(), 2u);
+    // What the press does at the start of frame 20 is recorded with the frame before it.
+    const std::string heard = std::string("{\"frame\":19,\"kind\":\"sound\",\"clip\":\"") + c.clip + "\"";
+    EXPECT_EQ(Count(d[1], heard), 1) << d[1].substr(0, 600);
+  }
+}
+
+// The throw is heard and felt as the finger lets go.
+TEST(FrontEnd, TheLaunchIsHeardAndFelt) {
+  auto d = Play(
+      "scene 2\nstore tut=0\n"
+      "at 31 down world 0 -4\nat 32 move world 0 -5\nat 33 move world 0 -6\nat 34 move world 0 -6.5\nat 35 up\n"
+      "at 34 dump\nat 35 dump\nrun 35\n");
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_FALSE(Has(d[0], "throwSound"));
+  EXPECT_TRUE(Has(d[1], "\"launch\":true")) << "the pull was long enough";
+  EXPECT_TRUE(Has(d[1], "{\"frame\":35,\"kind\":\"sound\",\"clip\":\"throwSound\",\"player\":\"ThrowSound\"")) << d[1].substr(0, 500);
+  EXPECT_TRUE(Has(d[1], "{\"frame\":35,\"kind\":\"vibrate\",\"ms\":12}"));
+}
+
 }  // namespace
 }  // namespace gloop

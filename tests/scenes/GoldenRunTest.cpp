@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "1154ca1423d64e00aa9dd911a82032b3340a2a4f224faea13089e5487d6a67cd";
+constexpr const char* kGoldenRunSha256 = "2d13566ad2ae84a206bb8631f0992ed09813ec2a3cf71cd91250cc43c5275cca";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {

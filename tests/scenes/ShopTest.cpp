@@ -15,14 +15,14 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "sim/SimRunner.h"
-#include "sim/SimScript.h"
 #include "scenes/Scenes.h"
 #include "shop/PurchaseWindowScript.h"
 #include "shop/ShopControl.h"
 #include "shop/ShopEffects.h"
 #include "shop/ShopItem.h"
 #include "shop/ShopPriceText.h"
+#include "sim/SimRunner.h"
+#include "sim/SimScript.h"
 
 namespace gloop {
 namespace {
@@ -208,6 +208,23 @@ TEST(ShopFlows, ABuyingTripFromTheGameAndBack) {
   EXPECT_TRUE(Has(d[3], "\"clip\":\"itemUnlockSound\""));
   EXPECT_TRUE(Has(d[4], "\"scene\":2,")) << "back in the game";
   EXPECT_TRUE(Has(d[4], "\"TotalGems\":30,"));
+}
+
+// The paying gems bend by the effects' own numbers: a purchase leaves the course that the next
+// run lays out as it would have been.
+TEST(ShopFlows, APurchaseLeavesTheCoursesNumbersAlone) {
+  // One world at a time: the shop's parts reach each other through class-level pointers.
+  const auto nextCourseNumber = [](bool buy) {
+    Shop s({{"Gems", 130}});
+    if (buy) {
+      s.item(7).Click();
+      s.world.Find("WindowOverlayer/PurchaseWindow")->Get<PurchaseWindowScript>()->yesSelect();
+    }
+    s.Frames(300);
+    EXPECT_EQ(s.stored("7u", 0), buy ? 1 : 0);
+    return s.world.random().Value();
+  };
+  EXPECT_EQ(nextCourseNumber(true), nextCourseNumber(false));
 }
 
 TEST(ShopFlows, CancellingChangesNothing) {

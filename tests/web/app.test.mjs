@@ -264,3 +264,31 @@ test('a session recorded in the browser replays natively to the same state, byte
   assert.equal(inPage.text, native, "the page's own replay gives the same bytes");
   await game.context.close();
 });
+
+test("no interface element lies under a phone's notch or home indicator", async (t) => {
+  // A phone of 390 x 844 CSS pixels at a ratio of 3, its notch 47 px deep and its home
+  // indicator 34 px high. Backdrops that fill the whole screen are meant to reach under them.
+  const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+  const cases = [
+    { name: 'logo', query: 'scene=0&seed=1', frames: 40 },
+    { name: 'prompt', query: 'scene=1&seed=1', frames: 40 },
+    { name: 'game, under the title', query: 'scene=2&seed=3', frames: 20 },
+    { name: 'game, paused', query: 'scene=2&seed=3', frames: 20, pause: true },
+    { name: 'shop', query: 'scene=3&seed=1', frames: 40, items: { 'gloop.store': 'gloop-store 1\nGems=250' } },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const game = await web.openGame(env, { query: c.query + '&step', width: 390, height: 844, scale: 3, items: c.items || fresh });
+      await game.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+      await web.frames(game.page, c.frames);
+      if (c.pause) await web.press(game, 'PauseMenu/PauseButton');
+      const all = await game.page.evaluate(() => gloopTest.interface());
+      const under = all.filter((e) => e.w > 0 && e.h > 0 && !(e.w >= 389 && e.h >= 843))
+        .filter((e) => e.y < insets.top - 0.5 || e.y + e.h > 844 - insets.bottom + 0.5)
+        .map((e) => `${e.path} at y ${e.y.toFixed(1)} to ${(e.y + e.h).toFixed(1)}`);
+      assert.deepEqual(under, []);
+      await game.context.close();
+    });
+  }
+});
+

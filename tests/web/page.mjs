@@ -52,17 +52,20 @@ export async function openGame(env, { query = '', width = 432, height = 768, sca
   const logs = [];
   page.on('console', (m) => logs.push(m.text()));
   page.on('pageerror', (e) => logs.push('page error: ' + e.message));
-  if (items) {
-    await page.goto(env.url + 'icon.svg');
-    await page.evaluate((all) => {
-      localStorage.clear();
-      for (const [k, v] of Object.entries(all)) localStorage.setItem(k, v);
-    }, items);
-  }
+  if (items) await seedStore(env, page, items);
   await page.goto(env.url + '?' + query);
   await ready(page);
   const cdp = await context.newCDPSession(page);
   return { page, context, cdp, logs };
+}
+
+/// The page's localStorage holds `items` (item name to text) alone, before the game loads.
+export async function seedStore(env, page, items) {
+  await page.goto(env.url + 'icon.svg');
+  await page.evaluate((all) => {
+    localStorage.clear();
+    for (const [k, v] of Object.entries(all)) localStorage.setItem(k, v);
+  }, items);
 }
 
 export async function ready(page) {

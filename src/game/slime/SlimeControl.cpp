@@ -163,6 +163,10 @@ void SlimeControl::DragStep() {
     drag = false;
 }
 
+void SlimeControl::ListContent(ContentNames& names) const {
+  if (launchClip) names.clips.push_back(launchClip->name);
+}
+
 void SlimeControl::Launch() {
   slimeScale->squishValue = slimeScale->scale * feel.squashShare * feel.launchSquash;
   if (stretch.Length() > maxStretch) stretch = stretch.Normalized() * maxStretch;
@@ -172,6 +176,9 @@ void SlimeControl::Launch() {
   drag = false;
   launch = true;
   BarCounterIncrementer::Restart();
+  // The finger feels and hears the throw it made.
+  if (launchSource && launchClip) launchSource->PlayOneShot(launchClip, 0.5f + 0.5f * share);
+  Vibration::Vibrate(world(), launchPulse);
 }
 
 void SlimeControl::HangingStep(float h) {

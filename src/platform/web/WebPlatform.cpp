@@ -49,42 +49,57 @@ EM_JS(void, gloop_web_fit_canvas, (const char* selector, int* size, float* ratio
   for (let i = 0; i < 4; ++i) HEAPF32[(insets >> 2) + i] = Math.max(0, (edges[i] || 0) * dpr);
 });
 
-// Web Audio: one context, a master gain for the listener's volume. Browsers start it suspended
-// until the player first touches the page, so the first touch (or click, or key) resumes it.
+// Web Audio: one context, a master gain for the listener's volume. A browser lets a page play
+// sound only after the player touches it, and making the context costs tens of milliseconds, so
+// it is made at the first touch (or click, or key), not as the game starts. Every later touch
+// wakes it again if something took it away (a call, another app playing): the next touch
+// brings the game's sound back.
 EM_JS(void, gloop_web_audio_open, (), {
   const AC = window.AudioContext || window.webkitAudioContext;
-  const a = { ctx: null, master: null, buffers: [null] };
+  const a = { ctx: null, master: null, volume: 1, waking: false, clips: [null] };
   Module.gloopAudio = a;
   if (!AC) return;
-  try {
-    a.ctx = new AC();
-    a.master = a.ctx.createGain();
-    a.master.connect(a.ctx.destination);
-  } catch (e) {
-    a.ctx = null;
-    return;
-  }
-  const unlock = () => {
-    if (a.ctx.state !== 'running') a.ctx.resume();
-    ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach((t) => window.removeEventListener(t, unlock, true));
+  const wake = () => {
+    if (!a.ctx) {
+      try {
+        a.ctx = new AC();
+        a.master = a.ctx.createGain();
+        a.master.gain.value = a.volume;
+        a.master.connect(a.ctx.destination);
+      } catch (e) {
+        a.ctx = null;
+        return;
+      }
+    }
+    if (a.ctx.state === 'running' || a.ctx.state === 'closed') return;
+    // Sounds of the touch that wakes it play as it starts; a context left asleep plays none,
+    // so none pile up to play at once when it wakes.
+    a.waking = true;
+    const done = () => { a.waking = false; };
+    const p = a.ctx.resume();
+    if (p && p.then) p.then(done, done); else done();
   };
-  ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach((t) => window.addEventListener(t, unlock, true));
+  ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach((t) => window.addEventListener(t, wake, true));
 });
 
+// A clip's samples, kept until the context that plays them exists; returns its id.
 EM_JS(int, gloop_web_audio_clip, (const float* samples, int count, int rate), {
   const a = Module.gloopAudio;
-  if (!a.ctx || count <= 0) return 0;
-  const buf = a.ctx.createBuffer(1, count, rate);
-  buf.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
-  a.buffers.push(buf);
-  return a.buffers.length - 1;
+  if (count <= 0) return 0;
+  a.clips.push({ samples: HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate: rate, buffer: null });
+  return a.clips.length - 1;
 });
 
 EM_JS(void, gloop_web_audio_play, (int id, float pitch, float volume), {
   const a = Module.gloopAudio;
-  if (!a.ctx || !a.buffers[id] || a.ctx.state !== 'running') return;
+  const clip = a.clips[id];
+  if (!a.ctx || !clip || !(a.ctx.state === 'running' || a.waking)) return;
+  if (!clip.buffer) {
+    clip.buffer = a.ctx.createBuffer(1, clip.samples.length, clip.rate);
+    clip.buffer.getChannelData(0).set(clip.samples);
+  }
   const src = a.ctx.createBufferSource();
-  src.buffer = a.buffers[id];
+  src.buffer = clip.buffer;
   src.playbackRate.value = pitch > 0 ? pitch : 1;
   const gain = a.ctx.createGain();
   gain.gain.value = Math.max(0, volume);
@@ -95,11 +110,16 @@ EM_JS(void, gloop_web_audio_play, (int id, float pitch, float volume), {
 
 EM_JS(void, gloop_web_audio_volume, (float volume), {
   const a = Module.gloopAudio;
-  if (a.master) a.master.gain.value = Math.max(0, volume);
+  a.volume = Math.max(0, volume);
+  if (a.master) a.master.gain.value = a.volume;
 });
 
 EM_JS(void, gloop_web_vibrate, (int ms), {
   if (navigator.vibrate) navigator.vibrate(ms);
+});
+
+EM_JS(void, gloop_web_vibrate_pattern, (const int32_t* steps, int count), {
+  if (navigator.vibrate) navigator.vibrate(Array.from(HEAP32.subarray(steps >> 2, (steps >> 2) + count)));
 });
 
 EM_JS(void, gloop_web_open_tab, (const char* url), {
@@ -324,6 +344,14 @@ void WebPlatform::KeepScreenOn(bool on) {
 
 void WebPlatform::Vibrate(long milliseconds) {
   if (milliseconds > 0) gloop_web_vibrate(static_cast<int>(std::min(milliseconds, 10000L)));
+}
+
+// The browser takes on and off times from an "on", and repeats nothing itself: the pattern is
+// laid out for it, repeated to the ten seconds a browser plays at most.
+void WebPlatform::VibratePattern(const std::vector<long>& pattern, int repeat) {
+  std::vector<int32_t> steps;
+  for (long ms : RumbleSteps(pattern, repeat, 10000)) steps.push_back(static_cast<int32_t>(ms));
+  if (!steps.empty()) gloop_web_vibrate_pattern(steps.data(), static_cast<int>(steps.size()));
 }
 
 void WebPlatform::CancelVibration() { gloop_web_vibrate(0); }
