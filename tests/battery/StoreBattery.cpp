@@ -852,7 +852,7 @@ int Hostile(long rounds) {
 int Commands() {
   Tally tally("gloop's inputs and outputs");
   TempDir scratch, dataHolder;
-  const fs::path dir = scratch.path, data = dataHolder.path / "data";
+  const fs::path dir = scratch.path, data = dataHolder.path / "player-0";
   const std::string g = GLOOP_BINARY;
   const std::string script = (dir / "short.sim").string();
   WriteFile(script, "scene 2\nat 3 dump\nrun 3\n");
@@ -922,9 +922,16 @@ int Commands() {
   }
   ChildResult r = Run(dir, {"-c", "exec " + q + "sim " + script + " --data-dir " + data.string() + " >/dev/null", g}, {},
                       "/bin/sh");
+  // The chaos player clears its players' folders: not one another process holds.
+  ++tally.runs;
+  ChildResult chaos = Run(dir, {"-c", "exec " + q + "bot --policy chaos --kills 1 --data-dir " +
+                                          dataHolder.path.string() + " >/dev/null", g}, {}, "/bin/sh");
   const int status = holder.Kill();
   if (!r.Exited(2) || !Says(r.err, "in use")) {
     tally.failures.push_back("gloop sim on a folder in use: " + r.How() + ", said: " + r.err);
+  }
+  if (!chaos.Exited(2) || !Says(chaos.err, "in use")) {
+    tally.failures.push_back("gloop bot --policy chaos on a folder in use: " + chaos.How() + ", said: " + chaos.err);
   }
   if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
     tally.failures.push_back("gloop sim on a folder in use: the holder's saves stopped: " + ReadFile(dir / "holder.err"));
