@@ -29,8 +29,6 @@ namespace {
 
 // Salts that give the run's world, its coin and its policy seeds of their own.
 constexpr uint32_t kCoinSalt = 0x5bd1e995u, kPolicySalt = 0x27d4eb2fu;
-// The bot presses a control as a finger does: down on it for a few frames, then up.
-constexpr int kPressFrames = 3;
 // The logo and the prompt take a few seconds; the death menu, its video and its gems a few more.
 constexpr double kFrontEndSeconds = 60;
 

@@ -30,7 +30,6 @@ namespace gloop::bot {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kPressFrames = 3;
 // Chances in each frame of play (at 60 frames a second, about once in 25 to 50 seconds).
 constexpr float kBackgroundChance = 1.0f / 1500, kShopChance = 1.0f / 2000, kPauseChance = 1.0f / 1500,
                 kStallChance = 1.0f / 2500, kBuyChance = 1.0f / 20;

@@ -14,7 +14,6 @@ namespace gloop {
 
 namespace {
 
-constexpr int kSampleRate = 44100;
 WebPlatform* gPlatform = nullptr;  // the page's one backend, for the page's events
 
 // clang-format off
