@@ -98,6 +98,10 @@ void Add(ChaosTally& into, const ChaosTally& t) {
   into.kills += t.kills;
   into.relaunches += t.relaunches;
   into.commits += t.commits;
+  into.purchases += t.purchases;
+  into.rewards += t.rewards;
+  into.videos += t.videos;
+  into.runs += t.runs;
   for (int r = 0; r < kChaosRules; ++r) {
     into.violations[r] += t.violations[r];
     for (const std::string& e : t.examples[r])
@@ -158,7 +162,9 @@ ChaosTally RunChaos(const ChaosOptions& options) {
 std::string ChaosReport(const ChaosTally& t) {
   std::ostringstream out;
   out << "chaos         " << t.kills << " kills, " << t.relaunches << " relaunches, " << t.commits
-      << " commits checked\n";
+      << " commits checked\n"
+      << "  held        " << t.purchases << " purchases, " << t.rewards << " rewards marked paid, " << t.videos
+      << " finished videos, " << t.runs << " runs ended or left\n";
   for (int r = 0; r < kChaosRules; ++r) {
     char line[120];
     std::snprintf(line, sizeof line, "  %-40s %lld violation%s\n", ChaosRuleName(static_cast<ChaosRule>(r)),
