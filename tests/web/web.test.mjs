@@ -1,6 +1,7 @@
 // The game's page in headless Chromium with touch: it draws what the desktop draws, a drag
 // launches and a tap catches, leaving the page keeps the gems, a reload keeps the store, a damaged
-// store falls back to its last good copy, and scripted runs replay to the same dumps as natively.
+// store falls back to its last good copy, a purchase is written whole, and scripted runs replay
+// to the same dumps as natively.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
@@ -128,6 +129,25 @@ test('the store: leaving keeps the gems, a reload keeps the store, a damaged one
     assert.equal(await item(), good, 'the store is written back whole from its copy');
   });
 
+  await game.context.close();
+});
+
+test('a purchase reaches the storage in one write: the lower gems with the colour bought', async () => {
+  const game = await web.openGame(env, { query: 'scene=3&seed=1&step', items: { [kStore]: 'gloop-store 1\nGems=250' } });
+  await game.page.evaluate((k) => {
+    window.storeWrites = [];
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key === k) window.storeWrites.push(value);
+      return set.call(this, key, value);
+    };
+  }, kStore);
+  await web.press(game, 'Shop/Body/Grid/Item7');
+  await web.press(game, 'WindowOverlayer/PurchaseWindow/Panel/Yes');
+  await web.frames(game.page, 5);
+  const writes = (await game.page.evaluate(() => window.storeWrites)).map(parseStore);
+  assert.ok(writes.some((s) => s['7u'] === 1), JSON.stringify(writes));
+  for (const s of writes) assert.ok(s.Gems === 250 || s['7u'] === 1, 'gems paid without the colour: ' + JSON.stringify(writes));
   await game.context.close();
 });
 

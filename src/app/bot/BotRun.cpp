@@ -29,8 +29,6 @@ namespace {
 
 // Salts that give the run's world, its coin and its policy seeds of their own.
 constexpr uint32_t kCoinSalt = 0x5bd1e995u, kPolicySalt = 0x27d4eb2fu;
-// The bot presses a control as a finger does: down on it for a few frames, then up.
-constexpr int kPressFrames = 3;
 // The logo and the prompt take a few seconds; the death menu, its video and its gems a few more.
 constexpr double kFrontEndSeconds = 60;
 
@@ -199,7 +197,11 @@ RunResult PlayRun(const RunSetup& setup) {
   r.gems = gemsAfter - gemsBefore;
   r.tutorialDone = setup.firstLaunch && world.store().GetInt(Tutorial::tut, 1) != 1;
   r.peakRssKib = PeakRssKib();
-  if (dumps && !dumps.flush()) throw std::runtime_error("cannot write " + setup.dumpFile);
+  if (dumps.is_open()) {
+    // A write that failed along the way left the stream failed: it is said here, with the close.
+    dumps.close();
+    if (!dumps) throw std::runtime_error("cannot write " + setup.dumpFile);
+  }
   return r;
 }
 

@@ -34,8 +34,6 @@ constexpr float kStill = 0.004f;
 // The finger goes down here (world y) and pulls over this many frames.
 constexpr float kFingerY = -1.0f;
 constexpr int kPullFrames = 10, kPullHold = 2;
-constexpr float kTapY = -1.0f;
-constexpr int kTapFrames = 3;
 // Beyond this finger travel the slime lags ever more behind it (the stretch's soft limit).
 constexpr float kSoftLimit = data::maxStretch - 0.5f;
 // The values of what a throw achieves, in rows' worth.
