@@ -47,7 +47,7 @@ constexpr SlimeColour colours[count] = {
     // ---- patterned
     {"Spotted", {1.0f, 0.8f, 0.4f, 1}, 1200},
     {"Striped", {0.5f, 0.85f, 1.0f, 1}, 1400},
-    {"Starry", {0.35f, 0.35f, 0.75f, 1}, 1600},
+    {"Starry", {0.5f, 0.54f, 1.0f, 1}, 1600},
     {"Checked", {1.0f, 0.55f, 0.55f, 1}, 1800},
     {"Swirl", {0.7f, 1.0f, 0.6f, 1}, 2000},
 };

@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "2d13566ad2ae84a206bb8631f0992ed09813ec2a3cf71cd91250cc43c5275cca";
+constexpr const char* kGoldenRunSha256 = "3391589af232c73b5a7182134ac11375aa3a140f96c332b4e27715cb5be9a7b8";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
