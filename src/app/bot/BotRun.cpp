@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/bot/CarefulPolicy.h"
 #include "frontend/Tutorial.h"
 #include "game/course/BarControl.h"
 #include "game/course/CourseRules.h"
@@ -58,13 +59,17 @@ class RunWatch {
       ++r_.jumps;
       ++r_.jumpsByMinute[std::min(static_cast<int>(t / 60), kMinuteCount - 1)];
       ++r_.jumpsByBand[BandOf(score)];
-      // The flight reaches the next row once it climbs one row spacing less a catch's reach.
+      // The flight reaches the next row once it climbs one row spacing less a catch's reach above
+      // the row line; the throw alone, without what it eats on the way, tops out at `reach_`.
       nextRow_ = course::kRowSpacing - (0.5f * slime->slimeScale->scale + 0.15f);
+      const float vy = slime->GetSpeed().y;
+      reach_ = slime->gameObject().position().y - course::kRowLine +
+               vy * vy / (2 * -game_scene::gravity * CarefulPolicy::kGravityScale);
       peak_ = 0;
     }
     launched_ = slime->launch;
     if (slime->launch) peak_ = std::max(peak_, slime->totalLaunchDistance);
-    const bool weak = peak_ < nextRow_;
+    const bool weak = reach_ < nextRow_ && peak_ < nextRow_;
     // The freeze before a death: a tap that missed, or a slime that shrank too far.
     if (slime->pause && !paused_ && r_.death == Death::none)
       r_.death = !touching ? Death::shrink : weak ? Death::weak : MissCause(*slime);
@@ -90,7 +95,7 @@ class RunWatch {
 
   RunResult& r_;
   bool launched_ = false, paused_ = false;
-  float peak_ = 0, nextRow_ = 0;
+  float peak_ = 0, nextRow_ = 0, reach_ = 0;
 };
 
 }  // namespace

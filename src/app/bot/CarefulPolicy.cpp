@@ -13,8 +13,6 @@ namespace {
 
 namespace data = game_scene;
 
-// The slime's gravity setting times this is its fall in world units per second squared.
-constexpr float kGravityScale = 62.5f;
 // A tap catches within half the slime's size plus this of a row; the bot keeps some of it spare.
 constexpr float kCatchReach = 0.15f;
 constexpr float kReachSpare = 0.1f;
