@@ -58,32 +58,39 @@
   for (const t of ['gesturestart', 'dblclick', 'contextmenu']) document.addEventListener(t, (e) => e.preventDefault());
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 
-  Promise.all([fetchCounted(0), fetchCounted(1)])
-    .then(async ([wasm, font]) => {
-      try {
-        const face = new FontFace('GloopText', font.buffer);
-        document.fonts.add(await face.load());
-      } catch (e) {
-        console.log('gloop: the font could not be read; text falls back to the browser\'s own');
-      }
-      window.Module = {
-        wasmBinary: wasm,
-        print: (s) => console.log(s),
-        printErr: (s) => console.log(s),
-        onRuntimeInitialized: () => {
-          loader.classList.add('done');
-          keepOffline();
-        },
-      };
-      const script = document.createElement('script');
-      script.src = 'gloop.js';
-      script.onerror = () => (status.textContent = 'The game could not be loaded.');
-      document.body.appendChild(script);
+  const failed = (e) => {
+    status.textContent = 'The game could not be loaded.';
+    console.log('gloop: ' + e.message);
+  };
+  const wasm = fetchCounted(0);
+  // The font comes beside the module, not before it: the logo sets no text, and a text set in
+  // the browser's own font meanwhile is set again once the game's is in.
+  fetchCounted(1)
+    .then(async (font) => {
+      const face = new FontFace('GloopText', font.buffer);
+      document.fonts.add(await face.load());
+      window.Module.gloopFontGeneration = (window.Module.gloopFontGeneration || 1) + 1;
     })
-    .catch((e) => {
-      status.textContent = 'The game could not be loaded.';
-      console.log('gloop: ' + e.message);
-    });
+    .catch(() => console.log('gloop: the font could not be read; text falls back to the browser\'s own'));
+  window.Module = {
+    // The module is compiled from the bytes the bar counted, while its script starts.
+    instantiateWasm: (imports, done) => {
+      wasm
+        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((r) => done(r.instance, r.module), failed);
+      return {};
+    },
+    print: (s) => console.log(s),
+    printErr: (s) => console.log(s),
+    onRuntimeInitialized: () => {
+      loader.classList.add('done');
+      keepOffline();
+    },
+  };
+  const script = document.createElement('script');
+  script.src = 'gloop.js';
+  script.onerror = () => (status.textContent = 'The game could not be loaded.');
+  document.body.appendChild(script);
 
   window.gloopTest = {
     /// The game's state dump as it stands (an object).
@@ -118,6 +125,19 @@
       const p = { x: Module.HEAPF32[out >> 2], y: Module.HEAPF32[(out >> 2) + 1] };
       Module._free(out);
       return p;
+    },
+    /// Every interface element shown, in drawing order: its object's path and its rectangle on
+    /// the page (CSS pixels from the canvas's corner: x, y, w, h).
+    interface() {
+      return JSON.parse(Module.UTF8ToString(Module._gloop_web_interface()));
+    },
+    /// The screen's safe-area insets as the game has them: view pixels from each edge.
+    safeArea() {
+      const out = Module._malloc(16);
+      Module._gloop_web_safe_area(out);
+      const [left, top, right, bottom] = Module.HEAPF32.slice(out >> 2, (out >> 2) + 4);
+      Module._free(out);
+      return { left, top, right, bottom };
     },
     /// Milliseconds from the page's start to its first drawn frame (0 until then).
     firstFrameMs() {

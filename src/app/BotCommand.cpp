@@ -1,6 +1,5 @@
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +10,9 @@
 #include "app/Commands.h"
 #include "app/bot/BotJobs.h"
 #include "app/bot/BotReport.h"
+#include "app/bot/ChaosDriver.h"
 #include "app/bot/HumanPolicy.h"
+#include "platform/FloatText.h"
 
 namespace gloop {
 
@@ -20,6 +21,7 @@ namespace {
 const char* kBotHelp = R"(usage: gloop bot --runs N [--seed S] [--policy careful|random|human] [--jobs J]
                  [--skill novice|practiced|skilled] [--human KEY=VALUE,...]
                  [--minutes M] [--csv FILE] [--dump-dir DIR]
+       gloop bot --policy chaos [--kills N] ...   (gloop bot --policy chaos --help)
 
 Plays the game headlessly, run after run, on the real scenes: each run is a fresh
 launch from the logo, says yes to the prompt, drags the title away (the first run
@@ -64,23 +66,50 @@ int Usage() {
   return 2;
 }
 
-bool ParseNumber(const char* text, long long lo, long long hi, long long& out) {
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
-
-}  // namespace
-
-int RunBotCommand(int argc, char** argv) {
+// What the command line asks for: the runs' options, and what is made of them.
+struct BotRequest {
   bot::BotOptions options;
   std::string csvPath;
   bool haveRuns = false;
   // The skill sets every trait; the pairs of --human then change some, whatever the order.
-  std::string skill = "practiced", traits, fault;
+  std::string skill = "practiced", traits;
+};
+
+// Not an exit code: the command goes on.
+constexpr int kGoOn = -1;
+
+// Takes option `a`'s value; false when it does not fit the option.
+bool TakeValue(const std::string& a, const char* value, BotRequest& r, bot::HumanTraits& overrides,
+               std::string& fault) {
+  bot::BotOptions& options = r.options;
+  int64_t n = 0;
+  if (a == "--runs" && ReadWholeNumber(value, 1, 100000000, n)) {
+    options.runs = static_cast<int32_t>(n);
+    r.haveRuns = true;
+  } else if (a == "--seed" && ReadWholeNumber(value, 0, 4294967295LL, n)) {
+    options.seed = static_cast<uint32_t>(n);
+  } else if (a == "--jobs" && ReadWholeNumber(value, 1, 256, n)) {
+    options.jobs = static_cast<int>(n);
+  } else if (a == "--minutes" && ReadWholeNumber(value, 1, 100000, n)) {
+    options.secondsLimit = 60.0f * static_cast<float>(n);
+  } else if (a == "--policy" && bot::ParsePolicy(value, options.policy)) {
+  } else if (a == "--skill" && bot::ParseSkill(value, options.human)) {
+    r.skill = value;
+  } else if (a == "--human" && bot::ParseTraits(value, overrides, fault)) {
+    r.traits = value;
+  } else if (a == "--csv" && *value) {
+    r.csvPath = value;
+  } else if (a == "--dump-dir" && *value) {
+    options.dumpDir = value;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Reads the command line into `r`: kGoOn, or the exit code of a help or a bad option.
+int ReadBotRequest(int argc, char** argv, BotRequest& r) {
+  std::string fault;
   bot::HumanTraits overrides;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -99,69 +128,49 @@ int RunBotCommand(int argc, char** argv) {
       return Usage();
     }
     const char* value = argv[++i];
-    long long n = 0;
-    if (a == "--runs" && ParseNumber(value, 1, 100000000, n)) {
-      options.runs = static_cast<int32_t>(n);
-      haveRuns = true;
-    } else if (a == "--seed" && ParseNumber(value, 0, 4294967295LL, n)) {
-      options.seed = static_cast<uint32_t>(n);
-    } else if (a == "--jobs" && ParseNumber(value, 1, 256, n)) {
-      options.jobs = static_cast<int>(n);
-    } else if (a == "--minutes" && ParseNumber(value, 1, 100000, n)) {
-      options.secondsLimit = 60.0f * static_cast<float>(n);
-    } else if (a == "--policy" && bot::ParsePolicy(value, options.policy)) {
-    } else if (a == "--skill" && bot::ParseSkill(value, options.human)) {
-      skill = value;
-    } else if (a == "--human" && bot::ParseTraits(value, overrides, fault)) {
-      traits = value;
-    } else if (a == "--csv" && *value) {
-      csvPath = value;
-    } else if (a == "--dump-dir" && *value) {
-      options.dumpDir = value;
-    } else {
+    if (!TakeValue(a, value, r, overrides, fault)) {
       std::fprintf(stderr, "gloop bot: bad value for %s: %s\n", a.c_str(), value);
       return Usage();
     }
   }
-  bot::ParseSkill(skill, options.human);
-  if (!traits.empty()) bot::ParseTraits(traits, options.human, fault);
-  if (!haveRuns) {
+  bot::ParseSkill(r.skill, r.options.human);
+  if (!r.traits.empty()) bot::ParseTraits(r.traits, r.options.human, fault);
+  if (!r.haveRuns) {
     std::fputs("gloop bot: --runs is needed\n", stderr);
     return Usage();
   }
-  std::ofstream csv;
-  if (!csvPath.empty()) {
-    csv.open(csvPath, std::ios::binary | std::ios::trunc);
+  return kGoOn;
+}
+
+// Opens the table's file and checks the dumps' folder before any run: kGoOn, or 1.
+int OpenOutputs(const BotRequest& r, std::ofstream& csv) {
+  if (!r.csvPath.empty()) {
+    csv.open(r.csvPath, std::ios::binary | std::ios::trunc);
     if (!csv) {
-      std::fprintf(stderr, "gloop bot: cannot write %s\n", csvPath.c_str());
+      std::fprintf(stderr, "gloop bot: cannot write %s\n", r.csvPath.c_str());
       return 1;
     }
   }
-  if (!options.dumpDir.empty()) {
+  if (!r.options.dumpDir.empty()) {
     struct stat st {};
-    if (stat(options.dumpDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      std::fprintf(stderr, "gloop bot: %s is not a folder\n", options.dumpDir.c_str());
+    if (stat(r.options.dumpDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      std::fprintf(stderr, "gloop bot: %s is not a folder\n", r.options.dumpDir.c_str());
       return 1;
     }
   }
+  return kGoOn;
+}
 
-  const auto start = std::chrono::steady_clock::now();
-  std::vector<bot::RunResult> runs;
-  try {
-    runs = bot::RunBot(options);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "gloop bot: %s\n", e.what());
-    return 1;
-  }
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
+// The table, the human player's traits and the simulation's speed, on the standard output.
+void PrintReport(const BotRequest& r, const std::vector<bot::RunResult>& runs, double wall) {
+  const bot::BotOptions& options = r.options;
   int64_t frames = 0;
-  for (const bot::RunResult& r : runs) frames += r.frames;
+  for (const bot::RunResult& run : runs) frames += run.frames;
   std::fputs(bot::Table(runs, options.policy, options.seed).c_str(), stdout);
   if (options.policy == bot::PolicyKind::human) {
     const bot::HumanTraits& h = options.human;
     std::printf("player        %s: react %.2f-%.2f s, tap %.3f s, pull %.2f, aim %.3f, hesitate %.2f, late %.2f",
-                skill.c_str(), h.reactMin, h.reactMax, h.tap, h.pull, h.aim, h.hesitate, h.late);
+                r.skill.c_str(), h.reactMin, h.reactMax, h.tap, h.pull, h.aim, h.hesitate, h.late);
     if (h.blind > 0) std::printf(", blind %.2f s", h.blind);
     std::printf("\n");
   }
@@ -169,10 +178,34 @@ int RunBotCommand(int argc, char** argv) {
   std::printf("simulation    %lld frames in %.2f s on %d job%s: %.0f frames/s\n", static_cast<long long>(frames), wall,
               std::min(options.jobs, options.runs), options.jobs > 1 ? "s" : "",
               wall > 0 ? static_cast<double>(frames) / wall : 0.0);
+}
+
+}  // namespace
+
+int RunBotCommand(int argc, char** argv) {
+  // The chaos player kills and relaunches the game: a driver of its own, with options of its own.
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--policy" && std::string(argv[i + 1]) == "chaos")
+      return bot::RunChaosCommand(argc, argv);
+  BotRequest request;
+  if (int rc = ReadBotRequest(argc, argv, request); rc != kGoOn) return rc;
+  std::ofstream csv;
+  if (int rc = OpenOutputs(request, csv); rc != kGoOn) return rc;
+
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<bot::RunResult> runs;
+  try {
+    runs = bot::RunBot(request.options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gloop bot: %s\n", e.what());
+    return 1;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  PrintReport(request, runs, wall);
   if (csv.is_open()) {
     bot::WriteCsv(csv, runs);
     if (!csv.flush()) {
-      std::fprintf(stderr, "gloop bot: cannot write %s\n", csvPath.c_str());
+      std::fprintf(stderr, "gloop bot: cannot write %s\n", request.csvPath.c_str());
       return 1;
     }
   }

@@ -1,6 +1,5 @@
 // `gloop` without `sim`: the game in a window, or a screenshot of a scene rendered offscreen.
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,18 +10,22 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Commands.h"
 #include "platform/Camera.h"
+#include "platform/FloatText.h"
 #include "platform/Store.h"
 #include "platform/StoreFormat.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
-#include "sim/SimRecorder.h"
-#include "sim/SimScript.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scenes/Scenes.h"
+#include "sim/SimRecorder.h"
+#include "sim/SimRunner.h"
+#include "sim/SimScript.h"
 
 namespace gloop {
 
@@ -63,23 +66,6 @@ int Usage() {
   return 2;
 }
 
-bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0' || errno != 0 || v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
-
-bool ParseFloat(const std::string& s, float& out) {
-  char* end = nullptr;
-  float v = std::strtof(s.c_str(), &end);
-  if (s.empty() || *end != '\0' || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
-
 struct Options {
   std::string screenshot, dataDir, font, script, record;
   int scene = kLogoScene;
@@ -93,12 +79,74 @@ struct Options {
   std::vector<SimAction> touches;
 };
 
+// --size WIDTHxHEIGHT, each from 16 to 8192 pixels; 0, or the exit code.
+int ReadSize(std::string_view text, Options& o) {
+  const size_t x = text.find('x');
+  int64_t w = 0, h = 0;
+  if (x == std::string_view::npos || !ReadWholeNumber(text.substr(0, x), 16, 8192, w) ||
+      !ReadWholeNumber(text.substr(x + 1), 16, 8192, h)) {
+    std::fprintf(stderr, "gloop: --size wants WIDTHxHEIGHT, e.g. 540x960\n");
+    return 2;
+  }
+  o.width = static_cast<int>(w);
+  o.height = static_cast<int>(h);
+  return 0;
+}
+
+// --store KEY=VALUE, a key the store takes and a whole number; 0, or the exit code.
+int ReadStoreValue(const std::string& kv, Options& o) {
+  size_t eq = kv.rfind('=');
+  int64_t v = 0;
+  if (eq == std::string::npos || eq == 0 || !ReadWholeNumber(kv.substr(eq + 1), INT32_MIN, INT32_MAX, v)) {
+    std::fprintf(stderr, "gloop: --store wants KEY=VALUE with a whole number, not '%s'\n", kv.c_str());
+    return 2;
+  }
+  if (auto why = StoreKeyProblem(kv.substr(0, eq))) {
+    std::fprintf(stderr, "gloop: --store key '%s' %s\n", kv.substr(0, eq).c_str(), why->c_str());
+    return 2;
+  }
+  o.store.emplace_back(kv.substr(0, eq), static_cast<int32_t>(v));
+  return 0;
+}
+
+// --touch FRAME up | FRAME down|move [world] X Y, with `i` on its FRAME and left on its last
+// word; 0, or the exit code.
+int ReadTouch(int argc, char** argv, int& i, int64_t frame, Options& o) {
+  auto need = [&](int n) { return i + n < argc; };
+  SimAction t;
+  t.frame = frame;
+  std::string kind = argv[i + 1];
+  ++i;
+  if (kind == "up") {
+    t.kind = SimAction::Kind::Up;
+  } else if ((kind == "down" || kind == "move") && need(2)) {
+    t.kind = kind == "down" ? SimAction::Kind::Down : SimAction::Kind::Move;
+    std::string x = argv[i + 1];
+    if (x == "world" && need(3)) {
+      t.world = true;
+      ++i;
+      x = argv[i + 1];
+    }
+    if (!ReadNumber(x, t.point.x) || !ReadNumber(argv[i + 2], t.point.y)) {
+      std::fprintf(stderr, "gloop: --touch %s wants X Y\n", kind.c_str());
+      return 2;
+    }
+    i += 2;
+  } else {
+    std::fprintf(stderr, "gloop: --touch wants FRAME down X Y, FRAME move X Y or FRAME up\n");
+    return 2;
+  }
+  o.touches.push_back(t);
+  return 0;
+}
+
 // Parses the command line; returns 0 to go on, or the exit code.
 int ParseOptions(int argc, char** argv, Options& o) {
   auto need = [&](int i, int n) { return i + n < argc; };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    long long v = 0;
+    int64_t v = 0;
+    int rc = 0;
     if (a == "--help" || a == "-h") {
       std::fputs(kHelp, stdout);
       return -1;
@@ -114,67 +162,29 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.record = argv[++i];
     } else if (a == "--script" && need(i, 1)) {
       o.script = argv[++i];
-    } else if (a == "--scene" && need(i, 1) && ParseInt(argv[i + 1], 0, 1000, v)) {
+    } else if (a == "--scene" && need(i, 1) && ReadWholeNumber(argv[i + 1], 0, 1000, v)) {
       o.scene = static_cast<int>(v);
       o.sceneSet = true;
       ++i;
-    } else if (a == "--frames" && need(i, 1) && ParseInt(argv[i + 1], 1, 1000000, v)) {
+    } else if (a == "--frames" && need(i, 1) && ReadWholeNumber(argv[i + 1], 1, 1000000, v)) {
       o.frames = v;
       ++i;
-    } else if (a == "--seed" && need(i, 1) && ParseInt(argv[i + 1], 0, 4294967295LL, v)) {
+    } else if (a == "--seed" && need(i, 1) && ReadWholeNumber(argv[i + 1], 0, 4294967295LL, v)) {
       o.seed = static_cast<uint32_t>(v);
       o.seedSet = true;
       ++i;
     } else if (a == "--size" && need(i, 1)) {
-      int w = 0, h = 0;
-      char tail = 0;
-      if (std::sscanf(argv[++i], "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
-        std::fprintf(stderr, "gloop: --size wants WIDTHxHEIGHT, e.g. 540x960\n");
-        return 2;
-      }
-      o.width = w;
-      o.height = h;
+      rc = ReadSize(argv[++i], o);
     } else if (a == "--store" && need(i, 1)) {
-      std::string kv = argv[++i];
-      size_t eq = kv.rfind('=');
-      if (eq == std::string::npos || eq == 0 || !ParseInt(kv.substr(eq + 1), INT32_MIN, INT32_MAX, v)) {
-        std::fprintf(stderr, "gloop: --store wants KEY=VALUE with a whole number, not '%s'\n", kv.c_str());
-        return 2;
-      }
-      if (auto why = StoreKeyProblem(kv.substr(0, eq))) {
-        std::fprintf(stderr, "gloop: --store key '%s' %s\n", kv.substr(0, eq).c_str(), why->c_str());
-        return 2;
-      }
-      o.store.emplace_back(kv.substr(0, eq), static_cast<int32_t>(v));
-    } else if (a == "--touch" && need(i, 2) && ParseInt(argv[i + 1], 1, 1000000, v)) {
-      SimAction t;
-      t.frame = v;
-      std::string kind = argv[i + 2];
-      i += 2;
-      if (kind == "up") {
-        t.kind = SimAction::Kind::Up;
-      } else if ((kind == "down" || kind == "move") && need(i, 2)) {
-        t.kind = kind == "down" ? SimAction::Kind::Down : SimAction::Kind::Move;
-        std::string x = argv[i + 1];
-        if (x == "world" && need(i, 3)) {
-          t.world = true;
-          ++i;
-          x = argv[i + 1];
-        }
-        if (!ParseFloat(x, t.point.x) || !ParseFloat(argv[i + 2], t.point.y)) {
-          std::fprintf(stderr, "gloop: --touch %s wants X Y\n", kind.c_str());
-          return 2;
-        }
-        i += 2;
-      } else {
-        std::fprintf(stderr, "gloop: --touch wants FRAME down X Y, FRAME move X Y or FRAME up\n");
-        return 2;
-      }
-      o.touches.push_back(t);
+      rc = ReadStoreValue(argv[++i], o);
+    } else if (a == "--touch" && need(i, 2) && ReadWholeNumber(argv[i + 1], 1, 1000000, v)) {
+      ++i;
+      rc = ReadTouch(argc, argv, i, v, o);
     } else {
       std::fprintf(stderr, "gloop: unknown or incomplete option %s\n", a.c_str());
       return Usage();
     }
+    if (rc != 0) return rc;
   }
   return 0;
 }
@@ -202,13 +212,22 @@ int ReadScript(Options& o) {
   o.store = std::move(store);
   if (o.frames == 0) o.frames = script.totalFrames;
   for (const SimAction& a : script.actions)
-    if (a.kind == SimAction::Kind::Down || a.kind == SimAction::Kind::Move || a.kind == SimAction::Kind::Up)
+    if (a.kind == SimAction::Kind::Down || a.kind == SimAction::Kind::Move || a.kind == SimAction::Kind::Up ||
+        a.kind == SimAction::Kind::Press)
       o.touches.push_back(a);
   return 0;
 }
 
 // Hands a scripted touch to the backend, which queues it as a player's touch would be.
 void PushTouch(const SimAction& a, World& world, SdlPlatform& platform) {
+  // A control named by the script is pressed as `gloop sim` presses it, wherever the screen's
+  // shape puts it.
+  if (a.kind == SimAction::Kind::Press) {
+    if (UiButton* b = FindControl(world, a.control); !b || !b->Press())
+      std::fprintf(stderr, "gloop: frame %lld: control '%s' is not on screen or not interactable\n",
+                   static_cast<long long>(a.frame), a.control.c_str());
+    return;
+  }
   // The view is as wide as the headless screen's and its bottom edge is the same, so a uniform
   // scale from the bottom-left corner lands on the world point the touch has in `gloop sim`.
   const float k = platform.ScreenSize().x / 1080.0f;

@@ -34,6 +34,8 @@ Script: one command a line; '#' starts a comment.
   scene INDEX            the first scene (default: the lowest registered)
   screen WIDTH HEIGHT    the screen in whole pixels (default 1080 1920); another
                          shape shows another view, as a window of that shape does
+  safearea L T R B       the screen's unsafe edges in pixels (a notch, a home
+                         indicator): the interface keeps inside them (default none)
   dt SECONDS             frame duration from here on (default 1/60)
   ads ready|notready     whether a rewarded video is ready (default ready)
   ads result finished|skipped|failed

@@ -18,6 +18,14 @@ void TitleControl::Start() {
   hasTap = false;
   hold = false;
   if (highscoreText) highscoreText->text = std::to_string(world().store().GetInt(ScoreTracker::HS, 0));
+  // The run that just ended, beside the best, so a player sees what the last try was worth.
+  const int32_t last = world().store().GetInt(ScoreTracker::lastKey, -1);
+  if (lastScore) lastScore->SetActive(last >= 0);
+  if (last >= 0) {
+    if (lastScoreText) lastScoreText->text = std::to_string(last);
+    if (bestScore) bestScore->offset = pairedOffset;
+  }
+  if (hiddenWhileShown) hiddenWhileShown->SetActive(false);
 }
 
 bool TitleControl::touchDown() {
@@ -48,6 +56,7 @@ void TitleControl::Update() {
   if ((curPos - initPos).Length() > dismissDistance) {
     if (anim) anim->SetTrigger(exitTrigger);
     if (camAnim) camAnim->SetTrigger(cameraTrigger);
+    if (hiddenWhileShown) hiddenWhileShown->SetActive(true);
     hasTap = true;
   }
 }

@@ -12,7 +12,9 @@ namespace gloop {
 
 class Animator;
 class Camera;
+class GameObject;
 class UiLabel;
+class UiRect;
 
 class TitleControl : public Component {
  public:
@@ -29,6 +31,14 @@ class TitleControl : public Component {
   Camera* mainCam = nullptr;
   /// Shows the stored best score, the number alone.
   UiLabel* highscoreText = nullptr;
+  /// The last run's score: its column (shown only once a run has ended), and its number.
+  GameObject* lastScore = nullptr;
+  UiLabel* lastScoreText = nullptr;
+  /// The best score's column, moved aside to `pairedOffset` when the last score stands beside it.
+  UiRect* bestScore = nullptr;
+  Vec2 pairedOffset{};
+  /// What the title covers and would repeat (the top bar's best score): hidden while it shows.
+  GameObject* hiddenWhileShown = nullptr;
   std::string exitTrigger = "TitleExit";
   std::string cameraTrigger = "TitleCamera";
 

@@ -14,7 +14,8 @@ Camera::Scale Camera::ScaleFor(Vec2 s) const {
   // bit for bit as a camera of half height `orthographicSize` always has).
   const float k = kReferenceAspect * s.y / s.x;
   const float halfHeight = orthographicSize * k;
-  return {halfHeight * 2 / s.y, halfHeight - orthographicSize};
+  // The kept edge stays where a 9:16 screen has it; the other one moves with the screen's shape.
+  return {halfHeight * 2 / s.y, keepTop ? orthographicSize - halfHeight : halfHeight - orthographicSize};
 }
 
 float Camera::unitsPerPixel() const { return ScaleFor(world().platform().ScreenSize()).unitsPerPixel; }

@@ -10,7 +10,7 @@ namespace gloop {
 /// between 9:21 and 3:4: it is always as wide as at 9:16, so both side walls stay at the
 /// screen's edges, and its bottom edge stays where it is at 9:16, so whatever leaves the bottom
 /// of one screen leaves the bottom of every screen. A taller screen shows more above, a wider
-/// one less.
+/// one less (below, with `keepTop`).
 class Camera : public Component {
  public:
   GLOOP_COMPONENT(Camera)
@@ -27,6 +27,9 @@ class Camera : public Component {
   Color clearColor{0, 0, 0, 1};
   /// The main camera converts touches and draws the scene.
   bool isMain = true;
+  /// The view keeps its top edge, not its bottom, where a 9:16 screen has it (a scene whose
+  /// world hangs from the top of the screen).
+  bool keepTop = false;
 
   /// The world rectangle the camera shows, world units.
   struct View {

@@ -1,6 +1,7 @@
 #include "platform/FloatText.h"
 
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -89,6 +90,28 @@ bool ReadFloatText(std::string_view s, float& out) {
   out = v;
   return true;
 }
+
+bool ReadNumber(std::string_view s, float& out) {
+  float v = 0;
+#if defined(__cpp_lib_to_chars)
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+#else
+  if (!ReadFloatText(s, v)) return false;
+#endif
+  if (!std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+bool ReadWholeNumber(std::string_view s, int64_t lo, int64_t hi, int64_t& out) {
+  int64_t v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
 std::string ShortestText(double v) { return Shortest(v, 17); }
 
 }  // namespace gloop

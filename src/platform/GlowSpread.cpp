@@ -6,6 +6,63 @@
 
 namespace gloop {
 
+std::array<GlowTap, 9> GlowTapsFor(float viewH) {
+  const float spread = viewH / 160.0f / static_cast<float>(kGlowShrink);
+  const int near = static_cast<int>(std::trunc(spread)), far = static_cast<int>(std::trunc(2 * spread));
+  const auto share = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+  return {{{0, 0, share(0.5f)},
+           {near, 0, share(0.3f)},
+           {-near, 0, share(0.3f)},
+           {0, near, share(0.3f)},
+           {0, -near, share(0.3f)},
+           {far, far, share(0.15f)},
+           {-far, -far, share(0.15f)},
+           {far, -far, share(0.15f)},
+           {-far, far, share(0.15f)}}};
+}
+
+int GlowShares(std::span<const GlowTap> taps) {
+  int sum = 0;
+  for (const GlowTap& t : taps) sum += t.weight;
+  return std::max(1, (sum + 254) / 255);
+}
+
+int GlowMargin(std::span<const GlowTap> taps) {
+  int m = 0;
+  for (const GlowTap& t : taps) m = std::max({m, std::abs(t.dx), std::abs(t.dy)});
+  return m + 1;
+}
+
+PixelImage GlowHalo(const PixelImage& small, std::span<const GlowTap> taps, int margin, int shares) {
+  PixelImage out;
+  out.width = small.width + 2 * margin;
+  out.height = small.height + 2 * margin;
+  const size_t n = static_cast<size_t>(out.width) * static_cast<size_t>(out.height);
+  // Each channel's light in 1/255ths of a tap's share: the picture's colour by its alpha, as
+  // the glow blends it onto black.
+  std::vector<uint32_t> sums(n * 3, 0);
+  for (int y = 0; y < small.height; ++y)
+    for (int x = 0; x < small.width; ++x) {
+      const uint8_t* p = &small.rgba[(static_cast<size_t>(y) * static_cast<size_t>(small.width) + x) * 4];
+      if (!p[3]) continue;
+      const uint32_t rgb[3] = {p[0] * p[3] / 255u, p[1] * p[3] / 255u, p[2] * p[3] / 255u};
+      for (const GlowTap& t : taps) {
+        const int tx = x + margin + t.dx, ty = y + margin + t.dy;
+        if (tx < 0 || ty < 0 || tx >= out.width || ty >= out.height) continue;
+        uint32_t* s = &sums[(static_cast<size_t>(ty) * static_cast<size_t>(out.width) + tx) * 3];
+        for (int k = 0; k < 3; ++k) s[k] += rgb[k] * static_cast<uint32_t>(t.weight);
+      }
+    }
+  out.rgba.resize(n * 4);
+  const uint32_t whole = 255u * static_cast<uint32_t>(std::max(1, shares));
+  for (size_t i = 0; i < n; ++i) {
+    for (int k = 0; k < 3; ++k)
+      out.rgba[i * 4 + k] = static_cast<uint8_t>(std::min<uint32_t>(255, (sums[i * 3 + k] + whole / 2) / whole));
+    out.rgba[i * 4 + 3] = 255;
+  }
+  return out;
+}
+
 void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps, std::span<const PixelRect> areas,
                 std::vector<uint32_t>& out, std::vector<std::pair<int, int>>& litRows) {
   const size_t n = static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h));

@@ -3,12 +3,14 @@
 // pixel it blends (SDL's software renderer): the glowing parts, drawn small, are spread by a few
 // shifted copies and brought up to the view's size smoothly, only where glows reach. Pixels
 // are 0x00RRGGBB.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "platform/PicturePrint.h"
+#include "platform/ShapeRasterizer.h"
 
 namespace gloop {
 
@@ -16,6 +18,29 @@ namespace gloop {
 struct GlowTap {
   int dx, dy, weight;
 };
+
+/// The glowing parts are drawn at a quarter of the view's resolution, each this much larger than
+/// itself (plus one texel), before they are spread.
+constexpr int kGlowShrink = 4;
+constexpr float kGlowGrow = 1.35f;
+
+/// The spread's shifted copies for a view `viewH` pixels high, in texels of the quarter
+/// resolution: half in place, a cross of near copies and four far ones on the diagonals.
+std::array<GlowTap, 9> GlowTapsFor(float viewH);
+
+/// A picture's halo, made once for a renderer that adds pictures as light but spreads nothing
+/// itself (a browser's canvas): `small` (straight-alpha RGBA, the glowing picture as the glow
+/// draws it small) spread by `taps` onto an opaque black image `margin` texels larger on every
+/// side, each channel divided by `shares`, so that adding the halo `shares` times brings the
+/// light of a spread that would pass full to the same full.
+PixelImage GlowHalo(const PixelImage& small, std::span<const GlowTap> taps, int margin, int shares);
+
+/// How many times a halo spread by `taps` is added to bring all its light: the taps' weights'
+/// sum in whole shares.
+int GlowShares(std::span<const GlowTap> taps);
+
+/// The widest shift of `taps`, plus one texel for the smooth enlargement's edge.
+int GlowMargin(std::span<const GlowTap> taps);
 
 /// `out` (the same size as `in`, `w` x `h`) is the taps' sum of `in` inside `areas`, black
 /// elsewhere; each channel stops at 255. `litRows[y]`: the texels of row y that are not black,

@@ -1,6 +1,6 @@
 #pragma once
 // What a backend provides to the world: the screen, the frame's duration, input, output,
-// services and the store. The headless and SDL backends implement it side by side.
+// services and the store. The headless, SDL and browser backends implement it side by side.
 #include <string>
 
 #include "platform/Math.h"

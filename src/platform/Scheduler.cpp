@@ -4,11 +4,6 @@
 
 namespace gloop {
 
-namespace {
-// Waits compare double game time against a float duration: allow for the rounding of both.
-constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
-
 SequenceScheduler::~SequenceScheduler() {
   for (auto& r : running_)
     if (r.handle) r.handle.destroy();

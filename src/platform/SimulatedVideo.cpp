@@ -1,5 +1,9 @@
 #include "platform/SimulatedVideo.h"
 
+#include "platform/SessionRecorder.h"
+#include "platform/TouchTracker.h"
+#include "platform/World.h"
+
 namespace gloop {
 
 void SimulatedVideo::Show(std::function<void(AdResult)> done) {
@@ -12,6 +16,20 @@ void SimulatedVideo::Show(std::function<void(AdResult)> done) {
   armed_ = false;
   elapsed_ = 0;
   done_ = std::move(done);
+}
+
+void SimulatedVideo::Offer(bool adsOn, TouchTracker& touches, SessionRecorder* recorder, const World* world,
+                           std::function<void(AdResult)> done) {
+  if (!adsOn) {
+    if (done) done(AdResult::Failed);
+    return;
+  }
+  touches.LiftAll();
+  Show([recorder, world, done = std::move(done)](AdResult result) {
+    // It closes at the start of a frame (BeginFrame), before that frame's count goes up.
+    if (recorder && world) recorder->VideoClosed(world->time().frameCount + 1, result);
+    if (done) done(result);
+  });
 }
 
 void SimulatedVideo::Advance(float seconds) {

@@ -10,6 +10,10 @@
 
 namespace gloop {
 
+class SessionRecorder;
+class TouchTracker;
+class World;
+
 class SimulatedVideo {
  public:
   /// Seconds the video lasts before its reward is earned.
@@ -20,6 +24,15 @@ class SimulatedVideo {
 
   /// Opens the panel; `done` is called once, from `DeliverResult`, after it closes.
   void Show(std::function<void(AdResult)> done);
+  /// The advert rules of a backend whose videos are this stand-in. A video is ready when the
+  /// backend offers adverts (`adsOn`) and none shows.
+  bool Ready(bool adsOn) const { return adsOn && !showing_; }
+  /// Shows one for `ShowAd`: with adverts off `done` hears a failure at once. Otherwise the
+  /// fingers on the game are lifted (nothing that went down on it comes up on it after the
+  /// video) and the panel opens; as it closes, at the start of a frame, `recorder` (when there
+  /// is one) notes it in the frame of `world` about to begin, and then `done` hears how.
+  void Offer(bool adsOn, TouchTracker& touches, SessionRecorder* recorder, const World* world,
+             std::function<void(AdResult)> done);
   bool showing() const { return showing_; }
   /// Seconds shown so far.
   float elapsed() const { return elapsed_; }

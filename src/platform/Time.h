@@ -3,6 +3,10 @@
 
 namespace gloop {
 
+/// A wait, a fixed step or a delayed destruction compares double game time against a float
+/// duration: it is due this much early, to allow for the rounding of both, seconds.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 /// The engine's clock. Game time advances by the frame's duration times the time scale.
 struct Time {
   /// Scaled duration of the current frame, seconds of game time.

@@ -32,8 +32,25 @@ Layout LayoutOf(const UiRect& e, Vec2 screen, bool drawn = false) {
   Layout p = ParentLayout(e, screen, drawn);
   // The canvas is 1080 reference pixels wide; its height follows the screen.
   const float k = screen.x / kUiReferenceWidth;
-  const float give = drawn && IsPressedButton(e) ? kUiPressedScale : 1.0f;
+  float give = drawn && IsPressedButton(e) ? kUiPressedScale : 1.0f;
+  if (e.shrinkToFit && !e.fill) {
+    // The largest even factor that keeps the element inside its parent; never above 1.
+    const float w0 = e.size.x * k * p.scale.x * e.scale.x, h0 = e.size.y * k * p.scale.y * e.scale.y;
+    float fit = 1;
+    if (w0 > p.rect.w && w0 > 0) fit = std::min(fit, p.rect.w / w0);
+    if (h0 > p.rect.h && h0 > 0) fit = std::min(fit, p.rect.h / h0);
+    give *= std::max(fit, 0.0f);
+  }
   Vec2 s{p.scale.x * e.scale.x * give, p.scale.y * e.scale.y * give};
+  if (e.fill) {
+    const float l = e.padding.left * k * p.scale.x, r = e.padding.right * k * p.scale.x;
+    const float b = e.padding.bottom * k * p.scale.y, t = e.padding.top * k * p.scale.y;
+    const float iw = std::max(p.rect.w - l - r, 0.0f), ih = std::max(p.rect.h - b - t, 0.0f);
+    const float w = iw * e.scale.x * give, h = ih * e.scale.y * give;
+    return {{p.rect.x + l + (iw - w) * 0.5f + e.offset.x * k * p.scale.x,
+             p.rect.y + b + (ih - h) * 0.5f + e.offset.y * k * p.scale.y, w, h},
+            s};
+  }
   float w = e.size.x * k * s.x, h = e.size.y * k * s.y;
   float ax = p.rect.x + e.anchor.x * p.rect.w + e.offset.x * k * p.scale.x;
   float ay = p.rect.y + e.anchor.y * p.rect.h + e.offset.y * k * p.scale.y;
@@ -42,7 +59,12 @@ Layout LayoutOf(const UiRect& e, Vec2 screen, bool drawn = false) {
 
 Layout ParentLayout(const UiRect& e, Vec2 screen, bool drawn) {
   if (const UiRect* parent = e.parentRect()) return LayoutOf(*parent, screen, drawn);
-  return {{0, 0, screen.x, screen.y}, {1, 1}};
+  if (e.fullScreen) return {{0, 0, screen.x, screen.y}, {1, 1}};
+  // A top-level element keeps out of the notch, the rounded corners and the home indicator.
+  const SafeInsets in = e.world().platform().SafeArea();
+  const float l = std::clamp(in.left, 0.0f, screen.x), r = std::clamp(in.right, 0.0f, screen.x - l);
+  const float b = std::clamp(in.bottom, 0.0f, screen.y), t = std::clamp(in.top, 0.0f, screen.y - b);
+  return {{l, b, screen.x - l - r, screen.y - b - t}, {1, 1}};
 }
 
 Vec2 PivotPoint(const UiRect::Rect& r, Vec2 pivot) { return {r.x + pivot.x * r.w, r.y + pivot.y * r.h}; }
@@ -164,11 +186,16 @@ void UiPressDispatch::Reset() {
 
 bool UiButton::Press() {
   if (!interactable || !isActiveAndEnabled() || !onPress) return false;
+  // Heard before the action, which may load another scene and take this button with it.
+  if (pressSound) world().audio().PlayOneShot(*pressSound, kSoundPlayer, 1, 1);
   onPress();
   return true;
 }
 
 void UiButton::DumpState(StateWriter& w) const { w.Field("interactable", interactable); }
+void UiButton::ListContent(ContentNames& names) const {
+  if (pressSound) names.clips.push_back(pressSound->name);
+}
 void UiLabel::DumpState(StateWriter& w) const { w.Field("text", text); }
 void TextLabel::DumpState(StateWriter& w) const { w.Field("text", text); }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Render.h"
@@ -43,6 +44,23 @@ class UiRect : public Component {
   Vec2 scale{1, 1};
   /// Orders top-level elements; higher draws on top. Nested elements draw with their top one.
   int sortingOrder = 0;
+  /// The element takes its parent's whole rectangle (a top-level one the screen's safe
+  /// rectangle, or the whole screen with `fullScreen`) less `padding`: anchor, size and pivot go
+  /// unused; the offset still moves it and the scale still sizes it, around its middle.
+  bool fill = false;
+  /// With `fill`: reference pixels kept free inside each edge of the parent's rectangle.
+  struct Padding {
+    float left = 0, top = 0, right = 0, bottom = 0;
+  } padding;
+  /// A top-level element laid out on the whole screen, its unsafe edges included (a backdrop,
+  /// the band behind the top bar). Every other top-level element keeps to the safe rectangle.
+  bool fullScreen = false;
+  /// The element shrinks, evenly and never below nothing, until it fits inside its parent's
+  /// rectangle (a grid on a screen shorter than it was drawn for); it never grows.
+  bool shrinkToFit = false;
+  /// Drawn over or under other elements on purpose (a backdrop, a backing band, a pop-up
+  /// panel): the layout check compares neither it nor what it holds with anything outside it.
+  bool stacked = false;
   /// The element's rectangle on the screen in pixels: left, bottom, width, height.
   struct Rect {
     float x, y, w, h;
@@ -85,6 +103,9 @@ class UiLabel : public Component {
   /// Line height in reference pixels.
   float fontSize = 60;
   TextAlign align = TextAlign::Center;
+  /// A text the player must read to play (a hint, a price, a control's word): the layout check
+  /// holds it to a larger least size than the rest.
+  bool mustRead = false;
   void DumpState(StateWriter& w) const override;
 };
 
@@ -94,6 +115,9 @@ class UiButton : public Component {
   GLOOP_COMPONENT(UiButton)
   bool interactable = true;
   std::function<void()> onPress;
+  /// Played as the button acts, so every control answers the finger by ear as well as by its
+  /// pressed look (none: a control whose action has a sound of its own).
+  ClipRef pressSound;
   /// Presses the button when it is interactable and active; returns whether it acted.
   bool Press();
   /// Whether the first touch went down on this button and is on it now, the button still
@@ -101,6 +125,9 @@ class UiButton : public Component {
   /// frame; only the drawing reads it.
   bool pressed() const { return held_ && interactable && isActiveAndEnabled(); }
   void DumpState(StateWriter& w) const override;
+  void ListContent(ContentNames& names) const override;
+  /// The player name the press sounds are played on.
+  static constexpr const char* kSoundPlayer = "interface";
 
  private:
   friend class UiPressDispatch;

@@ -18,8 +18,6 @@
 namespace gloop {
 
 namespace {
-// Waits compare double game time against a float duration: allow for the rounding of both.
-constexpr double kTimeEpsilon = 1e-6;
 
 // The order the steps visit components in: by object in build order, then as they were added.
 bool StepsBefore(const Component* a, const Component* b) {

@@ -74,7 +74,6 @@ void BuildEntryPromptScene(World& w) {
   prompt.select = MakeClip("selectSound");
   prompt.soundSrc = &w.Create("PromptSound", &root).Add<AudioPlayer>();
   prompt.collection = data::warmUpCollection;
-  const ClipRef press = MakeClip("pressSound");
 
   auto& panel = w.Create("Panel", &root);
   Place(panel, data::promptPanel);
@@ -89,15 +88,15 @@ void BuildEntryPromptScene(World& w) {
   UiButton& yes =
       Control(w, panel, "YesButton", data::promptYes, data::yesColor, data::promptYesText, data::yesTextColor);
   UiButton& no = Control(w, panel, "NoButton", data::promptNo, data::noColor, data::promptNoText, data::textColor);
+  yes.pressSound = nullptr;  // the answer's own chirp
   // An answer given, the controls stay still while the prompt leaves.
   yes.onPress = [&prompt, &yes, &no] {
     yes.interactable = false;
     no.interactable = false;
     prompt.yesSelect();
   };
-  no.onPress = [&prompt, &anim, press] {
+  no.onPress = [&prompt, &anim] {
     anim.SetTrigger("Press");
-    prompt.soundSrc->PlayOneShot(press);
     prompt.noSelect();
   };
 }

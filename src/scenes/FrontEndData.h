@@ -25,7 +25,7 @@ constexpr float logoDropHeight = 260;
 // ---- the entry prompt.
 constexpr UiPlace promptPanel{{0.5f, 0.5f}, {0, 40}, {880, 900}, 0};
 constexpr UiPlace promptEmblem{{0.5f, 0.5f}, {0, 310}, {300, 300}, 0};
-constexpr UiPlace promptQuestion{{0.5f, 0.5f}, {0, 90}, {800, 110}, 84};
+constexpr UiPlace promptQuestion{{0.5f, 0.5f}, {0, 90}, {840, 110}, 76};
 constexpr UiPlace promptYes{{0.5f, 0.5f}, {0, -110}, {620, 170}, 84};
 constexpr UiPlace promptNo{{0.5f, 0.5f}, {0, -300}, {480, 130}, 60};
 constexpr const char* promptQuestionText = "Ready to get sticky?";
@@ -45,15 +45,24 @@ constexpr float pressScale = 0.9f;
 // Which pictures the prompt prepares for drawing: those of the game scene.
 constexpr const char* warmUpCollection = "GameScene";
 
-// ---- the title over the game scene: the slime over the name, and the best score under a small
-// caption. The slime is the game's own picture, so it wears the colour chosen in the shop.
-constexpr UiPlace titleLogo{{0.5f, 0.74f}, {0, 232}, {200, 200}, 0};
+// ---- the title over the game scene: the slime over the name on a soft card, and the best
+// score under a small caption, with the last run's score beside it once there is one. The slime
+// is the game's own picture, so it wears the colour chosen in the shop. Everything hangs from
+// the top of the screen, under the top bar, so it fits a 3:4 screen as well as a 9:21 one.
+constexpr UiPlace titleCard{{0.5f, 1}, {0, -560}, {900, 640}, 0};
+constexpr Color titleCardColor{0.1f, 0.11f, 0.18f, 1};
+constexpr UiPlace titleLogo{{0.5f, 1}, {0, -330}, {180, 180}, 0};
 constexpr const char* titleLogoPicture = "slime";
-constexpr UiPlace titleName{{0.5f, 0.74f}, {0, 0}, {1000, 260}, 230};
-constexpr UiPlace titleCaption{{0.5f, 0.74f}, {0, -190}, {600, 70}, 52};
-constexpr UiPlace titleBest{{0.5f, 0.74f}, {0, -270}, {600, 110}, 96};
+constexpr UiPlace titleName{{0.5f, 1}, {0, -540}, {860, 240}, 210};
+// A score: its caption over its number, in a column of its own.
+constexpr UiPlace titleScore{{0.5f, 1}, {0, -770}, {380, 180}, 0};
+constexpr UiPlace titleCaption{{0.5f, 1}, {0, -35}, {380, 60}, 50};
+constexpr UiPlace titleNumber{{0.5f, 0}, {0, 55}, {380, 110}, 96};
+// With the last run's score shown, the two columns stand this far either side of the middle.
+constexpr float titleScoreSpread = 210;
 constexpr const char* titleNameText = "Gloop";
 constexpr const char* titleCaptionText = "BEST";
+constexpr const char* titleLastCaptionText = "LAST";
 constexpr Color titleNameColor{0.55f, 1.1f, 0.5f, 1};
 constexpr int titleOrder = 30;
 constexpr const char* titleExitTrigger = "TitleExit";

@@ -202,10 +202,13 @@ void BuildGameScene(World& w) {
   slime.gravity = data::gravity;
   slime.minVerticalLaunch = data::minVerticalLaunch;
   slime.wallDampFactor = data::wallDampFactor;
+  slime.feel = data::slimeFeel;
   slime.slimeScale = &scaling;
 
   // The body and the tail share one material, so the slime's colour theme dresses them at once.
   auto slimeTexture = MakeMaterial("slimeTexture", data::slimeColor);
+  slime.launchClip = MakeClip("throwSound");
+  slime.launchSource = &w.Create("ThrowSound", &slimeObj).Add<AudioPlayer>();
   auto& body = w.Create("Body", &slimeObj);
   body.localScale = {data::startSize, data::startSize, 1};
   AddSprite(body, "slime", {1, 1, 1, 1}, data::order::slime).material = slimeTexture;
@@ -334,6 +337,10 @@ void BuildGameScene(World& w) {
   score.MileStones.assign(std::begin(data::MileStones), std::end(data::MileStones));
   score.MileStoneColors.assign(std::begin(data::MileStoneColors), std::end(data::MileStoneColors));
   score.milestoneMessages.assign(std::begin(data::milestoneMessages), std::end(data::milestoneMessages));
+  auto& topBand = w.Create("TopBand");
+  scene_kit::Place(topBand, data::topBand, data::topBandOrder).pivot = {0.5f, 1};
+  topBand.Get<UiRect>()->stacked = true;
+  scene_kit::Image(topBand, "topBand", data::topBandColor);
   auto& best = w.Create("HighScore");
   auto& bestLabel = uiLabel(best, data::highScoreLabel, data::highScoreColor);
   bestLabel.align = TextAlign::Left;
@@ -364,6 +371,7 @@ void BuildGameScene(World& w) {
   auto& gemLabel = w.Create("GemLabel", &walletObj);
   wallet.gemText = &uiLabel(gemLabel, data::gemLabel, data::gemLabelColor);
   wallet.gemText->align = TextAlign::Right;
+  wallet.gemText->mustRead = true;
   auto& background = w.Create("Background").Add<BackgroundControl>();
   score.background = &background;
   DeathMenu& deathMenu = BuildGameSceneMenus(w);
@@ -388,7 +396,7 @@ void BuildGameScene(World& w) {
 
   ColorSetter& colors = BuildGameSceneColors(w);
   BuildGameSceneShop(w);
-  colors.titleLogo = &BuildGameSceneTitle(w, cam, camAnim);
+  colors.titleLogo = &BuildGameSceneTitle(w, cam, camAnim, best);
 }
 
 }  // namespace gloop

@@ -2,6 +2,7 @@
 // Every tuning number, colour and name of the game scene, under the names of the fields they
 // fill. Change the feel of the game here; GameScene.cpp only wires objects together.
 #include "game/course/CourseRules.h"
+#include "game/slime/SlimeFeel.h"
 #include "platform/Math.h"
 #include "scenes/UiPlace.h"
 
@@ -22,6 +23,21 @@ constexpr float gravity = -0.1f;
 // above the row line. A weaker release springs back to hang rather than throw the slime where no tap can save it.
 constexpr float minVerticalLaunch = 1.78f;
 constexpr float wallDampFactor = 0.9f;
+// On its bar and against the walls: a spring that settles a swing in about half a second, a
+// tall squash on launch and a flat one when grabbed or frozen, and walls that stop the slime's
+// edge short of the borders.
+constexpr SlimeFeel slimeFeel{
+    .swingPull = 0.065f,
+    .swingDamping = 0.85f,
+    .swingWallBounce = 0.5f,
+    .hangingWallMargin = 0.5f,
+    .movingWallMargin = 0.4f,
+    .squashShare = 0.8f,
+    .launchSquash = 0.42f,
+    .grabSquash = -0.2f,
+    .impactSquash = 0.125f,
+    .impactShare = 0.7f,
+};
 // The slime's starting size: the horizontal scale of its visual object.
 constexpr float startSize = 1.0f;
 // The slime's collider: a circle as wide as its drawn body.
@@ -56,7 +72,7 @@ struct StartPellet {
 constexpr StartPellet startPellets[] = {{0, -1.4f}, {1, 1.5f}, {2, -1.3f}};
 
 // ---- the play field and the camera
-// Walls: the slime's centre stays within `course::kWallLimit` (3.377) − 0.4 × size, its edge just
+// Walls: the slime's centre stays within `course::kWallLimit` (3.377) less `slimeFeel`'s margins, its edge just
 // short of the borders, which reach from x = ±3.5 well past the screen's edge (the camera drifts
 // sideways a little).
 constexpr float borderX = 4.1f;
@@ -151,10 +167,15 @@ using gloop::UiPlace;
 constexpr UiPlace gemIcon{{1, 1}, {-85, -90}, {100, 100}, 0};
 constexpr UiPlace gemLabel{{1, 1}, {-260, -90}, {220, 90}, 76};
 constexpr UiPlace highScoreLabel{{0, 1}, {335, -90}, {400, 80}, 46};
+// The band behind the top bar, from the safe rectangle's top edge down past the controls, in
+// the night blue of the field, under the bar's controls and over the course and its texts.
+constexpr UiPlace topBand{{0.5f, 1}, {0, 0}, {1080, 230}, 0};
+constexpr Color topBandColor{0.05f, 0.055f, 0.1f, 0.92f};
+constexpr int topBandOrder = 19;
 // The combo near the top of the play field, read as a multiplier: a smaller "×" hard against a
 // big number.
 constexpr UiPlace comboX{{0.5f, 0.8f}, {-55, -6}, {100, 130}, 110};
-constexpr UiPlace comboNumber{{0.5f, 0.8f}, {75, 0}, {200, 170}, 170};
+constexpr UiPlace comboNumber{{0.5f, 0.8f}, {130, 0}, {260, 170}, 170};
 constexpr const char* comboXText = "\u00d7";
 constexpr Color comboColor{1.0f, 0.82f, 0.25f, 1};
 constexpr Color comboXColor{1.0f, 0.93f, 0.65f, 1};
@@ -245,7 +266,7 @@ constexpr UiPlace offerPanel{{0.5f, 0.5f}, {0, 40}, {860, 860}, 0};
 constexpr UiPlace offerTitle{{0.5f, 1}, {0, -120}, {780, 110}, 74};
 constexpr UiPlace offerSubtitle{{0.5f, 1}, {0, -220}, {780, 80}, 48};
 constexpr UiPlace offerGemIcon{{0.5f, 0.56f}, {-110, 0}, {130, 130}, 0};
-constexpr UiPlace offerReward{{0.5f, 0.56f}, {60, 0}, {220, 150}, 130};
+constexpr UiPlace offerReward{{0.5f, 0.56f}, {75, 0}, {220, 150}, 130};
 constexpr UiPlace offerYes{{0.5f, 0}, {0, 290}, {640, 150}, 64};
 constexpr UiPlace offerNo{{0.5f, 0}, {0, 120}, {640, 110}, 50};
 constexpr UiPlace offerClose{{1, 1}, {-70, -70}, {100, 100}, 64};

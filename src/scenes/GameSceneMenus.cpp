@@ -71,7 +71,7 @@ DeathMenu& BuildGameSceneMenus(World& w) {
 
   // ---- the offer panel.
   auto& offer = w.Create("WatchAdMenu", &menuObj);
-  Place(offer, data::offerShade);
+  scene_kit::FullScreenBackdrop(Place(offer, data::offerShade));
   scene_kit::Image(offer, "menuBackdrop", data::offerShadeColor);
   offer.Add<UiButton>();
   offer.Add<AdMenu>().menu = &menu;

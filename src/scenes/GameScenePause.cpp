@@ -26,7 +26,9 @@ UiImage& SettingsKey(World& w, GameObject& card, const char* name, float x, cons
   auto& key = w.Create(name, &card);
   Place(key, {{0.5f, 1}, {x, data::settingsRowY}, data::settingsKeySize, 0}, data::panelOrder);
   Image(key, "menuKey", data::keyColor);
-  key.Add<UiButton>().onPress = std::move(press);
+  auto& button = key.Add<UiButton>();
+  button.onPress = std::move(press);
+  button.pressSound = MakeClip(scene_kit::kPressSound);
   auto& icon = w.Create("Icon", &key);
   Place(icon, {{0.5f, 0.5f}, {0, 0}, data::settingsIconSize, 0}, data::panelOrder);
   auto& image = Image(icon, picture, iconColor);
@@ -52,15 +54,17 @@ PauseMenu& BuildGameScenePause(World& w, SlimeControl& slime) {
   Place(pause, data::pauseButton, game_scene::uiOrder);
   Image(pause, "pauseIcon", data::pauseButtonColor);
   menu.pauseButton = &pause.Add<UiButton>();
+  menu.pauseButton->pressSound = MakeClip(scene_kit::kPressSound);
   menu.pauseButton->onPress = [&menu] { menu.PauseGame(); };
 
   // The panel: a backdrop over the whole screen that dims the game (a press on it resumes,
   // as a press beside a phone's dialog closes it), and the card on it. It counts as an open
   // panel for the camera's glow.
   auto& panel = w.Create("PauseMenuUI", &menuObj);
-  Place(panel, {{0.5f, 0.5f}, {0, 0}, {kUiReferenceWidth, 2 * kUiReferenceWidth * 21 / 9}, 0}, data::panelOrder);
+  scene_kit::FullScreenBackdrop(Place(panel, {}, data::panelOrder));
   Image(panel, "menuBackdrop", data::backdropColor);
   menu.backgroundButton = &panel.Add<UiButton>();
+  menu.backgroundButton->pressSound = MakeClip(scene_kit::kPressSound);
   menu.backgroundButton->interactable = false;
   menu.backgroundButton->onPress = [&menu] { menu.resumePress(); };
   panel.Add<InterfaceBloom>();
@@ -78,10 +82,12 @@ PauseMenu& BuildGameScenePause(World& w, SlimeControl& slime) {
   auto& resume = w.Create("ResumeButton", &card);
   Place(resume, data::resumeButton, data::panelOrder);
   Image(resume, "menuButton", data::resumeColor);
-  resume.Add<UiButton>().onPress = [&menu] { menu.resumePress(); };
+  auto& resumeButton = resume.Add<UiButton>();
+  resumeButton.onPress = [&menu] { menu.resumePress(); };
+  resumeButton.pressSound = MakeClip(scene_kit::kPressSound);
   auto& resumeText = w.Create("Label", &resume);
   Place(resumeText, data::resumeLabel, data::panelOrder);
-  Label(resumeText, data::resumeText, data::resumeLabel.fontSize, data::resumeTextColor);
+  Label(resumeText, data::resumeText, data::resumeLabel.fontSize, data::resumeTextColor).mustRead = true;
 
   const float dx = data::settingsSpacing;
   menu.audioImage = &SettingsKey(w, card, "SoundButton", -dx, "soundOn", data::iconColor, data::soundCaption,

@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/ShopSceneData.h"
 
@@ -14,7 +15,7 @@ namespace {
 constexpr Vec2 kAnchor{1, 1};
 constexpr Vec2 kOffset{-450, -90};
 constexpr Vec2 kSize{150, 84};
-constexpr float kFontSize = 40;
+constexpr float kFontSize = 46;
 constexpr const char* kText = "SHOP";
 constexpr int kOrder = 20;
 }  // namespace
@@ -32,7 +33,9 @@ void BuildGameSceneShop(World& w) {
   auto& image = control.Add<UiImage>();
   image.picture = {"shopPill"};
   image.color = shop_scene::buttonColor;
-  control.Add<UiButton>().onPress = [&shop] { shop.Pressed(); };
+  auto& button = control.Add<UiButton>();
+  button.onPress = [&shop] { shop.Pressed(); };
+  button.pressSound = MakeClip(scene_kit::kPressSound);
   auto& word = w.Create("Text", &control);
   auto& wordRect = word.Add<UiRect>();
   wordRect.size = kSize;
@@ -40,6 +43,7 @@ void BuildGameSceneShop(World& w) {
   label.text = kText;
   label.fontSize = kFontSize;
   label.color = shop_scene::buttonTextColor;
+  label.mustRead = true;
 }
 
 }  // namespace gloop

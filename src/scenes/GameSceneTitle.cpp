@@ -37,7 +37,7 @@ AnimatorControllerRef TitleAnimations() {
   const float t = data::titleExitLength, rise = data::titleExitRise;
   AnimTrack lift{"", AnimTrack::Property::UiOffset, {{0, {0, 0, 0, 0}}, {t, {0, rise, 0, 0}}}};
   AnimState exit{"Exit", t, false, {lift}, {{t, [](GameObject& o) { o.Get<TitleControl>()->EndTitle(); }}}};
-  for (const char* part : {"Logo", "Name", "Caption", "Best"})
+  for (const char* part : {"Card", "Logo", "Name", "Best/Caption", "Best/Number", "Last/Caption", "Last/Number"})
     exit.tracks.push_back({part, AnimTrack::Property::Alpha, {{0, {1, 0, 0, 0}}, {t * 0.8f, {0, 0, 0, 0}}}});
   auto c = std::make_shared<AnimatorController>();
   c->defaultState = "Shown";
@@ -72,7 +72,7 @@ void AddVeilClip(Animator& camAnim) {
 
 }  // namespace
 
-UiImage& BuildGameSceneTitle(World& w, Camera& camera, Animator& camAnim) {
+UiImage& BuildGameSceneTitle(World& w, Camera& camera, Animator& camAnim, GameObject& topBarBest) {
   // The veil hangs before the camera, on the gameplay plane, over the whole view.
   auto& veil = w.Create("TitleVeil", &camera.gameObject());
   veil.localPosition = {0, 0, 10};
@@ -83,10 +83,12 @@ UiImage& BuildGameSceneTitle(World& w, Camera& camera, Animator& camAnim) {
   sheet.size = {40, 60};
   AddVeilClip(camAnim);
 
+  // The title covers the screen's safe rectangle, whatever its shape, and lies over the course
+  // and the top bar on purpose.
   auto& title = w.Create("Title");
   auto& rect = title.Add<UiRect>();
-  rect.anchor = {0.5f, 0.5f};
-  rect.size = {kUiReferenceWidth, kUiReferenceWidth * 16 / 9};
+  rect.fill = true;
+  rect.stacked = true;
   rect.sortingOrder = data::titleOrder;
   auto& control = title.Add<TitleControl>();
   auto& anim = title.Add<Animator>();
@@ -96,6 +98,15 @@ UiImage& BuildGameSceneTitle(World& w, Camera& camera, Animator& camAnim) {
   control.mainCam = &camera;
   control.exitTrigger = data::titleExitTrigger;
   control.cameraTrigger = data::titleCameraTrigger;
+  auto& cardObj = w.Create("Card", &title);
+  auto& cardRect = cardObj.Add<UiRect>();
+  cardRect.anchor = data::titleCard.anchor;
+  cardRect.offset = data::titleCard.offset;
+  cardRect.size = data::titleCard.size;
+  cardRect.stacked = true;
+  auto& card = cardObj.Add<UiImage>();
+  card.picture = {"menuCard"};
+  card.color = data::titleCardColor;
   auto& logoObj = w.Create("Logo", &title);
   auto& logoRect = logoObj.Add<UiRect>();
   logoRect.anchor = data::titleLogo.anchor;
@@ -104,8 +115,27 @@ UiImage& BuildGameSceneTitle(World& w, Camera& camera, Animator& camAnim) {
   auto& logo = logoObj.Add<UiImage>();
   logo.picture = {data::titleLogoPicture};
   TitleLabel(w, title, "Name", data::titleName, data::titleNameColor, data::titleNameText);
-  TitleLabel(w, title, "Caption", data::titleCaption, data::quietTextColor, data::titleCaptionText);
-  control.highscoreText = &TitleLabel(w, title, "Best", data::titleBest, data::textColor);
+  // Each score a column: its caption over its number. The last run's waits hidden until a run
+  // has ended; then the two stand side by side.
+  auto column = [&](const char* name, const char* caption, float x) -> UiRect& {
+    auto& o = w.Create(name, &title);
+    auto& r = o.Add<UiRect>();
+    r.anchor = data::titleScore.anchor;
+    r.offset = data::titleScore.offset + Vec2{x, 0};
+    r.size = data::titleScore.size;
+    TitleLabel(w, o, "Caption", data::titleCaption, data::quietTextColor, caption);
+    TitleLabel(w, o, "Number", data::titleNumber, data::textColor);
+    return r;
+  };
+  UiRect& best = column("Best", data::titleCaptionText, 0);
+  control.highscoreText = best.gameObject().Find("Number")->Get<UiLabel>();
+  control.bestScore = &best;
+  control.pairedOffset = data::titleScore.offset + Vec2{data::titleScoreSpread, 0};
+  UiRect& last = column("Last", data::titleLastCaptionText, -data::titleScoreSpread);
+  control.lastScore = &last.gameObject();
+  control.lastScoreText = last.gameObject().Find("Number")->Get<UiLabel>();
+  last.gameObject().SetActive(false);
+  control.hiddenWhileShown = &topBarBest;
   return logo;
 }
 

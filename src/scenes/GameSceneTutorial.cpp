@@ -32,7 +32,7 @@ GameObject& Hint(World& w, GameObject& parent, const char* name, const char* tex
   auto& hint = w.Create(name, &parent);
   auto& words = w.Create("Text", &hint);
   Place(words, data::hintText);
-  scene_kit::Label(words, text, data::hintText.fontSize, data::hintColor);
+  scene_kit::Label(words, text, data::hintText.fontSize, data::hintColor).mustRead = true;
   auto& finger = w.Create("Finger", &hint);
   Place(finger, fingerPlace);
   scene_kit::Image(finger, "finger", data::fingerColor);

@@ -68,6 +68,12 @@ void RegisterGameSounds(SoundLibrary& library) {
                .parts = {Noise(0, 0.24, 0.6, 9),
                          {.length = 0.24, .from = 260, .to = 720, .amp = 0.45, .attack = 0.02, .decay = 9}},
                .peak = 0.55f});
+  // The throw: a short breath that rises with the slime, softer than a ring's boost.
+  library.Add("throwSound",
+              {.seconds = 0.16,
+               .parts = {Noise(0, 0.14, 0.35, 16),
+                         {.length = 0.16, .from = 330, .to = 560, .amp = 0.4, .attack = 0.006, .decay = 16}},
+               .peak = 0.45f});
   library.Add(
       "attachSound",
       {.seconds = 0.09,

@@ -14,6 +14,18 @@ PictureRecipe Backdrop() {
   return p;
 }
 
+// The band behind the top bar: solid over its upper part, fading out towards its lower edge, so
+// the course slides under the bar's words without a hard line.
+PictureRecipe TopBand() {
+  Shape fill = RoundBoxShape(0, Grey(1));
+  fill.kind = Shape::Kind::Box;
+  fill.margin = {0, 0};
+  fill.shade = {.kind = Shade::Kind::Vertical, .from = 0.1f, .to = -1, .change = -1, .onAlpha = true};
+  PictureRecipe p;
+  p.tinted = {fill};
+  return p;
+}
+
 // A card with round corners and a lit rim, the panel's face.
 PictureRecipe Card(float corner) {
   Shape face = RoundBoxShape(corner, Grey(1));
@@ -107,6 +119,7 @@ PictureRecipe Finger() {
 void RegisterMenuArt(PictureLibrary& library) {
   library.Add("menuBackdrop", Backdrop());
   library.Add("menuCard", Card(0.12f));
+  library.Add("topBand", TopBand());
   library.Add("menuButton", Card(0.45f));
   library.Add("menuKey", Key());
   library.Add("pauseIcon", PauseIcon());

@@ -38,18 +38,20 @@ constexpr const char* ratingCaption = "Rate us";
 constexpr Color captionColor{0.75f, 0.78f, 0.9f, 1};
 constexpr Color starColor{1.0f, 0.85f, 0.35f, 1};
 
-// ---- the tutorial's hints, low on the screen where the finger works
+// ---- the tutorial's hints, low on the screen where the finger works: the words at the bottom
+// edge, under the finger's whole sweep. The course keeps its bottom edge on every screen shape,
+// so places from the bottom keep the finger by the slime.
 constexpr int hintOrder = 30;
-constexpr UiPlace hintText{{0.5f, 0.5f}, {0, -420}, {1000, 110}, 64};
+constexpr UiPlace hintText{{0.5f, 0}, {0, 95}, {1000, 80}, 64};
 constexpr const char* dragText = "Drag down and let go";
 constexpr const char* tapText = "Tap to catch the bar!";
 constexpr Color hintColor{1.0f, 0.95f, 0.8f, 1};
 // The drag hint's finger goes down from the slime and back, again and again.
-constexpr UiPlace finger{{0.5f, 0.5f}, {60, -120}, {150, 190}, 0};
+constexpr UiPlace finger{{0.5f, 0}, {60, 520}, {150, 190}, 0};
 constexpr float fingerTravel = 260;
 constexpr float dragLoop = 1.6f;
 // The tap hint's finger presses and lifts.
-constexpr UiPlace tapFinger{{0.5f, 0.5f}, {120, -230}, {150, 190}, 0};
+constexpr UiPlace tapFinger{{0.5f, 0}, {120, 730}, {150, 190}, 0};
 constexpr float tapLoop = 0.8f;
 constexpr Color fingerColor{1.0f, 0.93f, 0.85f, 1};
 

@@ -26,6 +26,13 @@ UiRect& Place(GameObject& o, const UiPlace& p, int order) {
   return rect;
 }
 
+UiRect& FullScreenBackdrop(UiRect& rect) {
+  rect.fill = true;
+  rect.fullScreen = true;
+  rect.stacked = true;
+  return rect;
+}
+
 UiImage& Image(GameObject& o, const char* picture, Color color) {
   auto& image = o.Add<UiImage>();
   image.picture = {picture};
@@ -52,8 +59,9 @@ UiButton& Control(World& w, GameObject& parent, const std::string& name, const s
   Place(o, p, order);
   Image(o, look.picture, look.color);
   auto& button = o.Add<UiButton>();
+  button.pressSound = MakeClip(kPressSound);
   auto& words = w.Create(labelName, &o);
-  PlacedLabel(words, {{0.5f, 0.5f}, {0, 0}, p.size, p.fontSize}, look.textColor, look.text, order);
+  PlacedLabel(words, {{0.5f, 0.5f}, {0, 0}, p.size, p.fontSize}, look.textColor, look.text, order).mustRead = true;
   return button;
 }
 

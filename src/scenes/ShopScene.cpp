@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frontend/BackButton.h"
 #include "game/rewards/GemCounter.h"
@@ -40,22 +41,24 @@ UiButton& Control(World& w, const std::string& name, GameObject* parent, const d
   Place(o, p, order);
   Image(o, "shopPill", color);
   auto& button = o.Add<UiButton>();
+  button.pressSound = MakeClip(scene_kit::kPressSound);
   auto& word = w.Create("Text", &o);
-  PlacedLabel(word, {{0.5f, 0.5f}, {0, 0}, p.size, p.fontSize}, data::buttonTextColor, text);
+  PlacedLabel(word, {{0.5f, 0.5f}, {0, 0}, p.size, p.fontSize}, data::buttonTextColor, text).mustRead = true;
   return button;
 }
 
 // The selection marker: a gold frame behind the item's picture and price.
 GameObject& BuildMarker(World& w) {
   auto& o = w.Create("Selected");
-  Place(o, {{0.5f, 0.5f}, {0, 0}, data::markerSize, 0});
+  Place(o, {{0.5f, 0.5f}, {0, 0}, data::markerSize, 0}).stacked = true;
   Image(o, "shopMarker", data::markerColor);
   return o;
 }
 
-// A locked item's price: the faint shape of the colour, a gem and the number still to pay.
-Template PriceLabel(Color colour) {
-  return [colour](World& w) -> GameObject& {
+// A locked item's price: the faint shape of the colour in its tier's look, a gem and the number
+// still to pay.
+Template PriceLabel(Color colour, const char* picture) {
+  return [colour, picture](World& w) -> GameObject& {
     auto& o = w.Create("Price");
     Place(o, {{0.5f, 0.5f}, {0, 0}, data::itemSize, 0});
     auto& price = o.Add<ShopPriceText>();
@@ -65,20 +68,21 @@ Template PriceLabel(Color colour) {
     Place(shape, data::swatch);
     Color faint = colour;
     faint.a = data::silhouetteStrength;
-    Image(shape, "swatchLocked", faint);
+    Image(shape, picture, faint);
     auto& gem = w.Create("PriceGem", &o);
     Place(gem, data::priceGem);
     Image(gem, "gem", data::gemColor);
     auto& amount = w.Create("Amount", &o);
     // The template's own colour is the normal one: an affordable item keeps it until a flush.
     price.textLabel = &PlacedLabel(amount, data::priceAmount, data::normalColor, "");
+    price.textLabel->align = TextAlign::Left;
     return o;
   };
 }
 
 GameObject& BuildFlyingGem(World& w) {
   auto& o = w.Create("PayingGem");
-  Place(o, {{0, 0}, {0, 0}, data::flyingGemSize, 0}, data::flightOrder);
+  Place(o, {{0, 0}, {0, 0}, data::flyingGemSize, 0}, data::flightOrder).stacked = true;
   Image(o, "gem", data::gemColor);
   o.Add<InterfacePin>();
   return o;
@@ -87,7 +91,7 @@ GameObject& BuildFlyingGem(World& w) {
 // The unlock burst swells and fades over the bought item, then goes.
 GameObject& BuildUnlockBurst(World& w) {
   auto& o = w.Create("UnlockBurst");
-  Place(o, {{0, 0}, {0, 0}, data::burstSize, 0}, data::flightOrder);
+  Place(o, {{0, 0}, {0, 0}, data::burstSize, 0}, data::flightOrder).stacked = true;
   Image(o, "shopBurst", data::burstColor);
   o.Add<InterfacePin>();
   auto c = std::make_shared<AnimatorController>();
@@ -108,11 +112,12 @@ GameObject& BuildUnlockBurst(World& w) {
 }  // namespace
 
 void BuildShopScene(World& w) {
-  // ---- the camera: the paying gems fly in its world units.
+  // ---- the camera: the paying gems fly in its world units, from under the wallet at the top.
   auto& camObj = w.Create("Main Camera");
   camObj.localPosition = data::cameraPosition;
   auto& cam = camObj.Add<Camera>();
   cam.orthographicSize = data::orthographicSize;
+  cam.keepTop = true;
   cam.clearColor = data::background;
 
   // ---- the sound service, awake before anything plays.
@@ -135,27 +140,47 @@ void BuildShopScene(World& w) {
   wallet.gemText = &PlacedLabel(gemLabel, data::gemLabel, data::gemLabelColor, "", data::controlOrder);
   wallet.gemText->align = TextAlign::Left;
 
-  // ---- the catalogue and its items, in index order.
+  // ---- the catalogue and its items, in index order, on a grid laid out from its top edge down:
+  // a tier's heading, then its rows, and the hint last.
   auto& shopObj = w.Create("Shop");
   auto& shop = shopObj.Add<ShopControl>();
-  for (const auto& h : data::headings) {
-    auto& o = w.Create(std::string("Heading") + h.text, &shopObj);
-    const float y = data::firstRowY - data::rowPitch * static_cast<float>(h.row) + data::headingLift;
-    PlacedLabel(o, {{0.5f, 0}, {0, y}, {1000, 44}, data::headingFontSize}, data::headingColor, h.text, data::itemOrder);
+  auto& body = w.Create("Body", &shopObj);
+  auto& bodyRect = Place(body, {}, data::itemOrder);
+  bodyRect.fill = true;
+  bodyRect.padding = {0, data::topBarHeight, 0, data::bottomMargin};
+  auto& grid = w.Create("Grid", &body);
+  constexpr int rows = (cat::count + data::columns - 1) / data::columns;
+  std::vector<float> rowMiddle(rows);
+  float depth = 0;
+  std::vector<std::pair<const data::Heading*, float>> headingMiddle;
+  for (int row = 0; row < rows; ++row) {
+    for (const auto& h : data::headings)
+      if (h.row == row) {
+        headingMiddle.push_back({&h, depth + data::headingHeight * 0.5f});
+        depth += data::headingHeight;
+      }
+    rowMiddle[row] = depth + data::itemSize.y * 0.5f;
+    depth += data::itemSize.y + data::rowGap;
   }
-  auto& hint = w.Create("Hint", &shopObj);
-  PlacedLabel(hint, data::hint, data::hintColor, data::hintText, data::itemOrder);
+  const float gridHeight = depth + data::hintHeight;
+  Place(grid, {{0.5f, 0.5f}, {0, 0}, {data::columnPitch * data::columns, gridHeight}, 0}).shrinkToFit = true;
+  for (const auto& [h, middle] : headingMiddle) {
+    auto& o = w.Create(std::string("Heading") + h->text, &grid);
+    PlacedLabel(o, {{0.5f, 1}, {0, -middle}, {1000, data::headingHeight}, data::headingFontSize}, data::headingColor,
+                h->text);
+  }
+  auto& hint = w.Create("Hint", &grid);
+  PlacedLabel(hint, {{0.5f, 0}, {0, data::hintHeight * 0.5f}, {1000, data::hintHeight}, data::hintFontSize},
+              data::hintColor, data::hintText);
   for (int i = 0; i < cat::count; ++i) {
     const auto& colour = cat::colours[i];
-    auto& o = w.Create("Item" + std::to_string(i), &shopObj);
+    auto& o = w.Create("Item" + std::to_string(i), &grid);
     const int row = i / data::columns, col = i % data::columns;
     Place(o,
-          {{0.5f, 0},
-           {data::columnPitch * static_cast<float>(col - data::columns / 2),
-            data::firstRowY - data::rowPitch * static_cast<float>(row)},
+          {{0.5f, 1},
+           {data::columnPitch * static_cast<float>(col - data::columns / 2), -rowMiddle[row]},
            data::itemSize,
-           0},
-          data::itemOrder);
+           0});
     Image(o, "shopTile", data::tileColor);
     auto& button = o.Add<UiButton>();
     auto& item = o.Add<ShopItem>();
@@ -163,7 +188,7 @@ void BuildShopScene(World& w) {
     item.button = &button;
     item.itemIndex = i;
     item.Price = colour.price;
-    item.priceText = PriceLabel(colour.color);
+    item.priceText = PriceLabel(colour.color, data::SwatchPicture(i));
     item.selectedGraphic = BuildMarker;
     auto& name = w.Create("Name", &o);
     PlacedLabel(name, data::itemName, data::itemNameColor, colour.name);
@@ -184,14 +209,17 @@ void BuildShopScene(World& w) {
   // ---- the back control; it stays on while the purchase window is open.
   auto& backObj = w.Create("BackButton");
   auto& back = backObj.Add<BackButton>();
-  Control(w, "Back", &backObj, data::backControl, data::buttonColor, data::backText, data::controlOrder).onPress =
-      [&back] { back.Pressed(); };
+  // The back control has a sound of its own (the shop's cue 3) in place of the common tick.
+  UiButton& backButton =
+      Control(w, "Back", &backObj, data::backControl, data::buttonColor, data::backText, data::controlOrder);
+  backButton.pressSound = nullptr;
+  backButton.onPress = [&back] { back.Pressed(); };
 
   // ---- the purchase window, hidden until a question is asked.
   auto& overlayObj = w.Create("WindowOverlayer");
   auto& overlayer = overlayObj.Add<WindowOverlayer>();
   auto& windowObj = w.Create("PurchaseWindow", &overlayObj);
-  Place(windowObj, {{0.5f, 0.5f}, {0, 0}, {4000, 8000}, 0}, data::windowOrder);
+  scene_kit::FullScreenBackdrop(Place(windowObj, {}, data::windowOrder));
   Image(windowObj, "shopFlat", data::dimColor);
   auto& window = windowObj.Add<PurchaseWindowScript>();
   auto& panel = w.Create("Panel", &windowObj);
@@ -202,6 +230,8 @@ void BuildShopScene(World& w) {
   Image(questionGem, "gem", data::gemColor);
   auto& questionObj = w.Create("Question", &panel);
   window.gemAmountText = &PlacedLabel(questionObj, data::question, data::questionColor, "");
+  window.gemAmountText->align = TextAlign::Left;
+  window.gemAmountText->mustRead = true;
   auto& promptObj = w.Create("Prompt", &panel);
   PlacedLabel(promptObj, data::prompt, data::promptColor, data::promptText);
   Control(w, "Yes", &panel, data::yesControl, data::yesColor, data::yesText, 0).onPress = [&window] {

@@ -19,18 +19,6 @@ void CollectControls(const GameObject& o, std::set<std::string>& names) {
   for (const GameObject* c : o.children()) CollectControls(*c, names);
 }
 
-UiButton* FindControl(World& world, const std::string& name) {
-  UiButton* fallback = nullptr;
-  for (GameObject* o : world.objects()) {
-    if (o->destroyed() || o->name() != name) continue;
-    if (auto* b = o->Get<UiButton>()) {
-      if (o->activeInHierarchy()) return b;
-      if (!fallback) fallback = b;
-    }
-  }
-  return fallback;
-}
-
 void WriteEvent(StateWriter& w, const RecordedEvent& e) {
   w.BeginObject();
   w.Field("frame", static_cast<long long>(e.frame));
@@ -41,6 +29,11 @@ void WriteEvent(StateWriter& w, const RecordedEvent& e) {
     w.Field("pitch", e.pitch);
   } else if (e.kind == "vibrate") {
     w.Field("ms", e.ms);
+  } else if (e.kind == "vibratePattern") {
+    w.BeginArray("pattern");
+    for (long ms : e.pattern) w.Value(static_cast<long long>(ms));
+    w.EndArray();
+    w.Field("repeat", e.repeat);
   } else if (e.kind == "log") {
     w.Field("line", e.text);
   } else if (e.kind == "url") {
@@ -59,6 +52,18 @@ void WriteEvent(StateWriter& w, const RecordedEvent& e) {
 }
 
 }  // namespace
+
+UiButton* FindControl(World& world, const std::string& name) {
+  UiButton* fallback = nullptr;
+  for (GameObject* o : world.objects()) {
+    if (o->destroyed() || o->name() != name) continue;
+    if (auto* b = o->Get<UiButton>()) {
+      if (o->activeInHierarchy()) return b;
+      if (!fallback) fallback = b;
+    }
+  }
+  return fallback;
+}
 
 bool ValidateSimScript(const SimScript& script, const SceneRegistration& registerScenes, SimParseError& error) {
   SceneRegistry registry;
@@ -136,11 +141,12 @@ std::string DumpWorld(World& world, const std::vector<RecordedEvent>& events) {
 }
 
 void RunSimScript(const SimScript& script, const SceneRegistration& registerScenes, std::ostream& dumps,
-                  std::ostream& remarks, std::unique_ptr<Store> store) {
+                  std::ostream& remarks, std::unique_ptr<Store> store, const SimFrameHook& afterFrame) {
   if (!store) store = std::make_unique<MemoryStore>();
   for (const auto& [k, v] : script.store) store->SetInt(k, v);
   HeadlessPlatform platform(1.0f / 60.0f, std::move(store));
   if (script.screen) platform.SetScreenSize(*script.screen);
+  platform.SetSafeArea(script.safeArea);
   World world(platform, script.seed);
   registerScenes(world.scenes());
   int first = script.scene ? *script.scene : world.scenes().all().begin()->first;
@@ -214,6 +220,7 @@ void RunSimScript(const SimScript& script, const SceneRegistration& registerScen
             if (script.actions[next].kind != SimAction::Kind::Dump) apply(script.actions[next]);
           world.Frame();
           platform.SetFrameDuration(frameSeconds);
+          if (afterFrame) afterFrame(world, frame);
           for (size_t i = dumpsFrom; i < next; ++i) {
             if (script.actions[i].kind != SimAction::Kind::Dump) continue;
             // A dump reports what was recorded since the last, and the record starts afresh, so a

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the registered scenes headlessly from a parsed script and writes state dumps.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 namespace gloop {
 
 class World;
+class UiButton;
 
 using SceneRegistration = std::function<void(SceneRegistry&)>;
 
@@ -23,8 +26,14 @@ bool ValidateSimScript(const SimScript& script, const SceneRegistration& registe
 /// Runs a validated script; dumps go to `dumps`, one JSON object a line; remarks about the run
 /// (a pressed control that is not on screen) go to `remarks`. The run plays on `store` (one in
 /// memory when none is given), and the script's store values are written into it first.
+/// `afterFrame`, when given, looks at the world after each frame, with that frame's number.
+using SimFrameHook = std::function<void(World&, int64_t frame)>;
 void RunSimScript(const SimScript& script, const SceneRegistration& registerScenes, std::ostream& dumps,
-                  std::ostream& remarks, std::unique_ptr<Store> store = nullptr);
+                  std::ostream& remarks, std::unique_ptr<Store> store = nullptr, const SimFrameHook& afterFrame = {});
+
+/// The control named `name` (its object's name), an active one before one switched off; null
+/// when there is none.
+UiButton* FindControl(World& world, const std::string& name);
 
 /// One state dump of the world: frame, game time, scene, store, the events since the previous
 /// dump, and every object with its components' state.

@@ -1,7 +1,6 @@
 #include "sim/SimScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -35,29 +34,6 @@ std::vector<std::string_view> Split(std::string_view line) {
   return words;
 }
 
-bool ParseInt(std::string_view s, int64_t lo, int64_t hi, int64_t& out) {
-  if (s.empty()) return false;
-  int64_t v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
-  if (v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
-
-bool ParseFloat(std::string_view s, float& out) {
-  if (s.empty()) return false;
-  float v = 0;
-#if defined(__cpp_lib_to_chars)
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
-#else
-  if (!ReadFloatText(s, v) || !std::isfinite(v)) return false;
-#endif
-  out = v;
-  return true;
-}
-
 bool ParseAdResult(std::string_view s, AdResult& out) {
   if (s == "finished")
     out = AdResult::Finished;
@@ -88,7 +64,7 @@ struct Parser {
       ++i;
     }
     if (w.size() != i + 2) return Fail("expected X Y" + std::string(a.world ? " (world units)" : " (screen pixels)"));
-    if (!ParseFloat(w[i], a.point.x) || !ParseFloat(w[i + 1], a.point.y)) return Fail("X and Y must be numbers");
+    if (!ReadNumber(w[i], a.point.x) || !ReadNumber(w[i + 1], a.point.y)) return Fail("X and Y must be numbers");
     if (std::fabs(a.point.x) > kMaxCoordinate || std::fabs(a.point.y) > kMaxCoordinate)
       return Fail("X and Y must lie within -1000000 and 1000000");
     return true;
@@ -97,8 +73,8 @@ struct Parser {
   bool ScreenSize(const std::vector<std::string_view>& w, size_t at, Vec2& out) {
     int64_t width = 0, height = 0;
     // A minimised window may have no pixels at all: that too must replay.
-    if (w.size() != at + 2 || !ParseInt(w[at], 0, kMaxScreenPixels, width) ||
-        !ParseInt(w[at + 1], 0, kMaxScreenPixels, height))
+    if (w.size() != at + 2 || !ReadWholeNumber(w[at], 0, kMaxScreenPixels, width) ||
+        !ReadWholeNumber(w[at + 1], 0, kMaxScreenPixels, height))
       return Fail("expected: screen WIDTH HEIGHT (whole pixels from 0 to " + std::to_string(kMaxScreenPixels) + ")");
     out = {static_cast<float>(width), static_cast<float>(height)};
     return true;
@@ -108,7 +84,7 @@ struct Parser {
     int64_t frame = 0;
     if (w.size() < 3)
       return Fail("expected: at FRAME down|move|up|press|dump|background|foreground|dt|screen|video ...");
-    if (!ParseInt(w[1], 1, kMaxFrames, frame))
+    if (!ReadWholeNumber(w[1], 1, kMaxFrames, frame))
       return Fail("FRAME must be a whole number from 1 to " + std::to_string(kMaxFrames));
     SimAction a;
     a.frame = frame;
@@ -130,7 +106,7 @@ struct Parser {
     } else if (verb == "dt") {
       a.kind = SimAction::Kind::FrameDuration;
       // A window's measured frame may be as short as nothing at all.
-      if (w.size() != 4 || !ParseFloat(w[3], a.seconds) || a.seconds < 0 || a.seconds > 1)
+      if (w.size() != 4 || !ReadNumber(w[3], a.seconds) || a.seconds < 0 || a.seconds > 1)
         return Fail("expected: at FRAME dt SECONDS (0 to 1)");
     } else if (verb == "screen") {
       a.kind = SimAction::Kind::Screen;
@@ -160,7 +136,7 @@ struct Parser {
     if (cmd == "seed") {
       int64_t v = 0;
       if (!Setup(cmd)) return false;
-      if (w.size() != 2 || !ParseInt(w[1], 0, std::numeric_limits<uint32_t>::max(), v))
+      if (w.size() != 2 || !ReadWholeNumber(w[1], 0, std::numeric_limits<uint32_t>::max(), v))
         return Fail("expected: seed N (a whole number from 0 to 4294967295)");
       script.seed = static_cast<uint32_t>(v);
     } else if (cmd == "store") {
@@ -170,7 +146,7 @@ struct Parser {
         size_t eq = w[i].rfind('=');
         int64_t v = 0;
         if (eq == std::string_view::npos || eq == 0) return Fail("expected KEY=VALUE, got '" + std::string(w[i]) + "'");
-        if (!ParseInt(w[i].substr(eq + 1), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v))
+        if (!ReadWholeNumber(w[i].substr(eq + 1), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v))
           return Fail("the value of '" + std::string(w[i].substr(0, eq)) + "' must be a 32-bit whole number");
         const std::string key(w[i].substr(0, eq));
         if (auto why = StoreKeyProblem(key)) return Fail("the store key " + StateWriter::Quote(key) + " " + *why);
@@ -179,18 +155,28 @@ struct Parser {
     } else if (cmd == "scene") {
       int64_t v = 0;
       if (!Setup(cmd)) return false;
-      if (w.size() != 2 || !ParseInt(w[1], 0, 1000, v)) return Fail("expected: scene INDEX");
+      if (w.size() != 2 || !ReadWholeNumber(w[1], 0, 1000, v)) return Fail("expected: scene INDEX");
       script.scene = static_cast<int>(v);
       script.sceneLine = line;
     } else if (cmd == "screen") {
       Vec2 size;
       if (!Setup(cmd) || !ScreenSize(w, 1, size)) return false;
       script.screen = size;
+    } else if (cmd == "safearea") {
+      // LEFT TOP RIGHT BOTTOM: how far in from each edge the interface keeps.
+      int64_t v[4] = {};
+      if (!Setup(cmd)) return false;
+      if (w.size() != 5 || !ReadWholeNumber(w[1], 0, kMaxScreenPixels, v[0]) || !ReadWholeNumber(w[2], 0, kMaxScreenPixels, v[1]) ||
+          !ReadWholeNumber(w[3], 0, kMaxScreenPixels, v[2]) || !ReadWholeNumber(w[4], 0, kMaxScreenPixels, v[3]))
+        return Fail("expected: safearea LEFT TOP RIGHT BOTTOM (whole pixels from 0 to " +
+                    std::to_string(kMaxScreenPixels) + ")");
+      script.safeArea = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                         static_cast<float>(v[3])};
     } else if (cmd == "dt") {
       SimStep s;
       s.kind = SimStep::Kind::FrameDuration;
       s.line = line;
-      if (w.size() != 2 || !ParseFloat(w[1], s.seconds) || !(s.seconds > 0) || s.seconds > 1)
+      if (w.size() != 2 || !ReadNumber(w[1], s.seconds) || !(s.seconds > 0) || s.seconds > 1)
         return Fail("expected: dt SECONDS (more than 0, at most 1)");
       script.steps.push_back(s);
     } else if (cmd == "ads") {
@@ -212,7 +198,7 @@ struct Parser {
       return At(w);
     } else if (cmd == "run") {
       int64_t v = 0;
-      if (w.size() != 2 || !ParseInt(w[1], 0, kMaxFrames, v)) return Fail("expected: run FRAMES");
+      if (w.size() != 2 || !ReadWholeNumber(w[1], 0, kMaxFrames, v)) return Fail("expected: run FRAMES");
       if (script.totalFrames + v > kMaxFrames)
         return Fail("the script runs more than " + std::to_string(kMaxFrames) + " frames");
       script.totalFrames += v;

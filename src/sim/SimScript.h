@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Platform.h"
 #include "platform/Services.h"
 
 namespace gloop {
@@ -44,6 +45,8 @@ struct SimScript {
   int sceneLine = 0;
   /// The headless screen in pixels when not 1080 x 1920 (a recorded window's view).
   std::optional<Vec2> screen;
+  /// The screen's unsafe edges in pixels (a phone's notch and home indicator), none by default.
+  SafeInsets safeArea;
   std::vector<SimStep> steps;
   /// Sorted by frame, then by the order written.
   std::vector<SimAction> actions;

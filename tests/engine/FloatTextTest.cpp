@@ -88,5 +88,35 @@ TEST(FloatText, ReadFloatTextMatchesFromChars) {
   }
 }
 
+// Every command line and script reads its numbers with these: a text means one thing
+// everywhere, and what from_chars refuses (blanks, a plus, hexadecimal) no reader takes.
+TEST(FloatText, NumbersFromTextAreReadOneWay) {
+  struct Case {
+    const char* text;
+    bool number;  // ReadNumber takes it
+    bool whole;   // ReadWholeNumber takes it within -5..5
+  };
+  const Case cases[] = {
+      {"3", true, true},     {"-5", true, true},     {"5", true, true},      {"6", true, false},
+      {"-6", true, false},   {"-0", true, true},     {"2.5", true, false},   {"1e0", true, false},
+      {" 1", false, false},  {"1 ", false, false},   {"+1", false, false},   {"0x1", false, false},
+      {"0x1p0", false, false}, {"inf", false, false}, {"nan", false, false}, {"1e40", false, false},
+      {"", false, false},    {"-", false, false},    {"99999999999999999999", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.text + "'");
+    float f = 7;
+    EXPECT_EQ(ReadNumber(c.text, f), c.number);
+    if (!c.number) {
+      EXPECT_EQ(f, 7) << "a refused text leaves the number alone";
+    }
+    int64_t n = 7;
+    EXPECT_EQ(ReadWholeNumber(c.text, -5, 5, n), c.whole);
+    if (c.whole) {
+      EXPECT_EQ(static_cast<float>(n), std::stof(c.text));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gloop

@@ -52,6 +52,68 @@ TEST(GlowSpread, ALitTexelLandsOnEachTapAtItsShare) {
   EXPECT_EQ(out[8 * w + 10], 0xffffffu);
 }
 
+// The taps the drawers share: the view's height sets how far the copies reach.
+TEST(GlowSpread, TheTapsReachFartherOnATallerView) {
+  const auto taps = GlowTapsFor(1920);
+  EXPECT_EQ(std::vector<GlowTap>(taps.begin(), taps.end()).size(), kTaps.size());
+  for (size_t i = 0; i < taps.size(); ++i)
+    EXPECT_TRUE(taps[i].dx == kTaps[i].dx && taps[i].dy == kTaps[i].dy && taps[i].weight == kTaps[i].weight) << i;
+  EXPECT_EQ(GlowTapsFor(640)[1].dx, 1);
+  EXPECT_EQ(GlowShares(kTaps), 3);  // 588 / 255 of full, in whole shares
+  EXPECT_EQ(GlowMargin(kTaps), 7);
+}
+
+// A halo added its number of shares gives the light the spread gives the same picture, to
+// within rounding, and stops at full where the spread does; the margin holds all of it.
+TEST(GlowSpread, AHaloAddedInItsSharesIsTheSpread) {
+  PixelImage small;
+  small.width = 14;
+  small.height = 5;
+  small.rgba.assign(static_cast<size_t>(small.width * small.height) * 4, 0);
+  auto set = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    uint8_t* p = &small.rgba[static_cast<size_t>(y * small.width + x) * 4];
+    p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+  };
+  for (int y = 1; y < 4; ++y)
+    for (int x = 0; x < 7; ++x) set(x, y, 255, 255, 255, 255);  // a solid white block: the spread passes full
+  set(12, 2, 200, 100, 0, 128);                                  // a faint orange texel alone
+  const int margin = GlowMargin(kTaps), shares = GlowShares(kTaps);
+  const PixelImage halo = GlowHalo(small, kTaps, margin, shares);
+  ASSERT_EQ(halo.width, small.width + 2 * margin);
+  ASSERT_EQ(halo.height, small.height + 2 * margin);
+
+  // The same picture as the desktop's glow target holds it: its colour by its alpha, on black.
+  const int w = halo.width, h = halo.height;
+  std::vector<uint32_t> in(static_cast<size_t>(w * h), 0), out;
+  std::vector<std::pair<int, int>> lit;
+  for (int y = 0; y < small.height; ++y)
+    for (int x = 0; x < small.width; ++x) {
+      const uint8_t* p = &small.rgba[static_cast<size_t>(y * small.width + x) * 4];
+      const auto c = [&](int k) { return static_cast<uint32_t>(p[k] * p[3] / 255); };
+      in[static_cast<size_t>((y + margin) * w + x + margin)] = c(0) << 16 | c(1) << 8 | c(2);
+    }
+  const PixelRect all{0, 0, w, h};
+  SpreadGlow(in.data(), w, h, kTaps, {&all, 1}, out, lit);
+  int full = 0, faint = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t want = out[static_cast<size_t>(y * w + x)];
+      const uint8_t* got = &halo.rgba[static_cast<size_t>(y * w + x) * 4];
+      EXPECT_EQ(got[3], 255);
+      for (int k = 0; k < 3; ++k) {
+        const int spread = static_cast<int>(want >> (16 - 8 * k) & 0xff);
+        const int added = std::min(255, got[k] * shares);
+        EXPECT_NEAR(added, spread, shares) << x << "," << y << " channel " << k;
+        full += spread == 255;
+        faint += spread > 0 && spread < 40;
+      }
+    }
+  EXPECT_GT(full, 0);
+  EXPECT_GT(faint, 0);
+  // Nothing reaches the halo's outermost ring: the margin is wide enough.
+  for (int x = 0; x < w; ++x) EXPECT_EQ(halo.rgba[static_cast<size_t>(x) * 4], 0);
+}
+
 // The rectangles the drawer adds cover every pixel an enlargement of the glow lights, once.
 TEST(GlowSpread, TheLitRectanglesHoldAllTheLightOnce) {
   constexpr int w = 24, h = 14;

@@ -62,7 +62,6 @@ TEST(StoreDrainTest, SceneLoadsAndLeavingTheForegroundWaitForWhatWasStored) {
   EXPECT_EQ(world.activeScene(), 1);
 }
 
-
 // A store that saves: each save it is handed is written down, after the changes it holds.
 class SavingStore : public MemoryStore {
  public:

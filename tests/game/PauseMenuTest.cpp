@@ -5,6 +5,7 @@
 #include "GameFixture.h"
 #include "frontend/InterfaceBloom.h"
 #include "frontend/PauseMenu.h"
+#include "frontend/RunInPlay.h"
 #include "frontend/Tutorial.h"
 #include "game/slime/RelativeCamera.h"
 #include "platform/GameObject.h"
@@ -212,6 +213,28 @@ TEST(InterfaceBloom, TheGlowComesBackOnlyWhenTheLastPanelCloses) {
   Control(g, kPause).Press();
   g.world.LoadSceneNow(kGameScene);
   EXPECT_EQ(InterfaceBloom::uiCount, 0) << "the open panel was counted out with its scene";
+}
+
+// What keeps a phone's screen lit: a run in play, not the pause menu, a dead slime or another
+// scene.
+TEST(PauseMenu, ARunIsInPlayOnlyWhileTheSlimeIsFreeAndAlive) {
+  GameFixture g;
+  g.Frames(30);
+  EXPECT_TRUE(RunInPlay()) << "hanging, ready to be pulled";
+  Control(g, kPause).Press();
+  EXPECT_FALSE(RunInPlay()) << "paused";
+  Control(g, kResume).Press();
+  g.DragAndRelease({0, -2});
+  ASSERT_TRUE(g.slime().launch);
+  EXPECT_TRUE(RunInPlay()) << "flying";
+  // Taps until one falls between two rows: a miss.
+  ASSERT_TRUE(g.RunUntil([&] { return g.slime().death || (g.Tap(), false); }, 200));
+  EXPECT_FALSE(RunInPlay()) << "dead";
+  g.world.LoadSceneNow(kShopScene);
+  EXPECT_FALSE(RunInPlay()) << "in the shop";
+  g.world.LoadSceneNow(kGameScene);
+  g.Frames(1);
+  EXPECT_TRUE(RunInPlay()) << "the next run";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "FloatingTexts.h"
 #include "GameFixture.h"
@@ -22,11 +23,20 @@
 #include "platform/State.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "scenes/GameSceneData.h"
 
 namespace gloop {
 namespace {
 
 using testing::GameFixture;
+
+// The pulses other than the throw's own, which every launch gives.
+std::vector<long> PulsesBesidesTheThrow(const HeadlessPlatform& p) {
+  std::vector<long> out;
+  for (const auto& e : p.EventsOf("vibrate"))
+    if (e.ms != SlimeControl::kLaunchPulse) out.push_back(e.ms);
+  return out;
+}
 
 // ---------------------------------------------------------------- small arithmetic
 
@@ -64,6 +74,7 @@ struct DragRig {
     slime->bars = bars;
     slime->barsT = field;
     slime->maxStretch = 2.0f;
+    slime->feel = game_scene::slimeFeel;
     world.EndBuild();
   }
   HeadlessPlatform platform;
@@ -361,7 +372,7 @@ TEST(SlimeSceneFlight, NoCatchBeforeTheSlimeClearsItsRow) {
   g.Tap(0, -4);
   EXPECT_TRUE(s.launch);
   EXPECT_FALSE(s.death || s.pause);
-  EXPECT_TRUE(g.platform.EventsOf("vibrate").empty());
+  EXPECT_TRUE(PulsesBesidesTheThrow(g.platform).empty());
   float top = g.fieldHeight();
   bool tailStayedOn = true;
   ASSERT_TRUE(g.RunUntil([&] {
@@ -404,7 +415,7 @@ TEST(SlimeSceneFlight, ATapLevelWithARowCatches) {
   EXPECT_EQ(fx.rewardCalls, rewards + 1) << "the catch pays the combo";
   EXPECT_EQ(fx.lastReward, 2);
   EXPECT_EQ(g.combo().multiplier, 0);
-  EXPECT_TRUE(g.platform.EventsOf("vibrate").empty());
+  EXPECT_TRUE(PulsesBesidesTheThrow(g.platform).empty());
   // The field then settles the caught row onto the row line, with the slime hanging from it.
   g.Release();
   g.Frames(120);
@@ -543,7 +554,7 @@ TEST(SlimeSceneFlight, ShrinkingBelowHalfFreezesAndKills) {
   g.Frames(1);
   EXPECT_TRUE(s.pause);
   EXPECT_EQ(g.Count("deathShakeSound"), 1);
-  EXPECT_TRUE(g.platform.EventsOf("vibrate").empty());  // only a miss buzzes
+  EXPECT_TRUE(PulsesBesidesTheThrow(g.platform).empty());  // only a miss buzzes
   ASSERT_TRUE(g.RunUntil([&] { return s.death; }, 30));
   EXPECT_EQ(g.Count("deathShakeSound"), 1);  // the freeze comes once a run
 }

@@ -160,7 +160,8 @@ TEST(DeathMenu, ARunThatScoresNothingStoresNoBest) {
       "at 70 down world 0 -2\nat 71 up\nat 400 dump\nrun 400\n");
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_TRUE(Has(dumps[0], "\"kind\":\"scene\",\"index\":2}")) << "the run ended";
-  EXPECT_TRUE(Has(dumps[0], "\"store\":{\"Gems\":0}")) << dumps[0];
+  // Only the gems and the run's own score, for the next title to show.
+  EXPECT_TRUE(Has(dumps[0], "\"store\":{\"Gems\":0,\"Last\":0}")) << dumps[0];
 }
 
 // The background on its own: borders, a camera and the bars' material.

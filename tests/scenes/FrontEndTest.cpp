@@ -125,10 +125,13 @@ TEST(FrontEnd, TheTitleGoesOnlyOnceTheFingerIsMoreThanOneUnitFromItsAnchor) {
 
 TEST(FrontEnd, TheTitleShowsTheStoredBestScoreAloneAndLeavesAtTheEndOfItsExit) {
   testing::GameFixture g;
-  EXPECT_EQ(g.world.Find("Title/Best")->Get<UiLabel>()->text, "0") << "nothing stored yet";
+  EXPECT_EQ(g.world.Find("Title/Best/Number")->Get<UiLabel>()->text, "0") << "nothing stored yet";
+  EXPECT_FALSE(g.world.Find("Title/Last")->activeSelf()) << "no run has ended yet";
   g.world.store().SetInt("HS", 42);
   ASSERT_TRUE(g.world.LoadSceneNow(kGameScene));
-  EXPECT_EQ(g.world.Find("Title/Best")->Get<UiLabel>()->text, "42");
+  EXPECT_EQ(g.world.Find("Title/Best/Number")->Get<UiLabel>()->text, "42");
+  // The top bar's best score would say it twice: it waits for the title to go.
+  EXPECT_FALSE(g.world.Find("HighScore")->activeSelf());
 
   g.TouchWorld(0, -1);
   g.world.Frame();
@@ -143,6 +146,69 @@ TEST(FrontEnd, TheTitleShowsTheStoredBestScoreAloneAndLeavesAtTheEndOfItsExit) {
   EXPECT_EQ(g.world.Find("Title/Name")->Get<UiLabel>()->color.a, 0);
   g.Frames(10);
   EXPECT_EQ(g.world.Find("Title"), nullptr);
+  EXPECT_TRUE(g.world.Find("HighScore")->activeSelf());
+  EXPECT_EQ(g.world.Find("HighScore")->Get<UiLabel>()->text, "High Score: 42");
+}
+
+// A run's end is shown on the next title, beside the best: every way out of a run stores it.
+TEST(FrontEnd, TheNextTitleShowsTheLastRunsScoreBesideTheBest) {
+  // Caught row 1, then missed and fell; no offer with seed 1.
+  auto d = Play(
+      "seed 1\nscene 2\nstore HS=9 tut=0\n"
+      "at 31 down world 0 -4\nat 32 move world 0.05 -4.5\nat 33 move world 0.1 -5\n"
+      "at 34 move world 0.15 -5.5\nat 35 move world 0.2 -6\nat 36 move world 0.25 -6.5\nat 37 up\n"
+      "at 70 down world 0 -2\nat 71 up\nat 400 dump\nrun 400\n");
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_TRUE(Has(d[0], "\"Last\":0")) << d[0].substr(0, 300);
+  EXPECT_TRUE(Has(d[0], "{\"path\":\"Title/Last\",\"active\":true"));
+  EXPECT_TRUE(Has(d[0], "{\"path\":\"Title/Last/Number\",\"active\":true,\"position\":[0,0,0],\"scale\":[1,1,1],"
+                        "\"components\":{\"UiRect\":{},\"UiLabel\":{\"text\":\"0\"}}}"));
+  EXPECT_TRUE(Has(d[0], "\"UiLabel\":{\"text\":\"9\"}")) << "the best beside it";
+}
+
+// Every control answers its press by ear: the common tick, or the sound its action has of its
+// own (the prompt's yes, the shop's back control).
+TEST(FrontEnd, EveryControlAnswersItsPressWithASound) {
+  struct Case {
+    const char* setup;  // the first scene and what comes before the press, at frame 20
+    const char* control;
+    const char* clip;
+  };
+  const Case cases[] = {
+      {"scene 1\n", "NoButton", "pressSound"},
+      {"scene 1\n", "YesButton", "selectSound"},
+      {"scene 2\nstore tut=0\n", "PauseButton", "pressSound"},
+      {"scene 2\nstore tut=0\nat 10 press PauseButton\n", "ResumeButton", "pressSound"},
+      {"scene 2\nstore tut=0\nat 10 press PauseButton\n", "SoundButton", "pressSound"},
+      {"scene 2\nstore tut=0\nat 10 press PauseButton\n", "VibrationButton", "pressSound"},
+      {"scene 2\nstore tut=0\nat 10 press PauseButton\n", "RatingButton", "pressSound"},
+      {"scene 2\nstore tut=0\nat 10 press PauseButton\n", "PauseMenuUI", "pressSound"},
+      {"scene 2\nstore tut=0\n", "Shop", "pressSound"},
+      {"scene 3\n", "Back", "backButtonSound"},
+      {"scene 3\nstore Gems=500\nat 10 press Item1\n", "No", "pressSound"},
+      {"scene 3\nstore Gems=500\nat 10 press Item1\n", "Yes", "pressSound"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    auto d = Play(std::string(c.setup) + "at 19 dump\nat 20 press " + c.control + "\nat 20 dump\nrun 20\n");
+    ASSERT_EQ(d.size(), 2u);
+    // What the press does at the start of frame 20 is recorded with the frame before it.
+    const std::string heard = std::string("{\"frame\":19,\"kind\":\"sound\",\"clip\":\"") + c.clip + "\"";
+    EXPECT_EQ(Count(d[1], heard), 1) << d[1].substr(0, 600);
+  }
+}
+
+// The throw is heard and felt as the finger lets go.
+TEST(FrontEnd, TheLaunchIsHeardAndFelt) {
+  auto d = Play(
+      "scene 2\nstore tut=0\n"
+      "at 31 down world 0 -4\nat 32 move world 0 -5\nat 33 move world 0 -6\nat 34 move world 0 -6.5\nat 35 up\n"
+      "at 34 dump\nat 35 dump\nrun 35\n");
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_FALSE(Has(d[0], "throwSound"));
+  EXPECT_TRUE(Has(d[1], "\"launch\":true")) << "the pull was long enough";
+  EXPECT_TRUE(Has(d[1], "{\"frame\":35,\"kind\":\"sound\",\"clip\":\"throwSound\",\"player\":\"ThrowSound\"")) << d[1].substr(0, 500);
+  EXPECT_TRUE(Has(d[1], "{\"frame\":35,\"kind\":\"vibrate\",\"ms\":12}"));
 }
 
 }  // namespace

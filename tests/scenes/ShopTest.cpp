@@ -210,6 +210,23 @@ TEST(ShopFlows, ABuyingTripFromTheGameAndBack) {
   EXPECT_TRUE(Has(d[4], "\"TotalGems\":30,"));
 }
 
+// The paying gems bend by the effects' own numbers: a purchase leaves the course that the next
+// run lays out as it would have been.
+TEST(ShopFlows, APurchaseLeavesTheCoursesNumbersAlone) {
+  // One world at a time: the shop's parts reach each other through class-level pointers.
+  const auto nextCourseNumber = [](bool buy) {
+    Shop s({{"Gems", 130}});
+    if (buy) {
+      s.item(7).Click();
+      s.world.Find("WindowOverlayer/PurchaseWindow")->Get<PurchaseWindowScript>()->yesSelect();
+    }
+    s.Frames(300);
+    EXPECT_EQ(s.stored("7u", 0), buy ? 1 : 0);
+    return s.world.random().Value();
+  };
+  EXPECT_EQ(nextCourseNumber(true), nextCourseNumber(false));
+}
+
 TEST(ShopFlows, CancellingChangesNothing) {
   auto d = Play(
       "store Gems=730\nstore Color=3\nstore 3u=1\nscene 3\n"

@@ -137,7 +137,7 @@ TEST(MixerTest, PlayersThatCannotSoundAddNothing) {
 TEST(SoundBankTest, EveryGameSoundIsShortCleanAndItsOwn) {
   SoundBank bank(kRate);
   bank.Use(GameSounds());
-  ASSERT_EQ(GameSounds().all().size(), 13u);
+  ASSERT_EQ(GameSounds().all().size(), 14u);
   std::vector<const SoundBank::Samples*> seen;
   for (const auto& [name, recipe] : GameSounds().all()) {
     const auto& c = bank.Clip(name);

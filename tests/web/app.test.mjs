@@ -136,3 +136,159 @@ test('a new build is taken up on the launch after the one that finds it, and the
     rmSync(folder, { recursive: true, force: true });
   }
 });
+
+test("a phone's notch and home indicator reach the game as the screen's safe insets", async (t) => {
+  // The page's insets in CSS pixels; the game has them at the device's pixel ratio and only
+  // where they reach into its view, not into the bands beside a landscape view.
+  const cases = [
+    { name: 'portrait at a pixel ratio of 2', width: 390, height: 844, scale: 2, insets: { top: 47, bottom: 34 } },
+    { name: 'landscape, the view banded', width: 844, height: 390, scale: 1, insets: { left: 47, right: 47, bottom: 21 } },
+    { name: 'no insets', width: 432, height: 768, scale: 1, insets: {} },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const game = await web.openGame(env, { query: 'scene=2&seed=3&step', width: c.width, height: c.height, scale: c.scale, items: fresh });
+      const i = { top: 0, left: 0, bottom: 0, right: 0, ...c.insets };
+      await game.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: i });
+      await web.frames(game.page, 2);
+      const band = (await game.page.evaluate(() => gloopTest.toPage(0, 0))).x;
+      const got = await game.page.evaluate(() => gloopTest.safeArea());
+      const inView = (v) => Math.max(0, v - band) * c.scale;
+      assert.deepEqual(got, { left: inView(i.left), top: i.top * c.scale, right: inView(i.right), bottom: i.bottom * c.scale });
+      if (c.name.startsWith('landscape')) assert.ok(band > 0, 'the view is banded');
+      await game.context.close();
+    });
+  }
+});
+
+test('the screen is kept lit while a run is in play, not on pause or while the page is hidden', async () => {
+  const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: fresh });
+  // The browser's wake lock as a phone's would be, counting what the page asks of it.
+  await game.context.addInitScript(() => {
+    window.wakeLog = [];
+    const lock = () => {
+      const l = new EventTarget();
+      l.released = false;
+      l.release = async () => {
+        if (!l.released) window.wakeLog.push('released');
+        l.released = true;
+        l.dispatchEvent(new Event('release'));
+      };
+      return l;
+    };
+    Object.defineProperty(navigator, 'wakeLock', {
+      value: { request: async (type) => (window.wakeLog.push('held ' + type), lock()) },
+    });
+  });
+  await game.page.reload();
+  await web.ready(game.page);
+  const log = async () => {
+    await web.frames(game.page, 2);
+    await game.page.evaluate(() => new Promise((ok) => setTimeout(ok, 0)));
+    return game.page.evaluate(() => window.wakeLog.splice(0));
+  };
+
+  assert.deepEqual(await log(), ['held screen'], 'the run is in play from the start');
+  await web.press(game, 'PauseMenu/PauseButton');
+  assert.deepEqual(await log(), ['released'], 'paused');
+  await web.press(game, 'PauseMenu/PauseMenuUI/Card/ResumeButton');
+  assert.deepEqual(await log(), ['held screen'], 'resumed');
+  const { caught } = await web.playCatch(game);
+  assert.equal(web.object(caught, 'Slime').components.SlimeControl.launch, false, 'a whole jump played');
+  assert.deepEqual(await log(), [], 'held through the jump');
+  await web.hide(game.page);
+  assert.deepEqual(await log(), ['released'], 'hidden');
+  await web.show(game.page);
+  assert.deepEqual(await log(), [], 'back on the pause menu that leaving opened');
+  await web.press(game, 'PauseMenu/PauseMenuUI/Card/ResumeButton');
+  assert.deepEqual(await log(), ['held screen'], 'taken again when play goes on');
+  await game.context.close();
+});
+
+test('the first touch asks for the whole screen in a browser tab, a mouse and an installed app never do', async (t) => {
+  const cases = [
+    { name: 'a touch in a tab', input: 'touch', app: false, asked: 1 },
+    { name: 'the mouse in a tab', input: 'mouse', app: false, asked: 0 },
+    { name: 'a touch in the installed app', input: 'touch', app: true, asked: 0 },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: fresh });
+      await game.context.addInitScript((app) => {
+        window.fullscreenAsks = 0;
+        Element.prototype.requestFullscreen = async function () { window.fullscreenAsks += 1; };
+        if (app) {
+          const match = window.matchMedia.bind(window);
+          window.matchMedia = (q) => (/display-mode: standalone/.test(q) ? { matches: true, media: q } : match(q));
+        }
+      }, c.app);
+      await game.page.reload();
+      await web.ready(game.page);
+      game.input = c.input;
+      // Four presses: only the first may ask.
+      for (const control of ['PauseButton', 'PauseMenuUI/Card/ResumeButton', 'PauseButton', 'PauseMenuUI/Card/ResumeButton'])
+        await web.press(game, 'PauseMenu/' + control);
+      assert.equal(await game.page.evaluate(() => window.fullscreenAsks), c.asked);
+      await game.context.close();
+    });
+  }
+});
+
+test('a session recorded in the browser replays natively to the same state, byte for byte', async () => {
+  const game = await web.openGame(env, { query: 'scene=2&seed=3&step&record', items: fresh });
+  // A throw and a catch by touch, the page left and come back to, and play resumed.
+  await web.playCatch(game);
+  await web.hide(game.page);
+  await web.frames(game.page, 10);
+  await web.show(game.page);
+  await web.frames(game.page, 10);
+  await web.press(game, 'PauseMenu/PauseMenuUI/Card/ResumeButton');
+  await web.frames(game.page, 30);
+  const live = await web.dump(game.page);
+
+  const [download] = await Promise.all([game.page.waitForEvent('download'), game.page.click('#save-replay')]);
+  assert.equal(download.suggestedFilename(), 'gloop-session.sim');
+  const script = readFileSync(await download.path(), 'utf8');
+  assert.match(script, /^at \d+ background$/m);
+  assert.match(script, /^at \d+ down /m);
+  // The script as saved, with a dump of its last frame.
+  const run = /^run (\d+)$/m.exec(script);
+  assert.equal(Number(run[1]), live.frame, 'every frame is in it');
+  const replay = script.replace(run[0], `at ${run[1]} dump\n${run[0]}`);
+  const native = web.nativeSim(replay).toString('utf8');
+  // The events since the last dump are a replay's own record; the state is the game's.
+  const state = (d) => JSON.stringify({ ...d, events: undefined });
+  assert.equal(state(JSON.parse(native)), state(live), 'the desktop reaches the state the page reached');
+  assert.deepEqual(JSON.parse(native).store, live.store);
+  const inPage = await game.page.evaluate((s) => gloopTest.sim(s), replay);
+  assert.equal(inPage.text, native, "the page's own replay gives the same bytes");
+  await game.context.close();
+});
+
+test("no interface element lies under a phone's notch or home indicator", async (t) => {
+  // A phone of 390 x 844 CSS pixels at a ratio of 3, its notch 47 px deep and its home
+  // indicator 34 px high. Backdrops that fill the whole screen are meant to reach under them.
+  const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+  const cases = [
+    { name: 'logo', query: 'scene=0&seed=1', frames: 40 },
+    { name: 'prompt', query: 'scene=1&seed=1', frames: 40 },
+    { name: 'game, under the title', query: 'scene=2&seed=3', frames: 20 },
+    { name: 'game, paused', query: 'scene=2&seed=3', frames: 20, pause: true },
+    { name: 'shop', query: 'scene=3&seed=1', frames: 40, items: { 'gloop.store': 'gloop-store 1\nGems=250' } },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const game = await web.openGame(env, { query: c.query + '&step', width: 390, height: 844, scale: 3, items: c.items || fresh });
+      await game.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+      await web.frames(game.page, c.frames);
+      if (c.pause) await web.press(game, 'PauseMenu/PauseButton');
+      const all = await game.page.evaluate(() => gloopTest.interface());
+      const under = all.filter((e) => e.w > 0 && e.h > 0 && !(e.w >= 389 && e.h >= 843))
+        .filter((e) => e.y < insets.top - 0.5 || e.y + e.h > 844 - insets.bottom + 0.5)
+        .map((e) => `${e.path} at y ${e.y.toFixed(1)} to ${(e.y + e.h).toFixed(1)}`);
+      assert.deepEqual(under, []);
+      await game.context.close();
+    });
+  }
+});
+

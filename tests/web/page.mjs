@@ -52,17 +52,20 @@ export async function openGame(env, { query = '', width = 432, height = 768, sca
   const logs = [];
   page.on('console', (m) => logs.push(m.text()));
   page.on('pageerror', (e) => logs.push('page error: ' + e.message));
-  if (items) {
-    await page.goto(env.url + 'icon.svg');
-    await page.evaluate((all) => {
-      localStorage.clear();
-      for (const [k, v] of Object.entries(all)) localStorage.setItem(k, v);
-    }, items);
-  }
+  if (items) await seedStore(env, page, items);
   await page.goto(env.url + '?' + query);
   await ready(page);
   const cdp = await context.newCDPSession(page);
   return { page, context, cdp, logs };
+}
+
+/// The page's localStorage holds `items` (item name to text) alone, before the game loads.
+export async function seedStore(env, page, items) {
+  await page.goto(env.url + 'icon.svg');
+  await page.evaluate((all) => {
+    localStorage.clear();
+    for (const [k, v] of Object.entries(all)) localStorage.setItem(k, v);
+  }, items);
 }
 
 export async function ready(page) {
@@ -166,6 +169,31 @@ export function hide(page) {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
     document.dispatchEvent(new Event('visibilitychange'));
   });
+}
+
+/// The page shown again, as a phone shows an app it comes back to.
+export function show(page) {
+  return page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+
+/// The page rectangle of the interface element at `path` (see gloopTest.interface).
+export async function element(page, path) {
+  const e = (await page.evaluate(() => gloopTest.interface())).find((x) => x.path === path);
+  if (!e) throw new Error('no interface element ' + path);
+  return e;
+}
+
+/// A touch down and up in the middle of the interface element at `path`, a frame apart.
+export async function press(game, path) {
+  const e = await element(game.page, path);
+  await touch(game, 'touchStart', { x: e.x + e.w / 2, y: e.y + e.h / 2 });
+  await frames(game.page, 1);
+  await touch(game, 'touchEnd');
+  await frames(game.page, 1);
 }
 
 /// The native `gloop sim` dumps of a script.

@@ -24,19 +24,6 @@ namespace {
 // Half a bar's thickness: a row this far past an edge of the view still shows.
 constexpr float kRowShows = 0.17f;
 
-ControlSight Control(World& world, const char* path) {
-  ControlSight c;
-  GameObject* o = world.Find(path);
-  if (!o || !o->activeInHierarchy()) return c;
-  const UiButton* button = o->Get<UiButton>();
-  const UiRect* rect = o->Get<UiRect>();
-  if (!button || !rect || !button->interactable) return c;
-  const UiRect::Rect r = rect->ScreenRect(world.platform().ScreenSize());
-  c.shown = true;
-  c.centre = {r.x + r.w / 2, r.y + r.h / 2};
-  return c;
-}
-
 RowSight Row(const GenerateBarPositions& row) {
   RowSight r;
   const Vec3 at = row.gameObject().position();
@@ -56,6 +43,19 @@ RowSight Row(const GenerateBarPositions& row) {
 }
 
 }  // namespace
+
+ControlSight SeeControl(World& world, const char* path) {
+  ControlSight c;
+  GameObject* o = world.Find(path);
+  if (!o || !o->activeInHierarchy()) return c;
+  const UiButton* button = o->Get<UiButton>();
+  const UiRect* rect = o->Get<UiRect>();
+  if (!button || !rect || !button->interactable) return c;
+  const UiRect::Rect r = rect->ScreenRect(world.platform().ScreenSize());
+  c.shown = true;
+  c.centre = {r.x + r.w / 2, r.y + r.h / 2};
+  return c;
+}
 
 Vec2 ToScreen(World& world, Vec2 p) {
   Camera* cam = world.mainCamera();
@@ -84,9 +84,9 @@ Sight Eyes::Look(World& world) {
   Sight s;
   s.scene = world.activeScene();
   s.dt = world.time().deltaTime;
-  s.promptYes = Control(world, "Prompt/Panel/YesButton");
-  s.offerYes = Control(world, "DeathMenu/WatchAdMenu/Panel/AdYes");
-  s.offerNo = Control(world, "DeathMenu/WatchAdMenu/Panel/AdNo");
+  s.promptYes = SeeControl(world, "Prompt/Panel/YesButton");
+  s.offerYes = SeeControl(world, "DeathMenu/WatchAdMenu/Panel/AdYes");
+  s.offerNo = SeeControl(world, "DeathMenu/WatchAdMenu/Panel/AdNo");
   if (Camera* cam = world.mainCamera()) {
     const Camera::View v = cam->VisibleRect();
     s.viewBottom = v.bottom;

@@ -106,6 +106,9 @@ class Eyes {
   const Tutorial* tutorial_ = nullptr;
 };
 
+/// The control at `path` (object names from the scene's root), when it is shown and takes presses.
+ControlSight SeeControl(World& world, const char* path);
+
 /// A world point of the gameplay plane to a screen pixel, through the main camera.
 Vec2 ToScreen(World& world, Vec2 worldPoint);
 

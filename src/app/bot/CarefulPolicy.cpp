@@ -74,7 +74,7 @@ void CarefulPolicy::Advance(Flight& f, float dt) {
   f.size -= h * data::lossRate / 3;
   f.at += f.v * h;
   f.v.y += h * data::gravity * kGravityScale;
-  const float w = course::kWallLimit - 0.4f * s0;
+  const float w = course::kWallLimit - data::slimeFeel.movingWallMargin * s0;
   if (std::abs(f.at.x) > w && (f.at.x > 0) == (f.v.x > 0)) {
     f.at.x = f.at.x > 0 ? w : -w;
     f.v.x = -f.v.x * data::wallDampFactor;
@@ -135,7 +135,7 @@ float CarefulPolicy::Judge(const Sight& s, Vec2 attach, Vec2 stretch, const RowS
 
 CarefulPolicy::Plan CarefulPolicy::Choose(const Sight& s) const {
   const Vec2 attach = s.anchor;
-  const float wall = course::kWallLimit - 0.4f * s.size;
+  const float wall = course::kWallLimit - data::slimeFeel.movingWallMargin * s.size;
   Plan best;
   for (const RowSight& target : s.rows) {
     if (target.y < attach.y + course::kRowSpacing / 2 || target.empty) continue;

@@ -1,13 +1,13 @@
 #include "app/bot/HumanPolicy.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
 
 #include "game/course/CourseRules.h"
+#include "platform/FloatText.h"
 #include "scenes/GameSceneData.h"
 
 namespace gloop::bot {
@@ -35,11 +35,8 @@ constexpr int kReckonFrames = 360;
 float Dt(const Sight& s) { return s.dt > 0 ? s.dt : 1.0f / 60.0f; }
 
 bool ParseFloat(const std::string& text, float lo, float hi, float& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const float v = std::strtof(text.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !(v >= lo && v <= hi)) return false;
+  float v = 0;
+  if (!ReadNumber(text, v) || !(v >= lo && v <= hi)) return false;
   out = v;
   return true;
 }

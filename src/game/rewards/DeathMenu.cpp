@@ -76,6 +76,8 @@ void DeathMenu::deathScreen() {
 
 void DeathMenu::Continue() {
   GemCounter::SaveGems();
+  // Every way out of a run passes here: the next title shows what this one scored.
+  if (scoretracker) world().store().SetInt(ScoreTracker::lastKey, scoretracker->TotalScore);
   world().time().timeScale = 1;
   if (scoretracker) scoretracker->resetHighScoreCheck();
   world().LoadScene(world().activeScene());

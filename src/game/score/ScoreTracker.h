@@ -21,6 +21,8 @@ class ScoreTracker : public Component, public SingleInstance<ScoreTracker> {
   static constexpr const char* HS = "HS";
   static constexpr const char* MM = "MM";
   static constexpr const char* eggKey = "Egg";
+  /// The score the last run ended with, stored as a run ends (absent before the first).
+  static constexpr const char* lastKey = "Last";
   /// The message of a catch below the start row.
   static constexpr const char* downMessage = "What are you doing here?";
   /// Gems of each of the hidden reward's two payments.

@@ -1,6 +1,7 @@
 #pragma once
 // The game camera: follows the slime at a ninth of its x and a third of its height, takes a
 // springy kick when the slime falls to its death, and holds the switch of the bloom glow.
+#include "game/slime/FrameClamp.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -25,7 +26,7 @@ class RelativeCamera : public Component, public SingleInstance<RelativeCamera> {
   bool hasBloom = false;
   Bloom* bloom = nullptr;
   /// The largest time step of the shake, seconds.
-  static constexpr float deltaLimit = 1.0f / 30.0f;
+  static constexpr float deltaLimit = kFrameClamp;
 
   void Start() override;
   void LateUpdate() override;

@@ -35,8 +35,6 @@ using course::kWallLimit;
 constexpr float kTopBand = 2.0f;
 // The camera sits this far in front of the play plane.
 constexpr float kTouchDepth = 10.0f;
-// The bar field's answer for a slime over a row's opening.
-constexpr float kInOpening = -6.0f;
 // Field heights at or above this stop scrolling back up: the slime drops off the course.
 constexpr float kFieldTop = 4.0f;
 
@@ -133,7 +131,7 @@ Vec3 SlimeControl::RestrictPosition(Vec3 dragPosition) {
   }
   Vec3 p = GetAttachPosition() + off;
 
-  float w = kWallLimit - 0.4f * slimeScale->scale;
+  float w = kWallLimit - feel.movingWallMargin * slimeScale->scale;
   if (Abs(p.x) >= w) p.x = p.x < 0 ? -w : w;
 
   Vec3 attach = GetAttachPosition();
@@ -165,8 +163,12 @@ void SlimeControl::DragStep() {
     drag = false;
 }
 
+void SlimeControl::ListContent(ContentNames& names) const {
+  if (launchClip) names.clips.push_back(launchClip->name);
+}
+
 void SlimeControl::Launch() {
-  slimeScale->squishValue = slimeScale->scale * 0.8f * 0.42f;
+  slimeScale->squishValue = slimeScale->scale * feel.squashShare * feel.launchSquash;
   if (stretch.Length() > maxStretch) stretch = stretch.Normalized() * maxStretch;
   // The throw grows with the cube of the pull, so a half pull gives an eighth of the speed.
   float share = stretch.Length() / maxStretch;
@@ -174,6 +176,9 @@ void SlimeControl::Launch() {
   drag = false;
   launch = true;
   BarCounterIncrementer::Restart();
+  // The finger feels and hears the throw it made.
+  if (launchSource && launchClip) launchSource->PlayOneShot(launchClip, 0.5f + 0.5f * share);
+  Vibration::Vibrate(world(), launchPulse);
 }
 
 void SlimeControl::HangingStep(float h) {
@@ -183,7 +188,7 @@ void SlimeControl::HangingStep(float h) {
     Vec3 pos = gameObject().position();
     Vec3 touch = getTouchPos();
     dragoffset = Vec2(pos.x - touch.x, pos.y - touch.y);
-    slimeScale->squishValue = slimeScale->scale * 0.8f * -0.2f;
+    slimeScale->squishValue = slimeScale->scale * feel.squashShare * feel.grabSquash;
     drag = true;
     return;
   }
@@ -197,24 +202,24 @@ void SlimeControl::HangingStep(float h) {
   Vec3 pos = gameObject().position();
   Vec3 p = pos + Vec3(speed.x, speed.y, 0) * 70.0f * h;
   Vec3 attach = GetAttachPosition();
-  Vec2 pull = Vec2(attach.x - pos.x, attach.y - pos.y) * 0.065f;
+  Vec2 pull = Vec2(attach.x - pos.x, attach.y - pos.y) * feel.swingPull;
   speed = speed + pull * 70.0f * h;
-  speed = speed * std::pow(0.85f, 70.0f * h);
+  speed = speed * std::pow(feel.swingDamping, 70.0f * h);
 
-  float w = kWallLimit - 0.5f * slimeScale->scale;
+  float w = kWallLimit - feel.hangingWallMargin * slimeScale->scale;
   if (Abs(p.x) > w) {
     if (p.x > 0) {
       p.x = w;
       if (pull.x > 0)
         speed.x = 0;
       else if (speed.x > 0)
-        speed.x = -0.5f * speed.x;
+        speed.x = -feel.swingWallBounce * speed.x;
     } else {
       p.x = -w;
       if (pull.x < 0)
         speed.x = 0;
       else if (speed.x < 0)
-        speed.x = -0.5f * speed.x;
+        speed.x = -feel.swingWallBounce * speed.x;
     }
   }
   gameObject().SetPosition(p);
@@ -237,11 +242,12 @@ void SlimeControl::FlightStep(float h) {
   speed.y = speed.y + h * gravity * 62.5f;
 
   // Only a slime still heading outward bounces; one already on its way back is left alone.
-  float w = kWallLimit - 0.4f * s0;
+  float w = kWallLimit - feel.movingWallMargin * s0;
   if (Abs(p.x) > w && matchSigns(p.x, speed.x)) {
     AudioController::PlaySound(SoundCue::wallBounce);
     p.x = p.x > 0 ? w : -w;
-    slimeScale->squishValue = std::min(Abs(speed.x) * 0.125f * 0.7f, 0.42f) * slimeScale->scale * 0.8f;
+    slimeScale->squishValue =
+        std::min(Abs(speed.x) * feel.impactSquash * feel.impactShare, feel.launchSquash) * slimeScale->scale * feel.squashShare;
     speed.x = -speed.x * wallDampFactor;
   }
 
@@ -292,7 +298,7 @@ void SlimeControl::Attach() {
   float tolerance = 0.5f * s + 0.15f;
   float gx = bars->InGap({pos.x, pos.y}, s);
 
-  if (Abs(offset) <= tolerance && pos.y > kRowLine - s && gx != kInOpening && !death) {
+  if (Abs(offset) <= tolerance && pos.y > kRowLine - s && gx != BarControl::kInGapMarker && !death) {
     slimeScale->Pulse(1.2f);
     AudioController::PlaySound(SoundCue::attach);
     bars->UpdateAttachedBarIndex(bars->IndexOfClosestBar());
@@ -320,14 +326,14 @@ bool SlimeControl::canAttach() const {
   float s = slimeScale->scale;
   float offset = RowOffset(pos.y);
   float gx = bars->InGap({pos.x, pos.y}, s);
-  return Abs(offset) <= 0.1f * s && !death && pos.y > kRowLine - s && gx != kInOpening;
+  return Abs(offset) <= 0.1f * s && !death && pos.y > kRowLine - s && gx != BarControl::kInGapMarker;
 }
 
 Sequence SlimeControl::PauseForHalf() {
   AudioController::PlaySound(SoundCue::deathShake);
   if (camerAnim) camerAnim->SetTrigger("Shake");
   if (tail) tail->StopTrail();
-  slimeScale->squishValue = slimeScale->scale * 0.8f * -0.2f;
+  slimeScale->squishValue = slimeScale->scale * feel.squashShare * feel.grabSquash;
   pause = true;
   // From the freeze on the slime eats nothing and passes no ring, for the rest of the run.
   if (coll) coll->SetEnabled(false);

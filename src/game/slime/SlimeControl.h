@@ -3,7 +3,10 @@
 // stretch limit, launched upward, flying under gravity and catching the row it passes on a tap.
 #include <cstdint>
 
+#include "platform/Audio.h"
 #include "platform/Component.h"
+#include "game/slime/FrameClamp.h"
+#include "game/slime/SlimeFeel.h"
 #include "platform/Math.h"
 
 namespace gloop {
@@ -32,6 +35,13 @@ class SlimeControl : public Component, public SingleInstance<SlimeControl> {
   /// Share of the horizontal speed kept, reversed, when the flying slime hits a side wall.
   float wallDampFactor = 0.9f;
   ScoreTracker* scoreT = nullptr;
+  /// The throw's own sound and its player, louder the harder the pull; and the short pulse the
+  /// phone gives with it, milliseconds.
+  ClipRef launchClip;
+  AudioPlayer* launchSource = nullptr;
+  static constexpr long kLaunchPulse = 12;
+  long launchPulse = kLaunchPulse;
+  void ListContent(ContentNames& names) const override;
   /// Size lost in flight: a third of it per second of (scaled) flight time. Scene data.
   float lossRate = 0;
   TailControl* tail = nullptr;
@@ -68,8 +78,10 @@ class SlimeControl : public Component, public SingleInstance<SlimeControl> {
   float totalLaunchDistance = 0;
   /// World point of the last touch read.
   Vec3 touchPosition{0, 0, 0};
+  /// The spring, squashes and wall margins. Scene data.
+  SlimeFeel feel;
   /// The largest time step any of the slime's motion uses, seconds.
-  static constexpr float deltaLimit = 1.0f / 30.0f;
+  static constexpr float deltaLimit = kFrameClamp;
 
   // ---- routines
   void Start() override;

@@ -1,6 +1,7 @@
 #pragma once
 // The slime's size: the logical size gameplay reads and changes, and the two springs that make
 // the drawn slime swell toward it and squish taller or flatter for a moment.
+#include "game/slime/FrameClamp.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -23,7 +24,7 @@ class SlimeScaling : public Component {
   /// Velocity of the squish spring.
   float sSpeed = 0;
   /// The largest time step the springs use, seconds.
-  static constexpr float deltaLimit = 1.0f / 30.0f;
+  static constexpr float deltaLimit = kFrameClamp;
   Vec2 right{1, 0};
   Vec2 up{0, 1};
 

@@ -11,14 +11,10 @@
 #include <sched.h>
 #endif
 
+#include "platform/CacheAging.h"
 #include "platform/DrawList.h"
 
 namespace gloop {
-
-namespace {
-constexpr int64_t kKeepFrames = 180;
-
-}  // namespace
 
 PictureCache::~PictureCache() {
   if (worker_.joinable()) {
@@ -258,16 +254,7 @@ void PictureCache::Adopt() {
 }
 
 void PictureCache::EndFrame() {
-  ++frame_;
-  if (frame_ % 60 != 0) return;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      Destroy(it->second);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  EndCacheFrame(frame_, entries_, [this](Entry& e) { Destroy(e); });
 }
 
 }  // namespace gloop

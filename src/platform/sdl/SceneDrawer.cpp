@@ -264,10 +264,7 @@ bool SceneDrawer::SpreadBloom(SDL_Rect view, float intensity) {
     SDL_RenderSetViewport(renderer_, &view);
     return false;
   }
-  const int near = static_cast<int>(std::trunc(spread)), far = static_cast<int>(std::trunc(2 * spread));
-  const GlowTap taps[] = {{0, 0, To8(0.5f)},        {near, 0, To8(0.3f)},    {-near, 0, To8(0.3f)},
-                          {0, near, To8(0.3f)},     {0, -near, To8(0.3f)},   {far, far, To8(0.15f)},
-                          {-far, -far, To8(0.15f)}, {far, -far, To8(0.15f)}, {-far, far, To8(0.15f)}};
+  const std::array<GlowTap, 9> taps = GlowTapsFor(static_cast<float>(view.h));
   if (pixels_) return SpreadOnCpu(view, previous, taps);
   // Spread it at the same low resolution: the soft copy added to itself at a few offsets.
   SDL_SetRenderTarget(renderer_, bloomSpread_);
@@ -353,7 +350,7 @@ void SceneDrawer::DrawCopies(SDL_Texture* texture) {
                      bloomIndices_.data(), static_cast<int>(bloomIndices_.size()));
 }
 
-bool SceneDrawer::SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTap (&taps)[9]) {
+bool SceneDrawer::SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, std::span<const GlowTap> taps) {
   // The glows drawn small are read back (a copy in memory on this renderer) and spread here;
   // AddOnCpu brings them up to the view's size and adds them straight into the frame's pixels,
   // only where light reaches: SDL would blend the spread nine times and stretch it smoothly

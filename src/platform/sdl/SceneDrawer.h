@@ -88,7 +88,7 @@ class SceneDrawer {
   void DrawCopies(SDL_Texture* texture);
   // The software renderer's spread, from the glows drawn small in the bloom target (current);
   // `previous` is the target to go back to. Then added into its pixels.
-  bool SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, const GlowTap (&taps)[9]);
+  bool SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, std::span<const GlowTap> taps);
   void AddOnCpu(SDL_Rect view);
 
   SDL_Renderer* renderer_;

@@ -330,6 +330,7 @@ float SdlPlatform::BeginFrame() {
   adPanel_->DeliverResult();
   const float dt = MeasureFrame();
   adPanel_->Advance(dt);
+  AdvanceRumble();
   if (recorder_ && world_) recorder_->FrameBegins(world_->time().frameCount + 1, dt, ScreenSize());
   return dt;
 }
@@ -438,7 +439,29 @@ void SdlPlatform::Vibrate(long milliseconds) {
   if (hapticRumble_ && milliseconds > 0) SDL_HapticRumblePlay(haptic_, 0.75f, static_cast<Uint32>(milliseconds));
 }
 
+// A pattern's rumble plays for a minute at most: SDL's rumble has no pattern of its own, so each
+// "on" is played as the frames reach it.
+void SdlPlatform::VibratePattern(const std::vector<long>& pattern, int repeat) {
+  OpenHaptic();
+  if (!hapticRumble_) return;
+  rumbleSteps_ = RumbleSteps(pattern, repeat, 60000);
+  rumbleNext_ = 0;
+  rumbleAt_ = SDL_GetTicks64();
+  AdvanceRumble();
+}
+
+void SdlPlatform::AdvanceRumble() {
+  const uint64_t now = SDL_GetTicks64();
+  while (rumbleNext_ < rumbleSteps_.size() && rumbleAt_ <= now) {
+    const long ms = rumbleSteps_[rumbleNext_];
+    if (rumbleNext_ % 2 == 0 && ms > 0) SDL_HapticRumblePlay(haptic_, 0.75f, static_cast<Uint32>(ms));
+    rumbleAt_ += static_cast<uint64_t>(ms);
+    ++rumbleNext_;
+  }
+}
+
 void SdlPlatform::CancelVibration() {
+  rumbleSteps_.clear();
   OpenHaptic();
   if (hapticRumble_) SDL_HapticRumbleStop(haptic_);
 }
@@ -458,20 +481,10 @@ void SdlPlatform::OpenUrl(const std::string& url) {
 // The desktop's videos are simulated in the window: there is no service to initialise.
 void SdlPlatform::InitializeAds(const std::string&) {}
 
-bool SdlPlatform::IsAdReady(const std::string&) { return options_.ads && !adPanel_->showing(); }
+bool SdlPlatform::IsAdReady(const std::string&) { return adPanel_->Ready(options_.ads); }
 
 void SdlPlatform::ShowAd(const std::string&, std::function<void(AdResult)> done) {
-  if (!options_.ads) {
-    if (done) done(AdResult::Failed);
-    return;
-  }
-  // Nothing that went down on the game comes up on it after the video.
-  touches_.LiftAll();
-  adPanel_->Show([this, done = std::move(done)](AdResult result) {
-    // It closes at the start of a frame (BeginFrame), before that frame's count goes up.
-    if (recorder_ && world_) recorder_->VideoClosed(world_->time().frameCount + 1, result);
-    if (done) done(result);
-  });
+  adPanel_->Offer(options_.ads, touches_, recorder_, world_, std::move(done));
 }
 
 void SdlPlatform::Log(const std::string& line) {

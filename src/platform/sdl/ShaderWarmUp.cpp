@@ -21,7 +21,8 @@ namespace gloop {
 
 namespace {
 
-// The world the scene is built in: the same screen, and no outputs at all.
+// The world the scene is built in: the same screen, and no outputs at all (the services'
+// defaults do nothing).
 class QuietPlatform final : public Platform, public AudioOut, public Services {
  public:
   explicit QuietPlatform(Vec2 screen) : screen_(screen) {}
@@ -35,14 +36,6 @@ class QuietPlatform final : public Platform, public AudioOut, public Services {
   void PlayOneShot(const AudioClip&, const std::string&, float, float) override {}
   void SetListenerVolume(float) override {}
   float listenerVolume() const override { return 1; }
-  void Vibrate(long) override {}
-  void CancelVibration() override {}
-  void MoveToBackground() override {}
-  void OpenUrl(const std::string&) override {}
-  void InitializeAds(const std::string&) override {}
-  bool IsAdReady(const std::string&) override { return false; }
-  void ShowAd(const std::string&, std::function<void(AdResult)> done) override { done(AdResult::Failed); }
-  void Log(const std::string&) override {}
 
  private:
   Vec2 screen_;

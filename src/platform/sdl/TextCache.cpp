@@ -10,10 +10,11 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/CacheAging.h"
+
 namespace gloop {
 
 namespace {
-constexpr int64_t kKeepFrames = 180;
 const char* const kDefaultFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
@@ -237,16 +238,9 @@ SDL_Texture* TextCache::Get(const std::string& text, float pixels, int& w, int& 
 }
 
 void TextCache::EndFrame() {
-  ++frame_;
-  if (frame_ % 60 != 0) return;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  EndCacheFrame(frame_, entries_, [](Entry& e) {
+    if (e.tex) SDL_DestroyTexture(e.tex);
+  });
 }
 
 }  // namespace gloop

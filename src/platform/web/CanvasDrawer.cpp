@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/Art.h"
+#include "platform/CacheAging.h"
 #include "platform/Render.h"
 #include "platform/ShapeRasterizer.h"
 #include "platform/SimulatedVideo.h"
@@ -16,17 +17,104 @@ namespace gloop {
 
 namespace {
 
-constexpr int64_t kKeepFrames = 180;
-
 // clang-format off
 EM_JS(void, gloop_canvas_open, (const char* selector), {
   const canvas = document.querySelector(UTF8ToString(selector));
-  Module.gloopCanvas = {
+  const ctx = canvas.getContext('2d');
+  const g = {
     canvas: canvas,
-    ctx: canvas.getContext('2d'),
+    ctx: ctx,
     tints: new Map(),
     images: [null],
     free: [],
+    texts: [null],
+    textFree: [],
+    ox: 0,
+    oy: 0,
+    alpha: 1,
+    light: false,
+  };
+  Module.gloopCanvas = g;
+  // Text is set again once the game's own font has arrived (the module starts without it).
+  if (!Module.gloopFontGeneration) Module.gloopFontGeneration = 1;
+  // Bitmaps and texts are held by number, numbers let go given out again.
+  g.hold = (list, free, v) => {
+    const id = free.length ? free.pop() : list.length;
+    list[id] = v;
+    return id;
+  };
+  g.release = (list, free, id) => {
+    list[id] = null;
+    free.push(id);
+  };
+  // A picture's copy in a colour (each at most 255), made once for each colour it is drawn in:
+  // the colours multiplied on a canvas of its own, then cut back to the picture's own alpha.
+  g.tinted = (id, R, G, B) => {
+    const img = g.images[id];
+    if (!img || (R >= 255 && G >= 255 && B >= 255)) return img;
+    const key = id * 16777216 + R * 65536 + G * 256 + B;
+    let src = g.tints.get(key);
+    if (src) return src;
+    if (g.tints.size > 600) g.tints.clear();
+    src = document.createElement('canvas');
+    src.width = img.width;
+    src.height = img.height;
+    const sctx = src.getContext('2d');
+    sctx.drawImage(img, 0, 0);
+    sctx.globalCompositeOperation = 'multiply';
+    sctx.fillStyle = 'rgb(' + R + ',' + G + ',' + B + ')';
+    sctx.fillRect(0, 0, img.width, img.height);
+    sctx.globalCompositeOperation = 'destination-in';
+    sctx.drawImage(img, 0, 0);
+    g.tints.set(key, src);
+    return src;
+  };
+  // The canvas's transform for a picture centred at cx, cy of the view, turned clockwise by
+  // `angle` degrees and mirrored.
+  g.place = (cx, cy, angle, flipX, flipY) => {
+    const fx = flipX ? -1 : 1, fy = flipY ? -1 : 1;
+    if (angle) {
+      const t = angle * Math.PI / 180, c = Math.cos(t), s = Math.sin(t);
+      ctx.setTransform(c * fx, s * fx, -s * fy, c * fy, g.ox + cx, g.oy + cy);
+    } else {
+      ctx.setTransform(fx, 0, 0, fy, g.ox + cx, g.oy + cy);
+    }
+  };
+  g.setAlpha = (a) => {
+    a = Math.max(0, Math.min(1, a));
+    if (a !== g.alpha) ctx.globalAlpha = g.alpha = a;
+  };
+  g.setLight = (on) => {
+    if (on !== g.light) ctx.globalCompositeOperation = (g.light = on) ? 'lighter' : 'source-over';
+  };
+  // A line of white letters tinted by the colour, in a dark edge with a soft drop shadow, on a
+  // canvas of its own with the line's middle and left end at ax, ay.
+  g.setText = (t) => {
+    const edge = Math.max(1, Math.round(t.em / 12)), drop = Math.max(1, Math.round(t.em / 16));
+    const font = t.em + 'px GloopText, "DejaVu Sans", sans-serif';
+    const c = t.canvas || document.createElement('canvas');
+    let tctx = c.getContext('2d');
+    tctx.font = font;
+    t.width = tctx.measureText(t.text).width;
+    const pad = edge * 2 + 2;
+    c.width = Math.max(1, Math.ceil(t.width + 2 * pad));
+    c.height = Math.max(1, Math.ceil(2 * (pad + t.em * 0.75) + drop));
+    t.ax = pad;
+    t.ay = pad + t.em * 0.75;
+    tctx = c.getContext('2d');
+    tctx.font = font;
+    tctx.textAlign = 'left';
+    tctx.textBaseline = 'middle';
+    tctx.lineJoin = 'round';
+    tctx.lineWidth = edge * 2;
+    tctx.strokeStyle = 'rgba(0,0,0,0.4)';
+    tctx.strokeText(t.text, t.ax, t.ay + drop);
+    tctx.strokeStyle = 'rgba(0,0,0,0.85)';
+    tctx.strokeText(t.text, t.ax, t.ay);
+    tctx.fillStyle = 'rgb(' + t.r + ',' + t.g + ',' + t.b + ')';
+    tctx.fillText(t.text, t.ax, t.ay);
+    t.canvas = c;
+    t.generation = Module.gloopFontGeneration;
   };
 });
 
@@ -38,15 +126,12 @@ EM_JS(int, gloop_canvas_image, (const uint8_t* rgba, int w, int h), {
   c.height = h;
   const data = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * h * 4)), w, h);
   c.getContext('2d').putImageData(data, 0, 0);
-  const id = g.free.length ? g.free.pop() : g.images.length;
-  g.images[id] = c;
-  return id;
+  return g.hold(g.images, g.free, c);
 });
 
 EM_JS(void, gloop_canvas_drop, (int id), {
   const g = Module.gloopCanvas;
-  g.images[id] = null;
-  g.free.push(id);
+  g.release(g.images, g.free, id);
   // Its tinted copies go with it (the id is given out again).
   for (const k of g.tints.keys())
     if (Math.floor(k / 16777216) === id) g.tints.delete(k);
@@ -57,96 +142,125 @@ EM_JS(void, gloop_canvas_begin, (float br, float bg, float bb, float cr, float c
   const ctx = g.ctx;
   const css = (r, gr, b) => 'rgb(' + Math.round(r * 255) + ',' + Math.round(gr * 255) + ',' + Math.round(b * 255) + ')';
   ctx.setTransform(1, 0, 0, 1, 0, 0);
-  ctx.globalAlpha = 1;
+  ctx.globalAlpha = g.alpha = 1;
   ctx.globalCompositeOperation = 'source-over';
-  ctx.shadowBlur = 0;
+  g.light = false;
   ctx.fillStyle = css(br, bg, bb);
   ctx.fillRect(0, 0, g.canvas.width, g.canvas.height);
   ctx.save();
   ctx.beginPath();
   ctx.rect(x, y, w, h);
   ctx.clip();
-  ctx.translate(x, y);
   ctx.fillStyle = css(cr, cg, cb);
-  ctx.fillRect(0, 0, w, h);
+  ctx.fillRect(x, y, w, h);
+  g.ox = x;
+  g.oy = y;
   ctx.imageSmoothingEnabled = true;
-  ctx.imageSmoothingQuality = 'high';
+  ctx.imageSmoothingQuality = 'low';
 });
 
 EM_JS(void, gloop_canvas_end, (), {
-  Module.gloopCanvas.ctx.restore();
+  const g = Module.gloopCanvas;
+  g.ctx.restore();
+  g.alpha = 1;
+  g.light = false;
   if (!Module.gloopFirstFrameAt) Module.gloopFirstFrameAt = performance.now();
 });
 
-// A picture centred on its rectangle, turned clockwise by `angle` degrees and mirrored, its tinted
-// layer multiplied by r, g, b (each at most 1) and both layers faded by a. With `glow` the
-// picture is added to what is there, blurred by `blur` pixels, as light.
-EM_JS(void, gloop_canvas_picture, (int tinted, int overlay, float x, float y, float w, float h, float angle,
-                                   int flipX, int flipY, float r, float gr, float b, float a, float blur), {
+// A picture centred at cx, cy, w x h, turned and mirrored, its tinted layer multiplied by r, g,
+// b (each at most 1) and both layers faded by a.
+EM_JS(void, gloop_canvas_picture, (int tinted, int overlay, float cx, float cy, float w, float h, float angle,
+                                   int flipX, int flipY, float r, float gr, float b, float a), {
   const g = Module.gloopCanvas;
-  const ctx = g.ctx;
-  const img = g.images[tinted];
-  if (!img) return;
-  const R = Math.round(r * 255), G = Math.round(gr * 255), B = Math.round(b * 255);
-  let src = img;
-  if (R < 255 || G < 255 || B < 255) {
-    // A tinted copy, made once for each colour a picture is drawn in: the colours multiplied on
-    // a canvas of its own, then cut back to the picture's own alpha.
-    const key = tinted * 16777216 + R * 65536 + G * 256 + B;
-    src = g.tints.get(key);
-    if (!src) {
-      if (g.tints.size > 600) g.tints.clear();
-      src = document.createElement('canvas');
-      src.width = img.width;
-      src.height = img.height;
-      const sctx = src.getContext('2d');
-      sctx.drawImage(img, 0, 0);
-      sctx.globalCompositeOperation = 'multiply';
-      sctx.fillStyle = 'rgb(' + R + ',' + G + ',' + B + ')';
-      sctx.fillRect(0, 0, img.width, img.height);
-      sctx.globalCompositeOperation = 'destination-in';
-      sctx.drawImage(img, 0, 0);
-      g.tints.set(key, src);
-    }
-  }
-  ctx.save();
-  ctx.translate(x + w / 2, y + h / 2);
-  if (angle) ctx.rotate(angle * Math.PI / 180);
-  if (flipX || flipY) ctx.scale(flipX ? -1 : 1, flipY ? -1 : 1);
-  ctx.globalAlpha = Math.max(0, Math.min(1, a));
-  if (blur > 0) {
-    ctx.globalCompositeOperation = 'lighter';
-    ctx.shadowBlur = blur;
-    ctx.shadowColor = 'rgba(' + R + ',' + G + ',' + B + ',1)';
-  }
-  ctx.drawImage(src, 0, 0, img.width, img.height, -w / 2, -h / 2, w, h);
+  const src = g.tinted(tinted, Math.round(r * 255), Math.round(gr * 255), Math.round(b * 255));
+  if (!src) return;
+  g.place(cx, cy, angle, flipX, flipY);
+  g.setAlpha(a);
+  g.ctx.drawImage(src, -w / 2, -h / 2, w, h);
   const over = overlay ? g.images[overlay] : null;
-  if (over && blur <= 0) ctx.drawImage(over, 0, 0, over.width, over.height, -w / 2, -h / 2, w, h);
-  ctx.restore();
+  if (over) g.ctx.drawImage(over, -w / 2, -h / 2, w, h);
 });
 
-// A line of text in white letters tinted by the colour, in a dark edge with a soft drop shadow.
-// `align`: 0 left, 1 centre, 2 right of x; y is the line's middle.
-EM_JS(void, gloop_canvas_text, (const char* text, float size, float x, float y, int align, float r, float gr, float b, float a), {
-  const ctx = Module.gloopCanvas.ctx;
-  const s = UTF8ToString(text);
-  const em = Math.max(4, Math.min(400, Math.round(size)));
-  const edge = Math.max(1, Math.round(em / 12)), drop = Math.max(1, Math.round(em / 16));
-  ctx.save();
-  ctx.font = em + 'px GloopText, "DejaVu Sans", sans-serif';
-  ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
-  ctx.textBaseline = 'middle';
-  ctx.lineJoin = 'round';
-  ctx.lineWidth = edge * 2;
-  const alpha = Math.max(0, Math.min(1, a));
-  ctx.strokeStyle = 'rgba(0,0,0,' + 0.4 * alpha + ')';
-  ctx.strokeText(s, x, y + drop);
-  ctx.strokeStyle = 'rgba(0,0,0,' + 0.85 * alpha + ')';
-  ctx.strokeText(s, x, y);
-  const c = (v) => Math.round(Math.max(0, Math.min(1, v)) * 255);
-  ctx.fillStyle = 'rgba(' + c(r) + ',' + c(gr) + ',' + c(b) + ',' + alpha + ')';
-  ctx.fillText(s, x, y);
-  ctx.restore();
+// The glows of a pass are drawn small, at a quarter of the view's resolution, on a canvas of
+// their own, `bw` x `bh`, and added over the view as light in one smooth enlargement of where
+// they reach.
+EM_JS(void, gloop_canvas_glows_begin, (int bw, int bh), {
+  const g = Module.gloopCanvas;
+  if (!g.bloom || g.bloom.width !== bw || g.bloom.height !== bh) {
+    g.bloom = document.createElement('canvas');
+    g.bloom.width = bw;
+    g.bloom.height = bh;
+    g.bloomCtx = g.bloom.getContext('2d');
+    g.bloomCtx.globalCompositeOperation = 'lighter';
+    g.bloomCtx.imageSmoothingEnabled = true;
+    g.bloomCtx.imageSmoothingQuality = 'low';
+  }
+  g.lit = [bw, bh, 0, 0];
+});
+
+// A halo centred at cx, cy of the small canvas, w x h, turned and mirrored, in the colour r,
+// g, b (each at most 1), added as light `times` times at a.
+EM_JS(void, gloop_canvas_halo, (int id, float cx, float cy, float w, float h, float angle, int flipX, int flipY,
+                                float r, float gr, float b, float a, int times), {
+  const g = Module.gloopCanvas;
+  const src = g.tinted(id, Math.round(r * 255), Math.round(gr * 255), Math.round(b * 255));
+  if (!src) return;
+  const ctx = g.bloomCtx;
+  const fx = flipX ? -1 : 1, fy = flipY ? -1 : 1;
+  const t = angle * Math.PI / 180, c = Math.cos(t), s = Math.sin(t);
+  ctx.setTransform(c * fx, s * fx, -s * fy, c * fy, cx, cy);
+  ctx.globalAlpha = Math.max(0, Math.min(1, a));
+  for (let i = 0; i < times; ++i) ctx.drawImage(src, -w / 2, -h / 2, w, h);
+  // A turned halo stays within the circle through its corners.
+  const rx = angle ? Math.hypot(w, h) / 2 : w / 2, ry = angle ? rx : h / 2;
+  const lit = g.lit;
+  lit[0] = Math.min(lit[0], Math.floor(cx - rx));
+  lit[1] = Math.min(lit[1], Math.floor(cy - ry));
+  lit[2] = Math.max(lit[2], Math.ceil(cx + rx));
+  lit[3] = Math.max(lit[3], Math.ceil(cy + ry));
+});
+
+// The small canvas's light added over the view (each small texel kx x ky view pixels), then
+// cleared for the next pass.
+EM_JS(void, gloop_canvas_glows_end, (float kx, float ky), {
+  const g = Module.gloopCanvas;
+  const lit = g.lit;
+  const x0 = Math.max(0, lit[0]), y0 = Math.max(0, lit[1]);
+  const x1 = Math.min(g.bloom.width, lit[2]), y1 = Math.min(g.bloom.height, lit[3]);
+  if (x1 <= x0 || y1 <= y0) return;
+  g.setLight(true);
+  g.setAlpha(1);
+  g.ctx.setTransform(1, 0, 0, 1, 0, 0);
+  g.ctx.drawImage(g.bloom, x0, y0, x1 - x0, y1 - y0, g.ox + x0 * kx, g.oy + y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky);
+  g.setLight(false);
+  g.bloomCtx.setTransform(1, 0, 0, 1, 0, 0);
+  g.bloomCtx.clearRect(x0, y0, x1 - x0, y1 - y0);
+});
+
+// A line of text at em `em` pixels in the colour r, g, b (0 to 255); returns its id.
+EM_JS(int, gloop_canvas_text_make, (const char* text, int em, int r, int gr, int b), {
+  const g = Module.gloopCanvas;
+  const t = { text: UTF8ToString(text), em: em, r: r, g: gr, b: b, canvas: null };
+  g.setText(t);
+  return g.hold(g.texts, g.textFree, t);
+});
+
+EM_JS(void, gloop_canvas_text_drop, (int id), {
+  const g = Module.gloopCanvas;
+  g.release(g.texts, g.textFree, id);
+});
+
+// Text `id` with its anchor at x, y: `align` 0 its left end, 1 its middle, 2 its right end;
+// y the line's middle.
+EM_JS(void, gloop_canvas_text, (int id, float x, float y, int align, float a), {
+  const g = Module.gloopCanvas;
+  const t = g.texts[id];
+  if (!t) return;
+  if (t.generation !== Module.gloopFontGeneration) g.setText(t);
+  const left = align === 0 ? x : align === 2 ? x - t.width : x - t.width / 2;
+  g.ctx.setTransform(1, 0, 0, 1, g.ox + Math.round(left - t.ax), g.oy + Math.round(y - t.ay));
+  g.setAlpha(a);
+  g.ctx.drawImage(t.canvas, 0, 0);
 });
 
 // The simulated video over the view (view pixels, top-left origin), as the desktop draws it.
@@ -192,6 +306,19 @@ EM_JS(void, gloop_canvas_video, (int x, int y, int vw, int vh, float elapsed, fl
 
 int AlignCode(TextAlign a) { return a == TextAlign::Left ? 0 : a == TextAlign::Right ? 2 : 1; }
 
+// A halo's size in glow texels: every size up to 8, then steps of an eighth to a quarter, so a
+// part that grows or stretches each frame (a slime, its tail) reuses a few halos, each drawn a
+// little larger or smaller; a blur stretched that little looks the same.
+int HaloSize(float v) {
+  const int n = std::max(1, static_cast<int>(std::ceil(v)));
+  if (n <= 8) return n;
+  int step = 1;
+  while (step * 8 <= n) step *= 2;
+  return (n + step - 1) / step * step;
+}
+
+uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255)); }
+
 }  // namespace
 
 CanvasDrawer::CanvasDrawer(const std::string& selector) { gloop_canvas_open(selector.c_str()); }
@@ -201,14 +328,17 @@ CanvasDrawer::~CanvasDrawer() {
     if (e.images.tinted) gloop_canvas_drop(e.images.tinted);
     if (e.images.overlay) gloop_canvas_drop(e.images.overlay);
   }
+  for (auto& [key, h] : halos_)
+    if (h.id) gloop_canvas_drop(h.id);
+  for (auto& [key, t] : texts_)
+    if (t.id) gloop_canvas_text_drop(t.id);
 }
 
 CanvasDrawer::Images CanvasDrawer::Get(const PictureLibrary& library, const std::string& name, float w, float h) {
   const PictureRecipe* recipe = library.Find(name);
   if (!recipe) return {};
   const auto [pw, ph] = RasterSizeFor(*recipe, w, h);
-  auto key = std::make_tuple(name, pw, ph);
-  auto it = entries_.find(key);
+  auto it = entries_.find(std::make_tuple(std::string_view(name), pw, ph));
   if (it == entries_.end()) {
     Entry e;
     PixelImage img = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted);
@@ -217,52 +347,102 @@ CanvasDrawer::Images CanvasDrawer::Get(const PictureLibrary& library, const std:
       img = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay);
       e.images.overlay = gloop_canvas_image(img.rgba.data(), img.width, img.height);
     }
-    it = entries_.emplace(key, e).first;
+    it = entries_.emplace(std::make_tuple(name, pw, ph), e).first;
   }
   it->second.lastUsed = frame_;
   return it->second.images;
 }
 
-void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<DrawOp>& ops, bool bloom, float) {
+int CanvasDrawer::Halo(const PictureLibrary& library, const std::string& name, int w, int h) {
+  auto it = halos_.find(std::make_tuple(std::string_view(name), w, h));
+  if (it == halos_.end()) {
+    const PictureRecipe* recipe = library.Find(name);
+    if (!recipe) return 0;
+    // The picture as the glow draws it small, spread once, as the desktop spreads it each frame.
+    const PixelImage small = ShapeRasterizer::Rasterize(*recipe, w, h, ShapeRasterizer::Layer::Tinted);
+    const PixelImage halo = GlowHalo(small, taps_, haloMargin_, haloShares_);
+    it = halos_.emplace(std::make_tuple(name, w, h), Held{gloop_canvas_image(halo.rgba.data(), halo.width, halo.height)})
+             .first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.id;
+}
+
+void CanvasDrawer::DrawText(const DrawOp& op) {
+  const Color& c = op.color;
+  if (op.name->empty() || !(op.pixels >= 1) || c.a <= 0) return;
+  // DejaVu's line is about 1.16 em: size the em so a line fills the asked height.
+  const int em = std::clamp(static_cast<int>(std::lround(op.pixels / 1.16f)), 4, 400);
+  const uint32_t rgb = uint32_t{To8(c.r)} << 16 | uint32_t{To8(c.g)} << 8 | To8(c.b);
+  auto it = texts_.find(std::make_tuple(std::string_view(*op.name), em, rgb));
+  if (it == texts_.end())
+    it = texts_
+             .emplace(std::make_tuple(*op.name, em, rgb),
+                      Held{gloop_canvas_text_make(op.name->c_str(), em, rgb >> 16, rgb >> 8 & 0xff, rgb & 0xff)})
+             .first;
+  it->second.lastUsed = frame_;
+  gloop_canvas_text(it->second.id, op.x, op.y, AlignCode(op.align), c.a);
+}
+
+void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<DrawOp>& ops, bool bloom) {
   for (const DrawOp& op : ops) {
     const Color& c = op.color;
     if (op.kind == DrawOp::Kind::Text) {
-      if (op.name->empty() || !(op.pixels >= 1)) continue;
-      // DejaVu's line is about 1.16 em: size the em so a line fills the asked height.
-      gloop_canvas_text(op.name->c_str(), op.pixels / 1.16f, op.x, op.y, AlignCode(op.align), c.r, c.g, c.b, c.a);
+      DrawText(op);
       continue;
     }
-    if (op.w < 0.25f || op.h < 0.25f || c.a <= 0) continue;
+    if (op.w < 0.25f || op.h < 0.25f) continue;
     const PictureRecipe* recipe = library.Find(*op.name);
     if (!recipe) continue;
     // A picture with a halo reaches past its rectangle, around the same centre.
     const float reach = std::max(1.0f, recipe->reach);
     DrawOp at = op;
-    at.x = op.x - op.w * (reach - 1) * 0.5f;
-    at.y = op.y - op.h * (reach - 1) * 0.5f;
     at.w = op.w * reach;
     at.h = op.h * reach;
+    // A picture still faded out (the logo's, as it starts) is made now, ready for when it shows.
     const Images images = Get(library, *op.name, at.w, at.h);
-    if (!images.tinted) continue;
-    gloop_canvas_picture(images.tinted, images.overlay, at.x, at.y, at.w, at.h, static_cast<float>(at.angle), at.flipX,
-                         at.flipY, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), c.a, 0);
+    if (!images.tinted || c.a <= 0) continue;
+    const float cx = op.x + op.w * 0.5f, cy = op.y + op.h * 0.5f;
+    gloop_canvas_picture(images.tinted, images.overlay, cx, cy, at.w, at.h, static_cast<float>(at.angle), at.flipX,
+                         at.flipY, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), c.a);
     if (bloom) {
       Color excess{std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), Clamp01(c.a)};
-      if (excess.r + excess.g + excess.b >= 0.01f) glows_.push_back({images, at, excess});
+      at.x = cx;
+      at.y = cy;
+      if (excess.r + excess.g + excess.b >= 0.01f) glows_.push_back({op.name, at, excess});
     }
   }
 }
 
-void CanvasDrawer::DrawGlows(float intensity, float viewH) {
-  // The over-bright part of each colour, a little larger than its picture, added as blurred light.
-  const float blur = viewH / 60.0f;
-  for (const Glow& g : glows_) {
-    const Color c = g.excess * std::max(0.0f, intensity);
-    const float w = g.op.w * 1.35f, h = g.op.h * 1.35f;
-    gloop_canvas_picture(g.images.tinted, 0, g.op.x + (g.op.w - w) * 0.5f, g.op.y + (g.op.h - h) * 0.5f, w, h,
-                         static_cast<float>(g.op.angle), g.op.flipX, g.op.flipY, Clamp01(c.r), Clamp01(c.g),
-                         Clamp01(c.b), g.excess.a * 0.6f, blur);
+void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH) {
+  if (glows_.empty()) return;
+  if (viewH != tapsViewH_) {
+    taps_ = GlowTapsFor(viewH);
+    tapsViewH_ = viewH;
+    haloMargin_ = GlowMargin(taps_);
+    haloShares_ = GlowShares(taps_);
+    // Halos spread for another view height are made again as they are drawn.
+    for (auto& [key, h] : halos_)
+      if (h.id) gloop_canvas_drop(h.id);
+    halos_.clear();
   }
+  // Each glowing part a little larger than itself, drawn small with its spread around it, as
+  // the desktop draws it; then brought up to the view's size smoothly and added as light.
+  const int bw = std::max(1, static_cast<int>(viewW) / kGlowShrink), bh = std::max(1, static_cast<int>(viewH) / kGlowShrink);
+  const float kx = viewW / static_cast<float>(bw), ky = viewH / static_cast<float>(bh);
+  gloop_canvas_glows_begin(bw, bh);
+  for (const Glow& g : glows_) {
+    const float w = g.op.w / kx * kGlowGrow + 1, h = g.op.h / ky * kGlowGrow + 1;
+    const int iw = HaloSize(w), ih = HaloSize(h);
+    const int id = Halo(library, *g.name, iw, ih);
+    if (!id) continue;
+    const float sx = w / static_cast<float>(iw), sy = h / static_cast<float>(ih);
+    const Color c = g.excess * std::max(0.0f, intensity);
+    gloop_canvas_halo(id, g.op.x / kx, g.op.y / ky, static_cast<float>(iw + 2 * haloMargin_) * sx,
+                      static_cast<float>(ih + 2 * haloMargin_) * sy, static_cast<float>(g.op.angle), g.op.flipX,
+                      g.op.flipY, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), g.excess.a, haloShares_);
+  }
+  gloop_canvas_glows_end(kx, ky);
   glows_.clear();
 }
 
@@ -276,12 +456,12 @@ void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const Simulate
   // The world, each part with its own glow; the interface itself does not glow.
   auto drawWorld = [&](const std::vector<DrawOp>& ops) {
     if (!frame.worldVisible) return;
-    DrawOps(library, ops, frame.bloom, vh);
-    if (frame.bloom) DrawGlows(frame.bloomIntensity, vh);
+    DrawOps(library, ops, frame.bloom);
+    if (frame.bloom) DrawGlows(library, frame.bloomIntensity, vw, vh);
     glows_.clear();
   };
   drawWorld(frame.world);
-  DrawOps(library, frame.interface, false, vh);
+  DrawOps(library, frame.interface, false);
   drawWorld(frame.over);
   gloop_canvas_end();
   if (video.showing()) gloop_canvas_video(x, y, w, h, video.elapsed(), SimulatedVideo::kLength);
@@ -289,17 +469,19 @@ void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const Simulate
 }
 
 void CanvasDrawer::EndFrame() {
-  ++frame_;
-  if (frame_ % 60 != 0) return;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      if (it->second.images.tinted) gloop_canvas_drop(it->second.images.tinted);
-      if (it->second.images.overlay) gloop_canvas_drop(it->second.images.overlay);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  EndCacheFrame(frame_, entries_, [](Entry& e) {
+    if (e.images.tinted) gloop_canvas_drop(e.images.tinted);
+    if (e.images.overlay) gloop_canvas_drop(e.images.overlay);
+  });
+  // The halos and texts age by the same frames: each is counted once, above.
+  int64_t frame = frame_ - 1;
+  EndCacheFrame(frame, halos_, [](Held& h) {
+    if (h.id) gloop_canvas_drop(h.id);
+  });
+  frame = frame_ - 1;
+  EndCacheFrame(frame, texts_, [](Held& t) {
+    if (t.id) gloop_canvas_text_drop(t.id);
+  });
 }
 
 }  // namespace gloop

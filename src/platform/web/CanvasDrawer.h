@@ -1,15 +1,21 @@
 #pragma once
 // Draws a frame on the page's canvas with the Canvas 2D API: the pictures rasterised from their
 // recipes (as the other backends make them) and put on the canvas as bitmaps, tinted on canvases
-// of their own, one for each colour; text set with fillText in a dark edge and shadow; the glow of over-bright colours
-// with shadowBlur and the "lighter" composite.
+// of their own, one for each colour; each line of text set once, at the size and in the colour
+// it is shown, in a dark edge and shadow, and copied while it stays the same; the glow of
+// over-bright colours as each glowing picture's halo, spread once by the engine as the desktop
+// spreads its glow, and added as light ("lighter"). Placed by setting the canvas's transform,
+// so a picture costs no saved and restored state.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "platform/DrawList.h"
+#include "platform/GlowSpread.h"
 
 namespace gloop {
 
@@ -42,18 +48,49 @@ class CanvasDrawer {
     Images images;
     int64_t lastUsed = 0;
   };
+  struct Held {
+    int id = 0;  // page bitmap or text id; 0: none
+    int64_t lastUsed = 0;
+  };
   struct Glow {
-    Images images;
-    DrawOp op;
+    const std::string* name;
+    DrawOp op;  // where the picture is drawn, its reach included
     Color excess;
   };
+  // Found by a view of the name or text, so a frame's lookups copy no string.
+  template <class... Rest>
+  struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return View(a) < View(b);
+    }
+    template <class S>
+    static std::tuple<std::string_view, Rest...> View(const std::tuple<S, Rest...>& k) {
+      return std::apply([](const S& s, const Rest&... r) { return std::tuple<std::string_view, Rest...>(s, r...); },
+                        k);
+    }
+  };
+  template <class... Rest>
+  using Cache = std::map<std::tuple<std::string, Rest...>, Held, KeyLess<Rest...>>;
+
   Images Get(const PictureLibrary& library, const std::string& name, float w, float h);
-  void DrawOps(const PictureLibrary& library, const std::vector<DrawOp>& ops, bool bloom, float viewH);
-  void DrawGlows(float intensity, float viewH);
+  // The halo of `name` drawn small at `w` x `h` glow texels; 0 when there is none.
+  int Halo(const PictureLibrary& library, const std::string& name, int w, int h);
+  void DrawOps(const PictureLibrary& library, const std::vector<DrawOp>& ops, bool bloom);
+  void DrawText(const DrawOp& op);
+  void DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH);
   void EndFrame();
 
-  std::map<std::tuple<std::string, int, int>, Entry> entries_;
+  std::map<std::tuple<std::string, int, int>, Entry, KeyLess<int, int>> entries_;
+  // Halos by picture and size in glow texels, for the spread in use.
+  Cache<int, int> halos_;
+  // Texts by line, em and colour (red, green, blue in one number).
+  Cache<int, uint32_t> texts_;
   std::vector<Glow> glows_;
+  std::array<GlowTap, 9> taps_{};
+  float tapsViewH_ = -1;
+  int haloMargin_ = 1, haloShares_ = 1;
   DrawFrameBuilder frames_;
   int64_t frame_ = 0;
 };

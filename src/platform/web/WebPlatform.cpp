@@ -19,8 +19,11 @@ WebPlatform* gPlatform = nullptr;  // the page's one backend, for the page's eve
 
 // clang-format off
 // Sizes the canvas's pixels to its place on the page at the device's pixel ratio, so it is crisp;
-// returns its size in pixels and the ratio.
-EM_JS(void, gloop_web_fit_canvas, (const char* selector, int* size, float* ratio), {
+// returns its size in pixels, the ratio, and the page's safe-area insets (a notch, rounded
+// corners, a home indicator) as canvas pixels from its left, top, right and bottom edges. The
+// insets are read off an invisible element padded by env(safe-area-inset-*), the one place the
+// browser tells them.
+EM_JS(void, gloop_web_fit_canvas, (const char* selector, int* size, float* ratio, float* insets), {
   const c = document.querySelector(UTF8ToString(selector));
   const dpr = window.devicePixelRatio || 1;
   const r = c.getBoundingClientRect();
@@ -30,44 +33,73 @@ EM_JS(void, gloop_web_fit_canvas, (const char* selector, int* size, float* ratio
   HEAP32[size >> 2] = w;
   HEAP32[(size >> 2) + 1] = h;
   HEAPF32[ratio >> 2] = dpr;
+  let probe = Module.gloopSafeProbe;
+  if (!probe) {
+    probe = Module.gloopSafeProbe = document.createElement('div');
+    probe.setAttribute('aria-hidden', 'true');
+    probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+      'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+    document.body.appendChild(probe);
+  }
+  const cs = getComputedStyle(probe);
+  const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+  // From the page's edges to the canvas's: the canvas fills the page, but measure where it is.
+  const edges = [parseFloat(cs.paddingLeft) - r.left, parseFloat(cs.paddingTop) - r.top,
+                 parseFloat(cs.paddingRight) - (vw - r.right), parseFloat(cs.paddingBottom) - (vh - r.bottom)];
+  for (let i = 0; i < 4; ++i) HEAPF32[(insets >> 2) + i] = Math.max(0, (edges[i] || 0) * dpr);
 });
 
-// Web Audio: one context, a master gain for the listener's volume. Browsers start it suspended
-// until the player first touches the page, so the first touch (or click, or key) resumes it.
+// Web Audio: one context, a master gain for the listener's volume. A browser lets a page play
+// sound only after the player touches it, and making the context costs tens of milliseconds, so
+// it is made at the first touch (or click, or key), not as the game starts. Every later touch
+// wakes it again if something took it away (a call, another app playing): the next touch
+// brings the game's sound back.
 EM_JS(void, gloop_web_audio_open, (), {
   const AC = window.AudioContext || window.webkitAudioContext;
-  const a = { ctx: null, master: null, buffers: [null] };
+  const a = { ctx: null, master: null, volume: 1, waking: false, clips: [null] };
   Module.gloopAudio = a;
   if (!AC) return;
-  try {
-    a.ctx = new AC();
-    a.master = a.ctx.createGain();
-    a.master.connect(a.ctx.destination);
-  } catch (e) {
-    a.ctx = null;
-    return;
-  }
-  const unlock = () => {
-    if (a.ctx.state !== 'running') a.ctx.resume();
-    ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach((t) => window.removeEventListener(t, unlock, true));
+  const wake = () => {
+    if (!a.ctx) {
+      try {
+        a.ctx = new AC();
+        a.master = a.ctx.createGain();
+        a.master.gain.value = a.volume;
+        a.master.connect(a.ctx.destination);
+      } catch (e) {
+        a.ctx = null;
+        return;
+      }
+    }
+    if (a.ctx.state === 'running' || a.ctx.state === 'closed') return;
+    // Sounds of the touch that wakes it play as it starts; a context left asleep plays none,
+    // so none pile up to play at once when it wakes.
+    a.waking = true;
+    const done = () => { a.waking = false; };
+    const p = a.ctx.resume();
+    if (p && p.then) p.then(done, done); else done();
   };
-  ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach((t) => window.addEventListener(t, unlock, true));
+  ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach((t) => window.addEventListener(t, wake, true));
 });
 
+// A clip's samples, kept until the context that plays them exists; returns its id.
 EM_JS(int, gloop_web_audio_clip, (const float* samples, int count, int rate), {
   const a = Module.gloopAudio;
-  if (!a.ctx || count <= 0) return 0;
-  const buf = a.ctx.createBuffer(1, count, rate);
-  buf.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
-  a.buffers.push(buf);
-  return a.buffers.length - 1;
+  if (count <= 0) return 0;
+  a.clips.push({ samples: HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate: rate, buffer: null });
+  return a.clips.length - 1;
 });
 
 EM_JS(void, gloop_web_audio_play, (int id, float pitch, float volume), {
   const a = Module.gloopAudio;
-  if (!a.ctx || !a.buffers[id] || a.ctx.state !== 'running') return;
+  const clip = a.clips[id];
+  if (!a.ctx || !clip || !(a.ctx.state === 'running' || a.waking)) return;
+  if (!clip.buffer) {
+    clip.buffer = a.ctx.createBuffer(1, clip.samples.length, clip.rate);
+    clip.buffer.getChannelData(0).set(clip.samples);
+  }
   const src = a.ctx.createBufferSource();
-  src.buffer = a.buffers[id];
+  src.buffer = clip.buffer;
   src.playbackRate.value = pitch > 0 ? pitch : 1;
   const gain = a.ctx.createGain();
   gain.gain.value = Math.max(0, volume);
@@ -78,11 +110,16 @@ EM_JS(void, gloop_web_audio_play, (int id, float pitch, float volume), {
 
 EM_JS(void, gloop_web_audio_volume, (float volume), {
   const a = Module.gloopAudio;
-  if (a.master) a.master.gain.value = Math.max(0, volume);
+  a.volume = Math.max(0, volume);
+  if (a.master) a.master.gain.value = a.volume;
 });
 
 EM_JS(void, gloop_web_vibrate, (int ms), {
   if (navigator.vibrate) navigator.vibrate(ms);
+});
+
+EM_JS(void, gloop_web_vibrate_pattern, (const int32_t* steps, int count), {
+  if (navigator.vibrate) navigator.vibrate(Array.from(HEAP32.subarray(steps >> 2, (steps >> 2) + count)));
 });
 
 EM_JS(void, gloop_web_open_tab, (const char* url), {
@@ -91,6 +128,53 @@ EM_JS(void, gloop_web_open_tab, (const char* url), {
 
 EM_JS(void, gloop_web_log, (const char* line), {
   console.log(UTF8ToString(line));
+});
+
+// The Screen Wake Lock, held while `want` is set and the page is shown. The browser lets go of
+// it when the page is hidden; it is taken again when the page comes back still wanting it.
+EM_JS(void, gloop_web_wake_lock, (int want), {
+  let w = Module.gloopWake;
+  if (!w) {
+    w = Module.gloopWake = { want: false, lock: null, asking: false };
+    w.sync = () => {
+      if (!navigator.wakeLock) return;
+      const hold = w.want && document.visibilityState === 'visible';
+      if (hold && !w.lock && !w.asking) {
+        w.asking = true;
+        navigator.wakeLock.request('screen').then((lock) => {
+          w.asking = false;
+          w.lock = lock;
+          lock.addEventListener('release', () => { if (w.lock === lock) w.lock = null; });
+          w.sync();  // the game may have stopped wanting it meanwhile
+        }, () => { w.asking = false; });
+      } else if (!hold && w.lock) {
+        const lock = w.lock;
+        w.lock = null;
+        lock.release().catch(() => {});
+      }
+    };
+    document.addEventListener('visibilitychange', w.sync);
+  }
+  w.want = want !== 0;
+  w.sync();
+});
+
+// A phone's browser shows its own bars around the page: the first touch asks for the whole
+// screen (a browser allows it only in answer to a touch), in portrait where it can be held,
+// unless the page already runs as an installed app. A mouse never does: a desktop window stays.
+EM_JS(void, gloop_web_watch_fullscreen, (), {
+  const app = window.matchMedia('(display-mode: standalone), (display-mode: fullscreen)').matches ||
+              navigator.standalone === true;
+  const el = document.documentElement;
+  if (app || !el.requestFullscreen) return;
+  const ask = () => {
+    window.removeEventListener('touchend', ask, true);
+    if (document.fullscreenElement) return;
+    el.requestFullscreen({ navigationUI: 'hide' })
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('portrait'))
+      .catch(() => {});
+  };
+  window.addEventListener('touchend', ask, true);
 });
 
 // pagehide has no html5.h callback; it reaches the backend through the same routine.
@@ -162,6 +246,7 @@ WebPlatform::WebPlatform(WebOptions options)
   gloop_web_watch_pointers(options_.canvas.c_str());
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
   gloop_web_watch_pagehide();
+  gloop_web_watch_fullscreen();
   gloop_web_audio_open();
   UpdateView();
 }
@@ -176,26 +261,39 @@ void WebPlatform::OnSceneLoaded(int) {
 
 void WebPlatform::UpdateView() {
   int size[2] = {1, 1};
-  gloop_web_fit_canvas(options_.canvas.c_str(), size, &pixelRatio_);
+  float edges[4] = {0, 0, 0, 0};  // canvas pixels: left, top, right, bottom
+  gloop_web_fit_canvas(options_.canvas.c_str(), size, &pixelRatio_, edges);
   const Camera::ScreenFit f = Camera::FitScreen(size[0], size[1]);
   view_ = {f.x, size[1] - f.y - f.h, f.w, f.h};
+  safe_ = SafeInsetsOfView(view_, size[0], size[1], edges);
+}
+
+SafeInsets WebPlatform::SafeInsetsOfView(const ViewRect& view, int canvasW, int canvasH, const float edges[4]) {
+  // The view may be banded inside the canvas: only what of each inset reaches into it counts.
+  const auto part = [](float inset, int bandWidth, int viewSize) {
+    return std::clamp(inset - static_cast<float>(bandWidth), 0.0f, static_cast<float>(viewSize));
+  };
+  return {part(edges[0], view.x, view.w), part(edges[1], view.y, view.h),
+          part(edges[2], canvasW - view.x - view.w, view.w), part(edges[3], canvasH - view.y - view.h, view.h)};
 }
 
 float WebPlatform::BeginFrame() {
   // A video closed in the last frame's events reports now, at the start of a frame.
   video_.DeliverResult();
   UpdateView();
-  if (options_.fixedFrameSeconds > 0) {
-    video_.Advance(options_.fixedFrameSeconds);
-    return options_.fixedFrameSeconds;
-  }
+  const float dt = MeasureFrame();
+  video_.Advance(dt);
+  if (recorder_ && world_) recorder_->FrameBegins(world_->time().frameCount + 1, dt, ScreenSize());
+  return dt;
+}
+
+float WebPlatform::MeasureFrame() {
+  if (options_.fixedFrameSeconds > 0) return options_.fixedFrameSeconds;
   const double now = emscripten_get_now();
   const float dt = lastFrameMs_ == 0 ? 1.0f / 60 : static_cast<float>((now - lastFrameMs_) / 1000.0);
   lastFrameMs_ = now;
   // A long stall (a tab in the background) counts as a quarter second at most.
-  const float clamped = std::clamp(dt, 0.0f, 0.25f);
-  video_.Advance(clamped);
-  return clamped;
+  return std::clamp(dt, 0.0f, 0.25f);
 }
 
 Vec2 WebPlatform::ViewToPage(Vec2 view) const {
@@ -221,7 +319,10 @@ void WebPlatform::PageTouch(Phase phase, int64_t finger, float cssX, float cssY)
     touches_.Lift(finger);
 }
 
-void WebPlatform::PollInput(Input& input) { touches_.Poll(input); }
+void WebPlatform::PollInput(Input& input) {
+  touches_.Poll(input);
+  if (recorder_ && world_) recorder_->TouchesRead(world_->time().frameCount + 1, input.touches());
+}
 
 void WebPlatform::Present(World& world) { drawer_.Draw(world, view_.x, view_.y, view_.w, view_.h, video_); }
 
@@ -230,11 +331,27 @@ void WebPlatform::Foreground(bool leaving) {
   inForeground_ = !leaving;
   // Nothing stays held while the page is away.
   if (leaving) touches_.LiftAll();
+  // Between two frames: the next one is the first to see it.
+  if (recorder_ && world_) recorder_->ForegroundChanged(world_->time().frameCount + 1, leaving);
   if (world_) world_->NotifyForeground(leaving);
+}
+
+void WebPlatform::KeepScreenOn(bool on) {
+  if (on == screenKeptOn_) return;
+  screenKeptOn_ = on;
+  gloop_web_wake_lock(on ? 1 : 0);
 }
 
 void WebPlatform::Vibrate(long milliseconds) {
   if (milliseconds > 0) gloop_web_vibrate(static_cast<int>(std::min(milliseconds, 10000L)));
+}
+
+// The browser takes on and off times from an "on", and repeats nothing itself: the pattern is
+// laid out for it, repeated to the ten seconds a browser plays at most.
+void WebPlatform::VibratePattern(const std::vector<long>& pattern, int repeat) {
+  std::vector<int32_t> steps;
+  for (long ms : RumbleSteps(pattern, repeat, 10000)) steps.push_back(static_cast<int32_t>(ms));
+  if (!steps.empty()) gloop_web_vibrate_pattern(steps.data(), static_cast<int>(steps.size()));
 }
 
 void WebPlatform::CancelVibration() { gloop_web_vibrate(0); }
@@ -253,16 +370,10 @@ void WebPlatform::OpenUrl(const std::string& url) {
 // The browser's videos are simulated over the page: there is no service to initialise.
 void WebPlatform::InitializeAds(const std::string&) {}
 
-bool WebPlatform::IsAdReady(const std::string&) { return options_.ads && !video_.showing(); }
+bool WebPlatform::IsAdReady(const std::string&) { return video_.Ready(options_.ads); }
 
 void WebPlatform::ShowAd(const std::string&, std::function<void(AdResult)> done) {
-  if (!options_.ads) {
-    if (done) done(AdResult::Failed);
-    return;
-  }
-  // Nothing that went down on the game comes up on it after the video.
-  touches_.LiftAll();
-  video_.Show(std::move(done));
+  video_.Offer(options_.ads, touches_, recorder_, world_, std::move(done));
 }
 
 void WebPlatform::Log(const std::string& line) { gloop_web_log(line.c_str()); }

@@ -11,6 +11,7 @@
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "platform/Services.h"
+#include "platform/SessionRecorder.h"
 #include "platform/SimulatedVideo.h"
 #include "platform/SoundBank.h"
 #include "platform/TouchTracker.h"
@@ -38,6 +39,8 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   // Platform
   void OnSceneLoaded(int index) override;
   Vec2 ScreenSize() const override { return {static_cast<float>(view_.w), static_cast<float>(view_.h)}; }
+  /// The page's safe-area insets where they reach into the view, at the device's pixel ratio.
+  SafeInsets SafeArea() const override { return safe_; }
   float BeginFrame() override;
   void PollInput(Input& input) override;
   void Present(World& world) override;
@@ -47,6 +50,7 @@ class WebPlatform : public Platform, public Services, public AudioOut {
 
   // Services
   void Vibrate(long milliseconds) override;
+  void VibratePattern(const std::vector<long>& pattern, int repeat) override;
   void CancelVibration() override;
   void MoveToBackground() override;
   void OpenUrl(const std::string& url) override;
@@ -63,6 +67,11 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   /// The page was hidden or unloaded (`leaving`), or shown again: the world's foreground routine
   /// runs once for each change.
   void Foreground(bool leaving);
+  /// Hands every frame's duration, touches, leaving and coming back, and closed videos to
+  /// `recorder` (nullptr: none), so the session can be played again elsewhere.
+  void SetRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
+  /// Keeps the screen lit (the Screen Wake Lock) while `on`, whenever the page is shown.
+  void KeepScreenOn(bool on);
   /// A finger (the mouse is `kMouseFinger`) at a point of the page, CSS pixels from the canvas's
   /// top-left corner.
   enum class Phase { Down, Move, Up };
@@ -74,11 +83,15 @@ class WebPlatform : public Platform, public Services, public AudioOut {
     int x = 0, y = 0, w = 0, h = 0;
   };
   const ViewRect& view() const { return view_; }
+  /// The insets of the view, in view pixels, from the page's `edges` (canvas pixels: left, top,
+  /// right, bottom) on a canvas of `canvasW` x `canvasH` pixels.
+  static SafeInsets SafeInsetsOfView(const ViewRect& view, int canvasW, int canvasH, const float edges[4]);
   /// A view point (pixels, origin bottom-left, y up) to CSS pixels from the canvas's top-left.
   Vec2 ViewToPage(Vec2 view) const;
 
  private:
   void UpdateView();
+  float MeasureFrame();
 
   WebOptions options_;
   CanvasDrawer drawer_;
@@ -89,9 +102,12 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   TouchTracker touches_;
   SimulatedVideo video_;
   ViewRect view_;
+  SafeInsets safe_;
   float pixelRatio_ = 1;
   double lastFrameMs_ = 0;
   bool inForeground_ = true;
+  bool screenKeptOn_ = false;
+  SessionRecorder* recorder_ = nullptr;
 };
 
 }  // namespace gloop

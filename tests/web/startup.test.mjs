@@ -1,0 +1,55 @@
+// The page's start: the game runs before its text's font has arrived and sets its text again
+// once it has; its sound waits for the first touch, and a touch wakes sound that something
+// else took away.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import * as web from './page.mjs';
+
+let env;
+before(async () => (env = await web.start()));
+after(() => web.stop(env));
+
+test('the game starts without its font and sets its text again once the font is in', async () => {
+  const context = await env.browser.newContext({ viewport: { width: 432, height: 768 }, hasTouch: true });
+  const page = await context.newPage();
+  let release;
+  const held = new Promise((ok) => (release = ok));
+  await page.route('**/DejaVuSans-Bold.ttf', async (route) => {
+    await held;
+    await route.continue();
+  });
+  // The game scene: its labels are text.
+  await page.goto(env.url + '?scene=2&seed=3');
+  await web.ready(page);
+  await page.waitForFunction(() => Module.gloopFirstFrameAt > 0);
+  assert.equal(await page.evaluate(() => Module.gloopFontGeneration), 1, 'drawn in the browser\'s own font');
+  const hasFont = () => page.evaluate(() => [...document.fonts].some((f) => f.family === 'GloopText' && f.status === 'loaded'));
+  assert.equal(await hasFont(), false);
+  release();
+  await page.waitForFunction(() => Module.gloopFontGeneration === 2, null, { timeout: 10000 });
+  assert.equal(await hasFont(), true);
+  // Every text on the page is set again in it as it is next drawn.
+  await page.waitForFunction(() => {
+    const texts = Module.gloopCanvas.texts.filter(Boolean);
+    return texts.length > 0 && texts.some((t) => t.generation === 2);
+  });
+  await context.close();
+});
+
+test('sound starts at the first touch, and a touch wakes it after an interruption', async () => {
+  const game = await web.openGame(env, { query: 'scene=2&seed=3', items: { 'gloop.store': 'gloop-store 1\ntut=0' } });
+  const state = () => game.page.evaluate(() => (Module.gloopAudio.ctx ? Module.gloopAudio.ctx.state : 'none'));
+  await game.page.waitForTimeout(300);
+  assert.equal(await state(), 'none', 'no audio context before a touch');
+  const at = await game.page.evaluate(() => gloopTest.toPage(540, 300));
+  await web.touch(game, 'touchStart', at);
+  await web.touch(game, 'touchEnd');
+  await game.page.waitForFunction(() => Module.gloopAudio.ctx && Module.gloopAudio.ctx.state === 'running');
+  // Another app takes the sound away; the game's next touch brings it back.
+  await game.page.evaluate(() => Module.gloopAudio.ctx.suspend());
+  assert.equal(await state(), 'suspended');
+  await web.touch(game, 'touchStart', at);
+  await web.touch(game, 'touchEnd');
+  await game.page.waitForFunction(() => Module.gloopAudio.ctx.state === 'running');
+  await game.context.close();
+});
