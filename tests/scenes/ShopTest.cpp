@@ -15,14 +15,14 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "sim/SimRunner.h"
-#include "sim/SimScript.h"
 #include "scenes/Scenes.h"
 #include "shop/PurchaseWindowScript.h"
 #include "shop/ShopControl.h"
 #include "shop/ShopEffects.h"
 #include "shop/ShopItem.h"
 #include "shop/ShopPriceText.h"
+#include "sim/SimRunner.h"
+#include "sim/SimScript.h"
 
 namespace gloop {
 namespace {
