@@ -6,7 +6,7 @@
 // Prices: a practiced player earns about 120 gems a minute of play (the course's gems, combos,
 // milestones and videos), so the first colour comes within the first few minutes, the plain
 // ones within the first hour or two, the glowing ones over a few evenings, and the whole
-// catalogue (101,255 gems) only after some 14 hours of play.
+// catalogue (90,155 gems) only after some 12 hours of play.
 #include "platform/Math.h"
 
 namespace gloop::slime_catalogue {
@@ -46,11 +46,11 @@ constexpr SlimeColour colours[count] = {
     {"Sapphire", {0.3f, 0.5f, 1.0f, 1}, 6300},
     {"Amethyst", {0.75f, 0.4f, 1.0f, 1}, 7000},
     // ---- patterned
-    {"Spotted", {1.0f, 0.8f, 0.4f, 1}, 8400},
-    {"Striped", {0.5f, 0.85f, 1.0f, 1}, 9800},
-    {"Starry", {0.35f, 0.35f, 0.75f, 1}, 11200},
-    {"Checked", {1.0f, 0.55f, 0.55f, 1}, 12600},
-    {"Swirl", {0.7f, 1.0f, 0.6f, 1}, 14000},
+    {"Spotted", {1.0f, 0.8f, 0.4f, 1}, 8000},
+    {"Striped", {0.5f, 0.85f, 1.0f, 1}, 8500},
+    {"Starry", {0.35f, 0.35f, 0.75f, 1}, 9000},
+    {"Checked", {1.0f, 0.55f, 0.55f, 1}, 9500},
+    {"Swirl", {0.7f, 1.0f, 0.6f, 1}, 9900},
 };
 
 }  // namespace gloop::slime_catalogue

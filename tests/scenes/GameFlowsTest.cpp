@@ -73,24 +73,6 @@ TEST(GameFlows, TheMilestoneScreenshotsScriptReachesTheFirstMilestone) {
   EXPECT_TRUE(Has(dumps[0], "\"TextLabel\":{\"text\":\"Sticky start!\"}")) << "the message shows";
 }
 
-// The screenshot of a milestone is drawn from a script beside it: that script must reach one.
-TEST(GameFlows, TheMilestoneScreenshotsScriptReachesTheFirstMilestone) {
-  std::ifstream in(std::string(GLOOP_SOURCE_DIR) + "/docs/screenshots/milestone.sim");
-  ASSERT_TRUE(in);
-  std::stringstream script;
-  script << in.rdbuf();
-  std::string text = script.str();
-  // Its shot is taken at its last frame: a dump there shows what the picture shows.
-  const size_t run = text.rfind("run ");
-  ASSERT_NE(run, std::string::npos);
-  const std::string frame = text.substr(run + 4, text.find('\n', run) - run - 4);
-  text.insert(run, "at " + frame + " dump\n");
-  auto dumps = Play(text);
-  ASSERT_EQ(dumps.size(), 1u);
-  EXPECT_TRUE(Has(dumps[0], "\"colorTransitionCalls\":1,")) << "the background turns";
-  EXPECT_TRUE(Has(dumps[0], "\"TextLabel\":{\"text\":\"Sticky start!\"}")) << "the message shows";
-}
-
 TEST(GameFlows, LeavingTheForegroundMidFlightKeepsTheRunsGems) {
   auto dumps = Play(std::string("store Gems=5\n") + kFirstThrow +
                     "at 300 background\nat 300 dump\nat 302 foreground\nat 302 dump\nrun 302\n");

@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "95e6af31950eef18e61440ff7a1eeaa0bcf59c1b2ad42d30cbd6744c4737d652";
+constexpr const char* kGoldenRunSha256 = "3897bc0e470dc339fe745d7b4349da42aeccfa7cc5e5e3a807fa01e4ac327e12";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
@@ -89,10 +89,10 @@ TEST(GoldenRun, ReachesEveryMomentItIsMeantTo) {
       {"the shop", 3100, {"\"scene\":3,", "\"kind\":\"scene\",\"index\":3"}, {}},
       {"a purchase", 3470, {"\"1u\":1", "\"Gems\":416", "\"clip\":\"gemPopSound\"", "\"Color\":1"}, {}},
       {"back", 3485, {"\"scene\":2,", "\"clip\":\"backButtonSound\"", "\"Color\":1"}, {}},
-      {"catches", 4025, {"\"TotalScore\":16", "\"clip\":\"attachSound\""}, {}},
-      {"a miss", 4160, {"\"clip\":\"deathShakeSound\"", "\"death\":true"}, {}},
-      {"another offer", 4393, {"\"path\":\"DeathMenu/WatchAdMenu\",\"active\":true"}, {}},
-      {"declined: a new run", 4395, {"\"kind\":\"scene\",\"index\":2", "\"TotalScore\":0", "\"HS\":451"}, {}},
+      {"catches", 3980, {"\"TotalScore\":12", "\"clip\":\"attachSound\""}, {}},
+      {"a miss", 4112, {"\"clip\":\"deathShakeSound\"", "\"death\":true"}, {}},
+      {"another offer", 4346, {"\"path\":\"DeathMenu/WatchAdMenu\",\"active\":true"}, {}},
+      {"declined: a new run", 4348, {"\"kind\":\"scene\",\"index\":2", "\"TotalScore\":0", "\"HS\":451"}, {}},
   };
   const std::vector<std::string> dumps = Lines(GoldenDumps());
   ASSERT_EQ(dumps.size(), std::size(moments)) << "a dump for every moment";

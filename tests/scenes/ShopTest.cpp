@@ -215,12 +215,12 @@ TEST(ShopFlows, ABuyingTripFromTheGameAndBack) {
 TEST(ShopFlows, APurchaseLeavesTheCoursesNumbersAlone) {
   // One world at a time: the shop's parts reach each other through class-level pointers.
   const auto nextCourseNumber = [](bool buy) {
-    Shop s({{"Gems", 130}});
+    Shop s({{"Gems", 730}});
     if (buy) {
       s.item(7).Click();
       s.world.Find("WindowOverlayer/PurchaseWindow")->Get<PurchaseWindowScript>()->yesSelect();
     }
-    s.Frames(300);
+    s.Frames(420);
     EXPECT_EQ(s.stored("7u", 0), buy ? 1 : 0);
     return s.world.random().Value();
   };
