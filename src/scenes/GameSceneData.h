@@ -37,6 +37,7 @@ constexpr SlimeFeel slimeFeel{
     .grabSquash = -0.2f,
     .impactSquash = 0.125f,
     .impactShare = 0.7f,
+    .catchReach = 0.15f,
 };
 // The slime's starting size: the horizontal scale of its visual object.
 constexpr float startSize = 1.0f;

@@ -11,9 +11,6 @@ class CarefulPolicy : public Policy {
  public:
   Finger Play(const Sight& sight) override;
 
-  /// The slime's gravity setting times this is its fall in world units per second squared.
-  static constexpr float kGravityScale = 62.5f;
-
   /// A throw as a player reckons it, from the game's tuning: where the slime is, its speed
   /// (world units per second) and its size.
   struct Flight {

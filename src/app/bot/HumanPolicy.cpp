@@ -17,12 +17,9 @@ namespace {
 namespace data = game_scene;
 
 // A tap catches within half the slime's size plus this of a row.
-constexpr float kCatchReach = 0.15f;
+constexpr float kCatchReach = data::slimeFeel.catchReach;
 // A player taps over a bar, not over its very end.
 constexpr float kBarSpare = 0.08f;
-// The finger taps here (world y), down for a few frames.
-constexpr float kTapY = -1.0f;
-constexpr int kTapFrames = 3;
 // A pull let go early keeps this share of the length meant.
 constexpr float kEarlyLeast = 0.4f, kEarlyMost = 0.85f;
 // A late tap comes this much later still, seconds.

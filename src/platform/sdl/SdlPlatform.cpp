@@ -16,8 +16,6 @@ namespace gloop {
 
 namespace {
 
-constexpr int kSampleRate = 44100;
-
 void FeedAudio(void* self, Uint8* stream, int len) {
   static_cast<SdlPlatform*>(self)->mixer().Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
 }
