@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/Files.h"
 #include "platform/Camera.h"
 #include "platform/FloatText.h"
 #include "platform/Store.h"
@@ -191,16 +192,14 @@ int ParseOptions(int argc, char** argv, Options& o) {
 
 // Reads the touches, seed, store and scene of a sim script into the options.
 int ReadScript(Options& o) {
-  std::ifstream in(o.script, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "gloop: cannot open %s\n", o.script.c_str());
+  std::string text, why;
+  if (!ReadInputFile(o.script, kMaxScriptBytes, text, why)) {
+    std::fprintf(stderr, "gloop: cannot read %s: %s\n", o.script.c_str(), why.c_str());
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   SimScript script;
   SimParseError error;
-  if (!ParseSimScript(text.str(), script, error)) {
+  if (!ParseSimScript(text, script, error)) {
     std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), error.line, error.message.c_str());
     return 2;
   }

@@ -197,7 +197,11 @@ RunResult PlayRun(const RunSetup& setup) {
   r.gems = gemsAfter - gemsBefore;
   r.tutorialDone = setup.firstLaunch && world.store().GetInt(Tutorial::tut, 1) != 1;
   r.peakRssKib = PeakRssKib();
-  if (dumps && !dumps.flush()) throw std::runtime_error("cannot write " + setup.dumpFile);
+  if (dumps.is_open()) {
+    // A write that failed along the way left the stream failed: it is said here, with the close.
+    dumps.close();
+    if (!dumps) throw std::runtime_error("cannot write " + setup.dumpFile);
+  }
   return r;
 }
 
