@@ -75,6 +75,23 @@ async function launchAndCatch(input) {
   await game.context.close();
 }
 
+test('"Not now" rests the game on a screen that says so, and coming back answers the prompt again', async () => {
+  const game = await web.openGame(env, { query: 'scene=1&seed=1&step' });
+  const rest = () => game.page.evaluate(() => {
+    const r = document.getElementById('rest');
+    return r && getComputedStyle(r).display !== 'none' ? r.innerText : null;
+  });
+  assert.equal(await rest(), null, 'no rest screen before the answer');
+  await web.press(game, 'Prompt/Panel/NoButton');
+  assert.match(await rest(), /See you later/);
+  await game.page.click('#rest-back');
+  assert.equal(await rest(), null, 'gone once the player is back');
+  await web.press(game, 'Prompt/Panel/YesButton');
+  await web.frames(game.page, 60);
+  assert.equal((await web.dump(game.page)).scene, 2, 'the prompt still took its yes');
+  await game.context.close();
+});
+
 test('the store: leaving keeps the gems, a reload keeps the store, a damaged one falls back', async (t) => {
   const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: {} });
   const item = () => game.page.evaluate((k) => localStorage.getItem(k), kStore);
@@ -116,7 +133,7 @@ test('the store: leaving keeps the gems, a reload keeps the store, a damaged one
 });
 
 test('a purchase reaches the storage in one write: the lower gems with the colour bought', async () => {
-  const game = await web.openGame(env, { query: 'scene=3&seed=1&step', items: { [kStore]: 'gloop-store 1\nGems=250' } });
+  const game = await web.openGame(env, { query: 'scene=3&seed=1&step', items: { [kStore]: 'gloop-store 1\nGems=750' } });
   await game.page.evaluate((k) => {
     window.storeWrites = [];
     const set = Storage.prototype.setItem;
@@ -130,7 +147,7 @@ test('a purchase reaches the storage in one write: the lower gems with the colou
   await web.frames(game.page, 5);
   const writes = (await game.page.evaluate(() => window.storeWrites)).map(parseStore);
   assert.ok(writes.some((s) => s['7u'] === 1), JSON.stringify(writes));
-  for (const s of writes) assert.ok(s.Gems === 250 || s['7u'] === 1, 'gems paid without the colour: ' + JSON.stringify(writes));
+  for (const s of writes) assert.ok(s.Gems === 750 || s['7u'] === 1, 'gems paid without the colour: ' + JSON.stringify(writes));
   await game.context.close();
 });
 
