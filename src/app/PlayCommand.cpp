@@ -291,11 +291,11 @@ int RunScreenshot(Options& o) {
 // how long `what` took to reach the screen.
 void ReportPresented(const char* what) {
   const char* t0 = std::getenv("GLOOP_T0_NS");
-  if (!t0 || !*t0) return;
+  int64_t launched = 0;
+  if (!t0 || !ReadWholeNumber(t0, 0, INT64_MAX, launched)) return;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  double ms =
-      (static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec) - std::strtod(t0, nullptr)) / 1e6;
+  double ms = (static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec) - static_cast<double>(launched)) / 1e6;
   std::fprintf(stderr, "%s presented after %.1f ms\n", what, ms);
 }
 

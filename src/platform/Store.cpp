@@ -263,7 +263,7 @@ void FileStore::TakeLock() {
   if (err == EWOULDBLOCK) {
     heldElsewhere_ = true;
     readOnly_ = true;
-    Log(std::string("store: ") + kAlreadyOpenNotice + " (" + folder_ + " is in use by another process)");
+    Log("store: " + folder_ + " is open in another process: progress here will not be saved");
   } else {
     // A filesystem without locks: the store saves as before, one process trusted to write.
     Log("store: could not lock " + lockPath + " (" + ErrnoText(err) + "); another process could save over this one");
@@ -286,10 +286,10 @@ void FileStore::Stop() {
   writer_.join();
 }
 
-const char* FileStore::Unkept() const {
-  if (heldElsewhere_) return kAlreadyOpenNotice;
+StoreKeeping FileStore::Keeping() const {
+  if (heldElsewhere_) return StoreKeeping::heldElsewhere;
   std::lock_guard<std::mutex> lock(mutex_);
-  return readOnly_ || !lastCommitOk_ ? kUnsavedNotice : nullptr;
+  return readOnly_ || !lastCommitOk_ ? StoreKeeping::unsaved : StoreKeeping::kept;
 }
 
 void FileStore::Log(const std::string& line) const {

@@ -12,6 +12,10 @@
 
 namespace gloop {
 
+/// Whether a store keeps what is stored now: it does, or another process (a window, a tab) holds
+/// the player's store and this one only reads, or saving fails.
+enum class StoreKeeping { kept, heldElsewhere, unsaved };
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -31,8 +35,8 @@ class Store {
   /// Waits until every change made so far is saved (changes held for a frame included); whether
   /// the last save succeeded. A store that saves nowhere has nothing to wait for.
   virtual bool Flush() { return true; }
-  /// Why progress made now will not be kept, in words for the player, or null while it is.
-  virtual const char* Unkept() const { return nullptr; }
+  /// Whether progress made now is kept, and if not, why.
+  virtual StoreKeeping Keeping() const { return StoreKeeping::kept; }
 
   /// From here on, changes are in memory at once but reach the disk only at the next Apply, all
   /// together: what one frame stores (a purchase's gems and its colour, a reward and its flag) is
@@ -75,10 +79,6 @@ class Store {
   size_t entries_ = 0;
 };
 
-/// The player's words for progress that another window or tab of the game is keeping.
-inline constexpr const char* kAlreadyOpenNotice = "Gloop is already open: progress here will not be saved";
-/// The player's words for progress that cannot be saved where it is kept.
-inline constexpr const char* kUnsavedNotice = "Progress cannot be saved: it is kept only until Gloop closes";
 
 /// A store that lives only in memory: tests and `gloop sim`.
 class MemoryStore : public Store {
@@ -147,7 +147,7 @@ class FileStore : public Store {
   bool readOnly() const { return readOnly_; }
   /// True when another process holds the folder's lock: this one only reads.
   bool heldElsewhere() const { return heldElsewhere_; }
-  const char* Unkept() const override;
+  StoreKeeping Keeping() const override;
   /// How many commits the writer has finished, successful or not: fewer than the changes when
   /// changes came together.
   uint64_t commits() const;

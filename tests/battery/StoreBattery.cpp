@@ -681,7 +681,7 @@ void TwoProcesses(long rounds, Tally& tally) {
     // The second one opens the folder while the first saves on, then tries to save over it.
     ChildResult second = Run(scratch.path, {dir.string(), "--set", "n", "-1"}, {});
     if (!Says(second.out, "save failed")) tally.failures.push_back(what + ": the second process saved: " + second.out);
-    if (!Says(second.err, "Gloop is already open")) {
+    if (!Says(second.err, "open in another process")) {
       tally.failures.push_back(what + ": the second process did not say the folder is in use: " + second.err);
     }
     const int status = first.Kill();

@@ -133,7 +133,7 @@ test('the store: leaving keeps the gems, a reload keeps the store, a damaged one
 });
 
 test('a purchase reaches the storage in one write: the lower gems with the colour bought', async () => {
-  const game = await web.openGame(env, { query: 'scene=3&seed=1&step', items: { [kStore]: 'gloop-store 1\nGems=250' } });
+  const game = await web.openGame(env, { query: 'scene=3&seed=1&step', items: { [kStore]: 'gloop-store 1\nGems=750' } });
   await game.page.evaluate((k) => {
     window.storeWrites = [];
     const set = Storage.prototype.setItem;
@@ -147,7 +147,7 @@ test('a purchase reaches the storage in one write: the lower gems with the colou
   await web.frames(game.page, 5);
   const writes = (await game.page.evaluate(() => window.storeWrites)).map(parseStore);
   assert.ok(writes.some((s) => s['7u'] === 1), JSON.stringify(writes));
-  for (const s of writes) assert.ok(s.Gems === 250 || s['7u'] === 1, 'gems paid without the colour: ' + JSON.stringify(writes));
+  for (const s of writes) assert.ok(s.Gems === 750 || s['7u'] === 1, 'gems paid without the colour: ' + JSON.stringify(writes));
   await game.context.close();
 });
 
