@@ -2,6 +2,7 @@
 // The host platform's services: vibrator, the activity, the web, adverts, the log.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace gloop {
 
@@ -16,6 +17,10 @@ class Services {
   virtual ~Services() = default;
   /// A vibration pulse of `milliseconds`.
   virtual void Vibrate(long /*milliseconds*/) {}
+  /// A vibration pattern as a phone's vibrator takes it: milliseconds off, on, off, on... from
+  /// the start, then the part from index `repeat` on again and again until cancelled (-1, or
+  /// any index outside the pattern: played once).
+  virtual void VibratePattern(const std::vector<long>& /*pattern*/, int /*repeat*/) {}
   /// Stops a running vibration.
   virtual void CancelVibration() {}
   /// Sends the app to the background (the phone's home screen).
@@ -35,5 +40,12 @@ class Services {
   /// Asks for a full memory collection (nothing to do where memory is not collected).
   virtual void CollectMemory() {}
 };
+
+/// A vibration pattern (as `Services::VibratePattern` takes it) laid out for a rumble that plays
+/// on and off times in turn: milliseconds on, off, on..., starting with on (0 when the pattern
+/// starts with a wait), times of nothing left out and neighbours of the same kind joined (a
+/// negative time is nothing), and the
+/// repeated part played again until the whole lasts `limitMs` (the last step cut to fit).
+std::vector<long> RumbleSteps(const std::vector<long>& pattern, int repeat, long limitMs);
 
 }  // namespace gloop

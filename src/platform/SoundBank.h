@@ -14,6 +14,10 @@
 
 namespace gloop {
 
+/// Samples a second of every backend that sounds: its bank makes clips at this rate and its
+/// output plays them at it.
+inline constexpr int kSampleRate = 44100;
+
 class SoundBank {
  public:
   /// Samples in -1..1 at `sampleRate` per second.

@@ -19,7 +19,9 @@ constexpr float flyScale = 1.6f;
 // 11.2 × lossRate / 3 ≈ 0.45 of size: a slime of size 1 survives it.
 constexpr float lossRate = 0.12f;
 constexpr float gravity = -0.1f;
-constexpr float minVerticalLaunch = 0.5f;
+// The least pull whose straight throw reaches the next row, (6.1 × 1.78³ / 4)² / 12.5 − 1.78 ≈ 4.1
+// above the row line. A weaker release springs back to hang rather than throw the slime where no tap can save it.
+constexpr float minVerticalLaunch = 1.78f;
 constexpr float wallDampFactor = 0.9f;
 // On its bar and against the walls: a spring that settles a swing in about half a second, a
 // tall squash on launch and a flat one when grabbed or frozen, and walls that stop the slime's
@@ -35,6 +37,7 @@ constexpr SlimeFeel slimeFeel{
     .grabSquash = -0.2f,
     .impactSquash = 0.125f,
     .impactShare = 0.7f,
+    .catchReach = 0.15f,
 };
 // The slime's starting size: the horizontal scale of its visual object.
 constexpr float startSize = 1.0f;
@@ -55,7 +58,9 @@ constexpr float barThickness = 0.34f;
 constexpr float ringRadius = 0.75f;
 // Pellet slots hang halfway between the rows, slot i at field height 10 − 4i.
 constexpr float topPelletY = topRowY + rowSpacing / 2;
-constexpr int GemPercentChance = 15;
+// One slot in ten grows the slime: it stays near size 2, where the catch window is a skill (at
+// the 3.7 where growth pellets stop, some row is level with it at almost every moment).
+constexpr int GemPercentChance = 90;
 // A slot's growth pellet is drawn at this scale (a gem at 0.5).
 constexpr float pelletScale = 0.4f;
 constexpr float bigSlimeScale = 3.7f;

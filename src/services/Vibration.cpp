@@ -15,6 +15,11 @@ void Vibration::Vibrate(World& world, long milliseconds) {
   world.services().Vibrate(milliseconds);
 }
 
+void Vibration::Vibrate(World& world, const std::vector<long>& pattern, int repeat) {
+  if (!vibrateEnabled) return;
+  world.services().VibratePattern(pattern, repeat);
+}
+
 void Vibration::Vibrate(World& world) { Vibrate(world, defaultPulse); }
 
 void Vibration::Cancel(World& world) { world.services().CancelVibration(); }

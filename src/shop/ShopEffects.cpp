@@ -66,7 +66,7 @@ Sequence ShopEffects::GemMotion(Vec3 startPos, Vec3 EndPos, ShopItem& item, bool
   for (int k = 0; k < gemWorth; ++k)
     if (gCounter) gCounter->Decrement();
   GameObject* gem = _gemSprite ? &world().Spawn(_gemSprite, startPos, identity) : nullptr;
-  const Vec2 middle{world().random().Range(-curveSpread, curveSpread), curveHeight};
+  const Vec2 middle{world().effectsRandom().Range(-curveSpread, curveSpread), curveHeight};
   const Vec2 start = startPos.xy();
   const Vec2 end = EndPos.xy();
   float lerpValue = 0;

@@ -29,6 +29,11 @@ void WriteEvent(StateWriter& w, const RecordedEvent& e) {
     w.Field("pitch", e.pitch);
   } else if (e.kind == "vibrate") {
     w.Field("ms", e.ms);
+  } else if (e.kind == "vibratePattern") {
+    w.BeginArray("pattern");
+    for (long ms : e.pattern) w.Value(static_cast<long long>(ms));
+    w.EndArray();
+    w.Field("repeat", e.repeat);
   } else if (e.kind == "log") {
     w.Field("line", e.text);
   } else if (e.kind == "url") {

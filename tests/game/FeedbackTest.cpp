@@ -183,6 +183,19 @@ TEST_F(VibrationSwitch, SwitchedOffDropsPulsesButStillCancelsAcrossSceneLoads) {
   EXPECT_EQ(pulses(), (std::vector<long>{10, 30}));
 }
 
+TEST_F(VibrationSwitch, PatternsReachTheVibratorWholeUnlessSwitchedOff) {
+  World world(platform);
+  const std::vector<long> pattern{0, 100, 50, 200};
+  Vibration::Vibrate(world, pattern, 2);
+  Vibration::setEnable(false);
+  Vibration::Vibrate(world, std::vector<long>{10, 20}, -1);
+  const auto events = platform.EventsOf("vibratePattern");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].pattern, pattern);
+  EXPECT_EQ(events[0].repeat, 2);
+  EXPECT_TRUE(pulses().empty()) << "a pattern is not a single pulse";
+}
+
 TEST_F(VibrationSwitch, PulsesGoToTheCallersWorld) {
   // Nothing connects the vibrator first: whichever world asks is the one that shakes, even
   // with another world alive beside it (a test's scene beside a later one).

@@ -87,6 +87,11 @@ TEST(ChaosPlayer, FortyKillsOfTheGameLoseNothingAndNothingSticks) {
   EXPECT_EQ(t.kills, 40);
   EXPECT_EQ(t.relaunches, 40);
   EXPECT_GT(t.commits, 40);
+  // Each rule had something to judge.
+  EXPECT_GT(t.purchases, 0);
+  EXPECT_GT(t.rewards, 0);
+  EXPECT_GT(t.videos, 0);
+  EXPECT_GT(t.runs, 0);
   EXPECT_EQ(t.total(), 0) << ChaosReport(t);
 }
 

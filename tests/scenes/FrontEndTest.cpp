@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +11,10 @@
 #include "GameFixture.h"
 #include "SimRun.h"
 #include "frontend/TitleControl.h"
+#include "platform/Store.h"
 #include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "sim/SimRunner.h"
 #include "sim/SimScript.h"
 #include "scenes/Scenes.h"
@@ -209,6 +213,53 @@ TEST(FrontEnd, TheLaunchIsHeardAndFelt) {
   EXPECT_TRUE(Has(d[1], "\"launch\":true")) << "the pull was long enough";
   EXPECT_TRUE(Has(d[1], "{\"frame\":35,\"kind\":\"sound\",\"clip\":\"throwSound\",\"player\":\"ThrowSound\"")) << d[1].substr(0, 500);
   EXPECT_TRUE(Has(d[1], "{\"frame\":35,\"kind\":\"vibrate\",\"ms\":12}"));
+}
+
+}  // namespace
+}  // namespace gloop
+
+namespace gloop {
+namespace {
+
+// A store that keeps nothing, for the reason a test gives it.
+class NotKeepingStore : public MemoryStore {
+ public:
+  explicit NotKeepingStore(StoreKeeping why) : why_(why) {}
+  StoreKeeping Keeping() const override { return why_; }
+
+ private:
+  StoreKeeping why_;
+};
+
+std::string NoticeText(World& world) {
+  std::string text;
+  for (const char* line : {"StoreNotice/Line1", "StoreNotice/Line2"}) {
+    GameObject* o = world.Find(line);
+    if (o == nullptr || !o->activeInHierarchy()) return "";
+    text += (text.empty() ? "" : " ") + o->Get<UiLabel>()->text;
+  }
+  return text;
+}
+
+TEST(StoreNoticeTest, EveryScenesSaysWhenProgressIsNotKept) {
+  struct Case {
+    StoreKeeping why;
+    std::string says;  // empty: no notice
+  };
+  const Case cases[] = {{StoreKeeping::kept, ""},
+                        {StoreKeeping::heldElsewhere, "Gloop is already open: progress here will not be saved"},
+                        {StoreKeeping::unsaved, "Progress cannot be saved: it lasts only while Gloop is open"}};
+  for (const Case& c : cases) {
+    HeadlessPlatform platform(1.0f / 60.0f, std::make_unique<NotKeepingStore>(c.why));
+    World world(platform, 3);
+    RegisterGameScenes(world.scenes());
+    for (int scene : {kLogoScene, kEntryPromptScene, kGameScene, kShopScene}) {
+      ASSERT_TRUE(world.LoadSceneNow(scene));
+      world.Frame();
+      EXPECT_EQ(NoticeText(world), c.says) << "scene " << scene;
+      EXPECT_EQ(world.Find("StoreNotice") != nullptr, !c.says.empty()) << "scene " << scene;
+    }
+  }
 }
 
 }  // namespace

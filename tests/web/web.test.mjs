@@ -1,6 +1,7 @@
 // The game's page in headless Chromium with touch: it draws what the desktop draws, a drag
 // launches and a tap catches, leaving the page keeps the gems, a reload keeps the store, a damaged
-// store falls back to its last good copy, and scripted runs replay to the same dumps as natively.
+// store falls back to its last good copy, a purchase is written whole, and scripted runs replay
+// to the same dumps as natively.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
@@ -74,6 +75,23 @@ async function launchAndCatch(input) {
   await game.context.close();
 }
 
+test('"Not now" rests the game on a screen that says so, and coming back answers the prompt again', async () => {
+  const game = await web.openGame(env, { query: 'scene=1&seed=1&step' });
+  const rest = () => game.page.evaluate(() => {
+    const r = document.getElementById('rest');
+    return r && getComputedStyle(r).display !== 'none' ? r.innerText : null;
+  });
+  assert.equal(await rest(), null, 'no rest screen before the answer');
+  await web.press(game, 'Prompt/Panel/NoButton');
+  assert.match(await rest(), /See you later/);
+  await game.page.click('#rest-back');
+  assert.equal(await rest(), null, 'gone once the player is back');
+  await web.press(game, 'Prompt/Panel/YesButton');
+  await web.frames(game.page, 60);
+  assert.equal((await web.dump(game.page)).scene, 2, 'the prompt still took its yes');
+  await game.context.close();
+});
+
 test('the store: leaving keeps the gems, a reload keeps the store, a damaged one falls back', async (t) => {
   const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: {} });
   const item = () => game.page.evaluate((k) => localStorage.getItem(k), kStore);
@@ -111,6 +129,25 @@ test('the store: leaving keeps the gems, a reload keeps the store, a damaged one
     assert.equal(await item(), good, 'the store is written back whole from its copy');
   });
 
+  await game.context.close();
+});
+
+test('a purchase reaches the storage in one write: the lower gems with the colour bought', async () => {
+  const game = await web.openGame(env, { query: 'scene=3&seed=1&step', items: { [kStore]: 'gloop-store 1\nGems=750' } });
+  await game.page.evaluate((k) => {
+    window.storeWrites = [];
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key === k) window.storeWrites.push(value);
+      return set.call(this, key, value);
+    };
+  }, kStore);
+  await web.press(game, 'Shop/Body/Grid/Item7');
+  await web.press(game, 'WindowOverlayer/PurchaseWindow/Panel/Yes');
+  await web.frames(game.page, 5);
+  const writes = (await game.page.evaluate(() => window.storeWrites)).map(parseStore);
+  assert.ok(writes.some((s) => s['7u'] === 1), JSON.stringify(writes));
+  for (const s of writes) assert.ok(s.Gems === 750 || s['7u'] === 1, 'gems paid without the colour: ' + JSON.stringify(writes));
   await game.context.close();
 });
 

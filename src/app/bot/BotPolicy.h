@@ -12,6 +12,12 @@
 
 namespace gloop::bot {
 
+/// The bot presses a control as a finger does: down on it for this many frames, then up.
+inline constexpr int kPressFrames = 3;
+/// A catching tap: the finger goes down at this world height for this many frames.
+inline constexpr float kTapY = -1.0f;
+inline constexpr int kTapFrames = 3;
+
 /// The finger in one frame: lifted, or down on a world point of the gameplay plane.
 struct Finger {
   bool down = false;

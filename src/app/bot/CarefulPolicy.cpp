@@ -14,9 +14,9 @@ namespace {
 namespace data = game_scene;
 
 // The slime's gravity setting times this is its fall in world units per second squared.
-constexpr float kGravityScale = 62.5f;
+constexpr float kGravityScale = SlimeControl::kGravityScale;
 // A tap catches within half the slime's size plus this of a row; the bot keeps some of it spare.
-constexpr float kCatchReach = 0.15f;
+constexpr float kCatchReach = data::slimeFeel.catchReach;
 constexpr float kReachSpare = 0.1f;
 // Room kept to an opening's edge when judging where the slime will be, and when tapping.
 constexpr float kAimSpare = 0.25f;
@@ -34,8 +34,6 @@ constexpr float kStill = 0.004f;
 // The finger goes down here (world y) and pulls over this many frames.
 constexpr float kFingerY = -1.0f;
 constexpr int kPullFrames = 10, kPullHold = 2;
-constexpr float kTapY = -1.0f;
-constexpr int kTapFrames = 3;
 // Beyond this finger travel the slime lags ever more behind it (the stretch's soft limit).
 constexpr float kSoftLimit = data::maxStretch - 0.5f;
 // The values of what a throw achieves, in rows' worth.

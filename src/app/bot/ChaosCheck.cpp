@@ -93,10 +93,12 @@ void ChaosCheck::Breach(ChaosRule rule, const std::string& what) {
 void ChaosCheck::Transition(const StoreValues& now, const std::string& context) {
   const int64_t before = Get(last_, "Gems", 0), after = Get(now, "Gems", 0);
   const int64_t paid = PricesPaid(last_, now);
+  if (paid > 0) ++tally_.purchases;
   if (after < before && before - after != paid)
     Breach(ChaosRule::gemsNeverFall,
            Gems(last_, now) + " with " + std::to_string(paid) + " paid for colours; " + context);
   const int64_t owed = RewardsMarked(last_, now);
+  if (owed > 0) ++tally_.rewards;
   if (owed > 0 && after + paid - before < owed)
     Breach(ChaosRule::rewardWithItsMark, Gems(last_, now) + " in the save that marks " + std::to_string(owed) +
                                              " gems paid (" + Marks(last_, now) + "); " + context);
@@ -110,6 +112,7 @@ void ChaosCheck::Commit(const StoreValues& now, const std::string& context) {
 }
 
 void ChaosCheck::VideoPaid(int32_t reward, int32_t gemsBefore, const std::string& context) {
+  ++tally_.videos;
   const int64_t stored = Get(last_, "Gems", 0);
   if (stored < static_cast<int64_t>(gemsBefore) + reward)
     Breach(ChaosRule::rewardWithItsMark, "a finished video of " + std::to_string(reward) + " gems with " +
@@ -118,6 +121,7 @@ void ChaosCheck::VideoPaid(int32_t reward, int32_t gemsBefore, const std::string
 }
 
 void ChaosCheck::RunOver(int32_t score, const std::string& context) {
+  ++tally_.runs;
   bestClaimed_ = std::max(bestClaimed_, score);
   lastContext_ = context;
 }

@@ -28,6 +28,9 @@ const char* ChaosRuleName(ChaosRule rule);
 
 struct ChaosTally {
   int64_t kills = 0, relaunches = 0, commits = 0;
+  /// What the saves held for the rules to judge: colours bought, rewards marked paid, finished
+  /// videos, runs ended or left.
+  int64_t purchases = 0, rewards = 0, videos = 0, runs = 0;
   std::array<int64_t, kChaosRules> violations{};
   /// The first few breaches of each rule, in words.
   std::array<std::vector<std::string>, kChaosRules> examples{};

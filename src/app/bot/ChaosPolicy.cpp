@@ -22,7 +22,7 @@
 #include "platform/World.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "scenes/Scenes.h"
-#include "scenes/SlimeCatalogue.h"
+#include "shop/ShopControl.h"
 #include "shop/ShopItem.h"
 
 namespace gloop::bot {
@@ -30,7 +30,6 @@ namespace gloop::bot {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kPressFrames = 3;
 // Chances in each frame of play (at 60 frames a second, about once in 25 to 50 seconds).
 constexpr float kBackgroundChance = 1.0f / 1500, kShopChance = 1.0f / 2000, kPauseChance = 1.0f / 1500,
                 kStallChance = 1.0f / 2500, kBuyChance = 1.0f / 20;
@@ -123,20 +122,20 @@ class Life {
     resumeIn_ = Frames(5, 120);
   }
 
-  // An affordable colour not bought yet, pressed.
+  // An affordable colour not bought yet, pressed, if it is on screen.
   void Buy() {
-    namespace cat = slime_catalogue;
-    const int offset = rng_.RangeExclusive(0, cat::count);
-    for (int n = 0; n < cat::count; ++n) {
-      const int i = (n + offset) % cat::count;
-      const std::string path = "Shop/Item" + std::to_string(i);
-      GameObject* o = world_.Find(path);
-      const ShopItem* item = o ? o->Get<ShopItem>() : nullptr;
-      if (!item || !item->isLocked() || item->getPrice() > GemCounter::GetGems()) continue;
-      if (Press(path.c_str())) {
-        Did("asked for colour " + std::to_string(i));
-        return;
-      }
+    const ShopControl* shop = ShopControl::instance;
+    if (!shop || shop->items.empty()) return;
+    const Vec2 screen = platform_.ScreenSize();
+    const size_t offset = static_cast<size_t>(rng_.RangeExclusive(0, static_cast<int32_t>(shop->items.size())));
+    for (size_t n = 0; n < shop->items.size(); ++n) {
+      const ShopItem* item = shop->items[(n + offset) % shop->items.size()];
+      if (!item->isLocked() || item->getPrice() > GemCounter::GetGems()) continue;
+      const ControlSight c = SeeControl(world_, item->gameObject().Path().c_str());
+      if (!c.shown || c.centre.x < 0 || c.centre.y < 0 || c.centre.x > screen.x || c.centre.y > screen.y) continue;
+      press_.Tap(c.centre, kPressFrames);
+      Did("asked for colour " + std::to_string(item->itemIndex));
+      return;
     }
   }
 

@@ -17,12 +17,9 @@ namespace {
 namespace data = game_scene;
 
 // A tap catches within half the slime's size plus this of a row.
-constexpr float kCatchReach = 0.15f;
+constexpr float kCatchReach = data::slimeFeel.catchReach;
 // A player taps over a bar, not over its very end.
 constexpr float kBarSpare = 0.08f;
-// The finger taps here (world y), down for a few frames.
-constexpr float kTapY = -1.0f;
-constexpr int kTapFrames = 3;
 // A pull let go early keeps this share of the length meant.
 constexpr float kEarlyLeast = 0.4f, kEarlyMost = 0.85f;
 // A late tap comes this much later still, seconds.
@@ -182,11 +179,12 @@ Finger HumanPolicy::Play(const Sight& s) {
       if (random_.Value() < traits_.late) tapError_ += random_.Range(kLateLeast, kLateMost);
     }
     // The player follows the slime with the eye and keeps the moment it aims for up to date
-    // until that moment has begun, or when the flight turns from it (a pellet eaten on the way).
+    // until that moment has begun, or when the flight turns from it (a pellet eaten on the way);
+    // once its middle has gone by, the tap is on its way, late or not.
     if (speedKnown_) {
       const Moment m = CatchMoment(s, speed_, s.tailOn);
       const float aimedIn = static_cast<float>(tapAt_ - now_);
-      if (m.found && (!aimed_ || m.start > 0 || aimedIn > m.end)) {
+      if (m.found && (!aimed_ || (aimedIn > 0 && (m.start > 0 || aimedIn > m.end)))) {
         tapAt_ = now_ + m.middle;
         aimed_ = true;
       }

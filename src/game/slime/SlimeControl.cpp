@@ -239,7 +239,7 @@ void SlimeControl::FlightStep(float h) {
 
   Vec3 pos = gameObject().position();
   Vec3 p{pos.x + speed.x * h, pos.y + speed.y * h, 0};
-  speed.y = speed.y + h * gravity * 62.5f;
+  speed.y = speed.y + h * gravity * kGravityScale;
 
   // Only a slime still heading outward bounces; one already on its way back is left alone.
   float w = kWallLimit - feel.movingWallMargin * s0;
@@ -295,7 +295,7 @@ void SlimeControl::Attach() {
   Vec3 pos = gameObject().position();
   float s = slimeScale->scale;
   float offset = RowOffset(pos.y);
-  float tolerance = 0.5f * s + 0.15f;
+  float tolerance = 0.5f * s + feel.catchReach;
   float gx = bars->InGap({pos.x, pos.y}, s);
 
   if (Abs(offset) <= tolerance && pos.y > kRowLine - s && gx != BarControl::kInGapMarker && !death) {

@@ -59,7 +59,7 @@ class SlimeControl : public Component, public SingleInstance<SlimeControl> {
   float minVerticalLaunch = 0.5f;
   /// The stretch length limit, world units. Scene data.
   float maxStretch = 0;
-  /// Gravity; times 62.5 it is the acceleration in world units per second squared.
+  /// Gravity; times `kGravityScale` it is the acceleration in world units per second squared.
   float gravity = -0.1f;
   /// Launch speed per unit of stretch at full stretch, per second. Scene data.
   float LaunchSpeed = 0;
@@ -82,6 +82,8 @@ class SlimeControl : public Component, public SingleInstance<SlimeControl> {
   SlimeFeel feel;
   /// The largest time step any of the slime's motion uses, seconds.
   static constexpr float deltaLimit = kFrameClamp;
+  /// `gravity` times this is the fall in world units per second squared.
+  static constexpr float kGravityScale = 62.5f;
 
   // ---- routines
   void Start() override;

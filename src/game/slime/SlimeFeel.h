@@ -3,8 +3,8 @@
 
 namespace gloop {
 
-/// How the slime feels on its bar and against the walls: its hanging spring, its squashes and
-/// how near the walls it goes. Scene data, all of it (`slimeFeel` with the scene's numbers).
+/// How the slime feels on its bar and against the walls: its hanging spring, its squashes, how
+/// near the walls it goes and how forgiving a catch is. Scene data, all of it (`slimeFeel` with the scene's numbers).
 struct SlimeFeel {
   /// The hanging spring, per 1/70 s: the share of the way to the hanging point added to the
   /// speed, and the share of the speed kept.
@@ -23,6 +23,8 @@ struct SlimeFeel {
   float grabSquash = 0;
   float impactSquash = 0;
   float impactShare = 0;
+  /// How far past half its size from a row's line a tap still catches the row.
+  float catchReach = 0;
 };
 
 }  // namespace gloop

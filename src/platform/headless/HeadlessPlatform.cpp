@@ -64,6 +64,11 @@ void HeadlessPlatform::SetListenerVolume(float volume) {
 }
 
 void HeadlessPlatform::Vibrate(long milliseconds) { Record("vibrate").ms = milliseconds; }
+void HeadlessPlatform::VibratePattern(const std::vector<long>& pattern, int repeat) {
+  RecordedEvent& e = Record("vibratePattern");
+  e.pattern = pattern;
+  e.repeat = repeat;
+}
 void HeadlessPlatform::CancelVibration() { Record("cancel"); }
 void HeadlessPlatform::MoveToBackground() { Record("background").text = "game"; }
 

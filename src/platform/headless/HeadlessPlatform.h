@@ -19,11 +19,13 @@ namespace gloop {
 /// One thing the headless backend saw the game do, with the frame it happened in.
 struct RecordedEvent {
   int64_t frame = 0;
-  /// sound, vibrate, cancel, log, url, ad, volume, scene, background, foreground
+  /// sound, vibrate, vibratePattern, cancel, log, url, ad, volume, scene, background, foreground
   std::string kind;
   std::string clip, player;     // sound
   float pitch = 1, volume = 1;  // sound; volume also for kind "volume"
   long ms = 0;                  // vibrate
+  std::vector<long> pattern;    // vibratePattern, with the index it repeats from
+  int repeat = -1;
   std::string text;             // log line, url, ad call ("init", "ready", "show", "result"),
                                 // who moved the app ("game": its own request, "script")
   std::string detail;           // ad: game id, placement or result
@@ -85,6 +87,7 @@ class HeadlessPlatform : public Platform, public AudioOut, public Services {
 
   // Services
   void Vibrate(long milliseconds) override;
+  void VibratePattern(const std::vector<long>& pattern, int repeat) override;
   void CancelVibration() override;
   void MoveToBackground() override;
   void OpenUrl(const std::string& url) override;

@@ -15,7 +15,7 @@ class Mixer : public AudioOut {
  public:
   /// At most this many one-shots sound at once; a new one replaces the oldest.
   static constexpr size_t kMaxVoices = 32;
-  explicit Mixer(int sampleRate = 44100);
+  explicit Mixer(int sampleRate = kSampleRate);
 
   void PlayOneShot(const AudioClip& clip, const std::string& player, float pitch, float volume) override;
   void SetListenerVolume(float volume) override;

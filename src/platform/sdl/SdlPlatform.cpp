@@ -16,8 +16,6 @@ namespace gloop {
 
 namespace {
 
-constexpr int kSampleRate = 44100;
-
 void FeedAudio(void* self, Uint8* stream, int len) {
   static_cast<SdlPlatform*>(self)->mixer().Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
 }
@@ -330,6 +328,7 @@ float SdlPlatform::BeginFrame() {
   adPanel_->DeliverResult();
   const float dt = MeasureFrame();
   adPanel_->Advance(dt);
+  AdvanceRumble();
   if (recorder_ && world_) recorder_->FrameBegins(world_->time().frameCount + 1, dt, ScreenSize());
   return dt;
 }
@@ -438,7 +437,29 @@ void SdlPlatform::Vibrate(long milliseconds) {
   if (hapticRumble_ && milliseconds > 0) SDL_HapticRumblePlay(haptic_, 0.75f, static_cast<Uint32>(milliseconds));
 }
 
+// A pattern's rumble plays for a minute at most: SDL's rumble has no pattern of its own, so each
+// "on" is played as the frames reach it.
+void SdlPlatform::VibratePattern(const std::vector<long>& pattern, int repeat) {
+  OpenHaptic();
+  if (!hapticRumble_) return;
+  rumbleSteps_ = RumbleSteps(pattern, repeat, 60000);
+  rumbleNext_ = 0;
+  rumbleAt_ = SDL_GetTicks64();
+  AdvanceRumble();
+}
+
+void SdlPlatform::AdvanceRumble() {
+  const uint64_t now = SDL_GetTicks64();
+  while (rumbleNext_ < rumbleSteps_.size() && rumbleAt_ <= now) {
+    const long ms = rumbleSteps_[rumbleNext_];
+    if (rumbleNext_ % 2 == 0 && ms > 0) SDL_HapticRumblePlay(haptic_, 0.75f, static_cast<Uint32>(ms));
+    rumbleAt_ += static_cast<uint64_t>(ms);
+    ++rumbleNext_;
+  }
+}
+
 void SdlPlatform::CancelVibration() {
+  rumbleSteps_.clear();
   OpenHaptic();
   if (hapticRumble_) SDL_HapticRumbleStop(haptic_);
 }

@@ -97,6 +97,7 @@ class SdlPlatform : public Platform, public Services {
 
   // Services
   void Vibrate(long milliseconds) override;
+  void VibratePattern(const std::vector<long>& pattern, int repeat) override;
   void CancelVibration() override;
   void MoveToBackground() override;
   void OpenUrl(const std::string& url) override;
@@ -165,6 +166,12 @@ class SdlPlatform : public Platform, public Services {
   void OpenHaptic();
   _SDL_Haptic* haptic_ = nullptr;
   bool hapticRumble_ = false;
+  // A pattern's rumble: on and off times still to play (RumbleSteps), the next one's index, and
+  // when it starts (SDL ticks, ms).
+  std::vector<long> rumbleSteps_;
+  size_t rumbleNext_ = 0;
+  uint64_t rumbleAt_ = 0;
+  void AdvanceRumble();
   std::unique_ptr<Store> store_;
   uint32_t initialised_ = 0;
   ViewRect view_;

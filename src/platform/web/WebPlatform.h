@@ -50,6 +50,7 @@ class WebPlatform : public Platform, public Services, public AudioOut {
 
   // Services
   void Vibrate(long milliseconds) override;
+  void VibratePattern(const std::vector<long>& pattern, int repeat) override;
   void CancelVibration() override;
   void MoveToBackground() override;
   void OpenUrl(const std::string& url) override;

@@ -1,0 +1,20 @@
+# The build settings reach the code escaped, and a value a literal cannot carry is refused.
+#   cmake -DMODULE=.../BuildSetting.cmake [-DREFUSE=ON] -P BuildSettingTest.cmake
+include(${MODULE})
+if(REFUSE)
+  # A line break in a setting: configure stops here with the setting named.
+  set(GLOOP_AD_PLACEMENT "rewarded\nVideo")
+  gloop_build_setting_literal(GLOOP_AD_PLACEMENT)
+  message(FATAL_ERROR "a line break was carried")
+endif()
+function(expect given expected)
+  set(SETTING "${given}")
+  gloop_build_setting_literal(SETTING)
+  if(NOT SETTING_LITERAL STREQUAL expected)
+    message(FATAL_ERROR "'${given}' became '${SETTING_LITERAL}', not '${expected}'")
+  endif()
+endfunction()
+expect("https://example.com/app?id=1&x=2" "https://example.com/app?id=1&x=2")
+expect("a\"; system(\"x\"); \"" "a\\\"; system(\\\"x\\\"); \\\"")
+expect("C:\\path\\" "C:\\\\path\\\\")
+expect("" "")
