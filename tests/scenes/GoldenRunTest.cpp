@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "3897bc0e470dc339fe745d7b4349da42aeccfa7cc5e5e3a807fa01e4ac327e12";
+constexpr const char* kGoldenRunSha256 = "727034beb500c01c406af33ca32ae4dc0b43dca01e7b1ef6e9beb339605dd36c";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
