@@ -216,6 +216,8 @@ FileStore::FileStore(std::string folder, LogFn log) : folder_(std::move(folder))
 }
 
 FileStore::~FileStore() {
+  // Changes still held by a frame that never reached its end are saved like the rest.
+  if (TakeHeldChanges()) Save();
   if (!writer_.joinable()) return;  // nothing was ever changed
   {
     std::lock_guard<std::mutex> lock(mutex_);
