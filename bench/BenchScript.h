@@ -63,8 +63,8 @@ struct FrameEvents {
   bool operator==(const FrameEvents&) const = default;
 };
 
-/// The frame of docs/screenshots/ring.sim by which its third launch has flown: every list of the
-/// scene has met its largest need, so a later quiet frame has no cause to allocate.
-constexpr int64_t kRingListsGrownByFrame = 760;
+/// The frame of docs/screenshots/ring.sim by which its ring flight has been caught: every list of
+/// the scene has met its largest need, so a later quiet frame has no cause to allocate.
+constexpr int64_t kRingListsGrownByFrame = 2000;
 
 }  // namespace gloop

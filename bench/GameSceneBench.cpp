@@ -1,6 +1,6 @@
 // The real game scene, as the scene registration builds it, played through the scripted run
-// of docs/screenshots/ring.sim: twelve pulls, launches and catches, rows scrolling, pellets,
-// rings and texts. What is measured is a frame of that run (the world and the scene build of
+// of docs/screenshots/ring.sim: eleven pulls, launches and catches, one through a ring that
+// throws the slime some 460 rows, rows scrolling, pellets, gems and texts. What is measured is a frame of that run (the world and the scene build of
 // each pass are left out), and how many heap allocations a frame makes. The same run with a store
 // write in every frame, on a file store in a fresh folder, shows what a commit costs the frame.
 #include <benchmark/benchmark.h>

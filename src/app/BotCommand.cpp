@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/Files.h"
 #include "app/bot/BotJobs.h"
 #include "app/bot/BotReport.h"
 #include "app/bot/ChaosDriver.h"
@@ -204,10 +205,15 @@ int RunBotCommand(int argc, char** argv) {
   PrintReport(request, runs, wall);
   if (csv.is_open()) {
     bot::WriteCsv(csv, runs);
-    if (!csv.flush()) {
+    csv.close();
+    if (!csv) {
       std::fprintf(stderr, "gloop bot: cannot write %s\n", request.csvPath.c_str());
       return 1;
     }
+  }
+  if (!StandardOutputWritten()) {
+    std::fprintf(stderr, "gloop bot: cannot write the table to standard output\n");
+    return 1;
   }
   return 0;
 }

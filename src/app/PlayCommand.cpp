@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/Files.h"
 #include "platform/Camera.h"
 #include "platform/FloatText.h"
 #include "platform/Store.h"
@@ -191,16 +192,14 @@ int ParseOptions(int argc, char** argv, Options& o) {
 
 // Reads the touches, seed, store and scene of a sim script into the options.
 int ReadScript(Options& o) {
-  std::ifstream in(o.script, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "gloop: cannot open %s\n", o.script.c_str());
+  std::string text, why;
+  if (!ReadInputFile(o.script, kMaxScriptBytes, text, why)) {
+    std::fprintf(stderr, "gloop: cannot read %s: %s\n", o.script.c_str(), why.c_str());
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   SimScript script;
   SimParseError error;
-  if (!ParseSimScript(text.str(), script, error)) {
+  if (!ParseSimScript(text, script, error)) {
     std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), error.line, error.message.c_str());
     return 2;
   }
@@ -292,11 +291,11 @@ int RunScreenshot(Options& o) {
 // how long `what` took to reach the screen.
 void ReportPresented(const char* what) {
   const char* t0 = std::getenv("GLOOP_T0_NS");
-  if (!t0 || !*t0) return;
+  int64_t launched = 0;
+  if (!t0 || !ReadWholeNumber(t0, 0, INT64_MAX, launched)) return;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  double ms =
-      (static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec) - std::strtod(t0, nullptr)) / 1e6;
+  double ms = (static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec) - static_cast<double>(launched)) / 1e6;
   std::fprintf(stderr, "%s presented after %.1f ms\n", what, ms);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/Files.h"
 #include "platform/ContentCheck.h"
 #include "platform/Store.h"
 #include "sim/SimRunner.h"
@@ -71,9 +72,11 @@ dump: sound, vibrate, cancel, log, url, ad, volume, scene, background and
 foreground, each of the last two "by" the game's own request or the script)
 and objects (path, active, position, scale, components with their state).
 
-Exit codes: 0 done, 1 the script or the dump file cannot be opened,
-2 a malformed script or bad options (the message names the line), or a scene
-that names a picture or sound with no recipe (the message names it and its object).
+Exit codes: 0 done, 1 the script cannot be read (it must be a file of at most
+64 MiB) or the dumps cannot be written whole, 2 a malformed script or bad options
+(the message names the line), a store line the store cannot keep, a --data-dir
+another gloop has open, or a scene that names a picture or sound with no recipe
+(the message names it and its object). Running out of memory is said, exit 1.
 )";
 
 int Usage() {
@@ -107,17 +110,15 @@ int RunSimCommand(int argc, char** argv) {
   }
   if (scriptPath.empty()) return Usage();
 
-  std::ifstream in(scriptPath, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "gloop sim: cannot open %s\n", scriptPath.c_str());
+  std::string text, why;
+  if (!ReadInputFile(scriptPath, kMaxScriptBytes, text, why)) {
+    std::fprintf(stderr, "gloop sim: cannot read %s: %s\n", scriptPath.c_str(), why.c_str());
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
 
   SimScript script;
   SimParseError error;
-  if (!ParseSimScript(text.str(), script, error) || !ValidateSimScript(script, RegisterGameScenes, error)) {
+  if (!ParseSimScript(text, script, error) || !ValidateSimScript(script, RegisterGameScenes, error)) {
     std::fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), error.line, error.message.c_str());
     return 2;
   }
@@ -132,15 +133,38 @@ int RunSimCommand(int argc, char** argv) {
   }
   std::unique_ptr<Store> store;
   if (!dataDir.empty()) {
-    store = std::make_unique<FileStore>(
+    auto files = std::make_unique<FileStore>(
         dataDir, [](const std::string& line) { std::fprintf(stderr, "gloop sim: %s\n", line.c_str()); });
+    // A run on a folder the game (or another run) is saving in would save over it or nothing.
+    if (files->heldElsewhere()) {
+      std::fprintf(stderr, "gloop sim: %s is in use by another gloop; close it first\n", dataDir.c_str());
+      return 2;
+    }
+    store = std::move(files);
+  } else {
+    store = std::make_unique<MemoryStore>();
   }
+  // The script's store line goes in whole or the run does not start.
+  for (const auto& [key, value] : script.store) {
+    if (auto refused = store->SetProblem(key, value)) {
+      std::fprintf(stderr, "%s: the store line cannot be kept: %s\n", scriptPath.c_str(), refused->c_str());
+      return 2;
+    }
+    store->SetInt(key, value);
+  }
+  std::ostream& dumps = dumpPath.empty() ? std::cout : file;
   try {
-    RunSimScript(script, RegisterGameScenes, dumpPath.empty() ? std::cout : file, std::cerr, std::move(store));
+    RunSimScript(script, RegisterGameScenes, dumps, std::cerr, std::move(store));
   } catch (const UnknownContentError& e) {
     // A scene loaded during the run names a picture or clip without a recipe.
     std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), e.what());
     return 2;
+  }
+  if (!dumpPath.empty()) file.close();
+  if (dumpPath.empty() ? !StandardOutputWritten() : !file) {
+    std::fprintf(stderr, "gloop sim: cannot write %s: the dumps are cut short\n",
+                 dumpPath.empty() ? "standard output" : dumpPath.c_str());
+    return 1;
   }
   return 0;
 }

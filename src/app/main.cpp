@@ -3,10 +3,13 @@
 // else opens the game (or renders a screenshot) with the windowed backend, when it is built in.
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "app/Commands.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) return gloop::RunSimCommand(argc - 1, argv + 1);
   if (argc >= 2 && std::strcmp(argv[1], "bot") == 0) return gloop::RunBotCommand(argc - 1, argv + 1);
 #ifdef GLOOP_WITH_SDL
@@ -21,4 +24,16 @@ int main(int argc, char** argv) {
       help ? stdout : stderr);
   return help ? 0 : 1;
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Said without asking for more memory: the message is a literal and stderr is unbuffered.
+    std::fputs("gloop: out of memory\n", stderr);
+    return 1;
+  }
 }

@@ -2,14 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 #include "platform/Refusal.h"
@@ -22,10 +25,9 @@ namespace {
 
 constexpr const char* kFileName = "store.txt";
 constexpr const char* kBackupName = "store.bak";
+constexpr const char* kLockName = "store.lock";
 // Every temporary name of this store starts so, whichever process made it.
 constexpr std::string_view kTempPrefix = "store.txt.tmp-";
-// The store is a handful of numbers; anything this big is not ours.
-constexpr size_t kMaxFileBytes = 4u << 20;
 
 std::string ErrnoText(int err) { return std::generic_category().message(err); }
 
@@ -57,7 +59,7 @@ ReadResult ReadOnce(const std::string& path, std::string& text, std::string& rea
     }
     if (n == 0) break;
     text.append(buf, static_cast<size_t>(n));
-    if (text.size() > kMaxFileBytes) break;  // read, and not a store: its check fails
+    if (text.size() > kMaxStoreBytes) break;  // read far enough to be refused for its size
   }
   ::close(fd);
   return ReadResult::kOk;
@@ -167,6 +169,10 @@ int WriteAll(int fd, const std::string& text) {
 // Returns 0 or an errno.
 int KeepGoodCopy(const std::string& path, const std::string& backup, const std::string& link, bool& moved) {
   moved = false;
+  struct stat st;
+  // Only a file, as this store writes it, is made the copy: a link put in its place is not.
+  if (::lstat(path.c_str(), &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
   ::unlink(link.c_str());
   if (::link(path.c_str(), link.c_str()) == 0) {
     if (::rename(link.c_str(), backup.c_str()) == 0) return 0;
@@ -176,9 +182,7 @@ int KeepGoodCopy(const std::string& path, const std::string& backup, const std::
   }
   const int err = errno;
   const bool noLinks = err == EPERM || err == EOPNOTSUPP || err == EXDEV || err == EMLINK || err == ENOSYS;
-  struct stat st;
-  // Only a file, as this store writes it, is made the copy.
-  if (!noLinks || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return err;
+  if (!noLinks) return err;
   if (::rename(path.c_str(), backup.c_str()) != 0) return errno;
   moved = true;
   return 0;
@@ -186,13 +190,34 @@ int KeepGoodCopy(const std::string& path, const std::string& backup, const std::
 
 }  // namespace
 
+std::optional<std::string> Store::SetProblem(const std::string& key, int32_t value) const {
+  if (auto why = StoreKeyProblem(key)) return "the key " + StateWriter::Quote(key) + " " + *why;
+  if (EncodedStoreBytes(entryBytes_ + EncodedEntryBytes(key, value), entries_ + 1) <= kMaxStoreBytes) return {};
+  // Near the limit: what the key's line takes now is given back.
+  const bool had = HasKey(key);
+  const size_t bytes = entryBytes_ - (had ? EncodedEntryBytes(key, GetInt(key)) : 0) + EncodedEntryBytes(key, value);
+  if (EncodedStoreBytes(bytes, entries_ + (had ? 0 : 1)) <= kMaxStoreBytes) return {};
+  const std::string shown = key.size() > 40 ? key.substr(0, 40) + "..." : key;
+  return "the key " + StateWriter::Quote(shown) + " would make the store larger than " +
+         std::to_string(kMaxStoreBytes >> 20) + " MiB, the most it may hold";
+}
+
 bool Store::SetInt(const std::string& key, int32_t value) {
-  if (auto why = StoreKeyProblem(key)) {
-    ReportRefusal("storing under the key " + StateWriter::Quote(key) + ", which " + *why);
+  if (auto why = SetProblem(key, value)) {
+    ReportRefusal("storing under " + *why);
     return false;
   }
+  const bool had = HasKey(key);
+  entryBytes_ += EncodedEntryBytes(key, value) - (had ? EncodedEntryBytes(key, GetInt(key)) : 0);
+  if (!had) ++entries_;
   Put(key, value);
   return true;
+}
+
+void Store::CountLoaded(const std::map<std::string, int32_t>& entries) {
+  entryBytes_ = 0;
+  for (const auto& [key, value] : entries) entryBytes_ += EncodedEntryBytes(key, value);
+  entries_ = entries.size();
 }
 
 int32_t MemoryStore::GetInt(const std::string& key, int32_t defaultValue) const {
@@ -211,14 +236,50 @@ FileStore::FileStore(std::string folder, LogFn log) : folder_(std::move(folder))
     // Nothing can be read from a folder that is not there; commits will report their own failure.
     Log("store: could not create folder " + folder_ + " (" + ErrnoText(err) + ")");
   } else {
+    TakeLock();
     Load();
+    CountLoaded(values_);
   }
+}
+
+void FileStore::TakeLock() {
+  const std::string lockPath = (std::filesystem::path(folder_) / kLockName).string();
+  // The lock file holds nothing: it is only the name both processes lock.
+  lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (lockFd_ < 0) {
+    const int err = errno;
+    // A folder that takes no new file takes no save either; its commits say so.
+    if (err != EACCES && err != EROFS) Log("store: could not open " + lockPath + " (" + ErrnoText(err) + ")");
+    return;
+  }
+  int rc;
+  do rc = ::flock(lockFd_, LOCK_EX | LOCK_NB);
+  while (rc != 0 && errno == EINTR);
+  if (rc == 0) {
+    holdsLock_ = true;
+    return;
+  }
+  const int err = errno;
+  if (err == EWOULDBLOCK) {
+    heldElsewhere_ = true;
+    readOnly_ = true;
+    Log("store: " + folder_ + " is open in another process: progress here will not be saved");
+  } else {
+    // A filesystem without locks: the store saves as before, one process trusted to write.
+    Log("store: could not lock " + lockPath + " (" + ErrnoText(err) + "); another process could save over this one");
+  }
+  ::close(lockFd_);
+  lockFd_ = -1;
 }
 
 FileStore::~FileStore() {
   // Changes still held by a frame that never reached its end are saved like the rest.
   if (TakeHeldChanges()) Save();
-  if (!writer_.joinable()) return;  // nothing was ever changed
+  if (writer_.joinable()) Stop();
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void FileStore::Stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -227,13 +288,20 @@ FileStore::~FileStore() {
   writer_.join();
 }
 
+StoreKeeping FileStore::Keeping() const {
+  if (heldElsewhere_) return StoreKeeping::heldElsewhere;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return readOnly_ || !lastCommitOk_ ? StoreKeeping::unsaved : StoreKeeping::kept;
+}
+
 void FileStore::Log(const std::string& line) const {
   if (log_) log_(line);
 }
 
 void FileStore::Load() {
   try {
-    if (int n = RemoveTempFiles(folder_)) {
+    // Only the lock's holder knows that no other writer is mid-commit.
+    if (int n = holdsLock_ ? RemoveTempFiles(folder_) : 0) {
       Log("store: removed " + std::to_string(n) + " temporary file" + (n == 1 ? "" : "s") + " of unfinished saves in " +
           (folder_.empty() ? "." : folder_));
     }
@@ -246,6 +314,7 @@ void FileStore::Load() {
     };
 
     std::string head;  // what became of the main file, when it failed its check
+    bool stuck = false;  // it failed, and could not be moved out of the way
     switch (ReadWholeFile(path_, text, reason)) {
       case ReadResult::kMissing:
         break;
@@ -266,20 +335,22 @@ void FileStore::Load() {
         std::string aside;
         head = "store: " + path_ + " failed its check (" + decoded.error + "); ";
         if (int err = MoveAside(path_, aside)) {
+          // It stays where it is, so nothing may be saved over it; the copy may still be good.
+          stuck = true;
           readOnly_ = true;
-          Log(head + "could not move it aside (" + MoveAsideFailure(err) +
-              "); running on defaults, read-only: nothing will be saved over it");
-          return;
+          head += "could not move it aside (" + MoveAsideFailure(err) + "); ";
+          break;
         }
         SyncFolder(folder_);
         head += "moved aside to " + aside + "; ";
         break;
       }
     }
+    const std::string readOnlyTail = stuck ? "; read-only: nothing will be saved over it" : "";
 
     switch (ReadWholeFile(backupPath_, text, reason)) {
       case ReadResult::kMissing:
-        if (!head.empty()) Log(head + "no last good copy; starting from defaults");
+        if (!head.empty()) Log(head + "no last good copy; " + (stuck ? "running on defaults" : "starting from defaults") + readOnlyTail);
         return;  // else a first launch
       case ReadResult::kUnreadable:
         unreadable(head.empty() ? "store: " + path_ + " is missing; " : head, backupPath_);
@@ -291,15 +362,15 @@ void FileStore::Load() {
     if (head.empty()) head = "store: " + path_ + " is missing; ";
     if (decoded.ok()) {
       values_ = std::move(decoded.entries);
-      Log(head + "loaded the last good copy " + backupPath_);
+      Log(head + "loaded the last good copy " + backupPath_ + readOnlyTail);
       return;
     }
     head += "the last good copy " + backupPath_ + " failed its check too (" + decoded.error + "); ";
     std::string aside;
-    if (int err = MoveAside(backupPath_, aside)) {
+    if (int err = stuck ? EEXIST : MoveAside(backupPath_, aside)) {
       readOnly_ = true;
-      Log(head + "could not move it aside (" + MoveAsideFailure(err) +
-          "); running on defaults, read-only: nothing will be saved over it");
+      Log(head + (stuck ? std::string() : "could not move it aside (" + MoveAsideFailure(err) + "); ") +
+          "running on defaults, read-only: nothing will be saved over it");
       return;
     }
     SyncFolder(folder_);
@@ -412,8 +483,17 @@ void FileStore::WriterLoop() {
   }
 }
 
+// A temporary name no other process can guess ahead of this commit, so nothing can be planted
+// in its place.
+static std::string UnguessableSuffix() {
+  std::random_device device;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%08x%08x", static_cast<unsigned>(device()), static_cast<unsigned>(device()));
+  return hex;
+}
+
 bool FileStore::Commit(const std::map<std::string, int32_t>& values) {
-  const std::string tmp = path_ + ".tmp-" + std::to_string(::getpid());
+  const std::string tmp = path_ + ".tmp-" + UnguessableSuffix();
   auto fail = [&](const char* step, int err, bool removeTmp) {
     if (removeTmp) ::unlink(tmp.c_str());
     Log("store: could not save " + path_ + " (" + step + ": " + ErrnoText(err) +
@@ -421,9 +501,14 @@ bool FileStore::Commit(const std::map<std::string, int32_t>& values) {
     return false;
   };
   const std::string text = EncodeStore(values);
+  if (text.size() > kMaxStoreBytes) return fail("the store is too large to load again", EFBIG, false);
 
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Only a file this commit makes is written: never one that was there, nor a link's target.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return fail("open temporary file", errno, false);
+  // A mode the player gave the file (kept private, say) outlives the save.
+  struct stat current;
+  if (::lstat(path_.c_str(), &current) == 0 && S_ISREG(current.st_mode)) ::fchmod(fd, current.st_mode & 07777);
   if (int err = WriteAll(fd, text)) {
     ::close(fd);
     return fail("write temporary file", err, true);

@@ -6,10 +6,15 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 namespace gloop {
+
+/// Whether a store keeps what is stored now: it does, or another process (a window, a tab) holds
+/// the player's store and this one only reads, or saving fails.
+enum class StoreKeeping { kept, heldElsewhere, unsaved };
 
 class Store {
  public:
@@ -17,9 +22,12 @@ class Store {
   /// The value under key, or defaultValue when the key is absent.
   virtual int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const = 0;
   /// Stores value under key and returns true. A key that cannot be saved (see StoreKeyProblem:
-  /// printable UTF-8 without '=') is refused in every store: nothing changes, the refusal is
+  /// printable UTF-8 without '='), or a value that would make the saved text longer than the
+  /// loader takes (kMaxStoreBytes), is refused in every store: nothing changes, the refusal is
   /// reported naming the key and why, and false comes back.
   bool SetInt(const std::string& key, int32_t value);
+  /// Why SetInt would refuse to store value under key, or nothing when it would store it.
+  std::optional<std::string> SetProblem(const std::string& key, int32_t value) const;
   /// Whether key holds a value.
   virtual bool HasKey(const std::string& key) const = 0;
   /// Every key and value, sorted by key (for state dumps).
@@ -27,6 +35,8 @@ class Store {
   /// Waits until every change made so far is saved (changes held for a frame included); whether
   /// the last save succeeded. A store that saves nowhere has nothing to wait for.
   virtual bool Flush() { return true; }
+  /// Whether progress made now is kept, and if not, why.
+  virtual StoreKeeping Keeping() const { return StoreKeeping::kept; }
 
   /// From here on, changes are in memory at once but reach the disk only at the next Apply, all
   /// together: what one frame stores (a purchase's gems and its colour, a reward and its flag) is
@@ -59,11 +69,16 @@ class Store {
   }
   /// Saves everything in memory as one whole (a store that saves nowhere does nothing).
   virtual void Save() {}
+  /// Counts what a store read at load holds, so that SetInt knows the size of its text.
+  void CountLoaded(const std::map<std::string, int32_t>& entries);
 
  private:
   int holds_ = 0;
   bool heldChanges_ = false;
+  size_t entryBytes_ = 0;  // the key lines of the saved text
+  size_t entries_ = 0;
 };
+
 
 /// A store that lives only in memory: tests and `gloop sim`.
 class MemoryStore : public Store {
@@ -91,7 +106,11 @@ class MemoryStore : public Store {
 /// frame (see HoldChanges). Flush waits for the queue; the game flushes when it leaves the
 /// foreground, quits or loads a scene.
 ///
-/// Loading: temporary files of this store left by any earlier process are removed. A file
+/// One process writes a folder at a time: the store holds an advisory lock (`flock`) on
+/// `store.lock` beside the file for as long as it lives. A store that finds the lock held by
+/// another process loads what is there and saves nothing (`heldElsewhere`).
+///
+/// Loading: temporary files of this store left by a writer that is gone are removed. A file
 /// that was read and fails its check is moved aside as `<name>.bad-<N>`, and the copy is
 /// loaded; when both fail, the store starts from defaults. A file that exists but cannot be
 /// opened or read is tried again for a moment; if it still cannot be read, the store runs on
@@ -123,8 +142,12 @@ class FileStore : public Store {
   const std::string& path() const { return path_; }
   /// Path of the last good copy.
   const std::string& backupPath() const { return backupPath_; }
-  /// True when this launch saves nothing, because a file could not be read or moved aside.
+  /// True when this launch saves nothing, because a file could not be read or moved aside, or
+  /// another process holds the folder.
   bool readOnly() const { return readOnly_; }
+  /// True when another process holds the folder's lock: this one only reads.
+  bool heldElsewhere() const { return heldElsewhere_; }
+  StoreKeeping Keeping() const override;
   /// How many commits the writer has finished, successful or not: fewer than the changes when
   /// changes came together.
   uint64_t commits() const;
@@ -139,6 +162,8 @@ class FileStore : public Store {
 
  private:
   void Load();
+  void TakeLock();
+  void Stop();
   void WriterLoop();
   bool Commit(const std::map<std::string, int32_t>& values);
   void Log(const std::string& line) const;
@@ -146,6 +171,9 @@ class FileStore : public Store {
   std::string folder_, path_, backupPath_;
   LogFn log_;
   bool readOnly_ = false;
+  bool heldElsewhere_ = false;
+  bool holdsLock_ = false;
+  int lockFd_ = -1;  // the folder's lock, held until the store is gone
   // Whether store.txt holds a good store to keep as the copy; the writer's own once it runs.
   bool mainIsGood_ = false;
 

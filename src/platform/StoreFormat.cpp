@@ -197,6 +197,8 @@ void DecodeVersion1(std::string_view text, StoreDecoded& out) {
   }
 }
 
+void DecodeText(std::string_view text, StoreDecoded& out);
+
 }  // namespace
 
 std::optional<std::string> StoreKeyProblem(std::string_view key) {
@@ -242,8 +244,46 @@ std::string EncodeStore(const StoreEntries& entries) {
   return text;
 }
 
+size_t EncodedEntryBytes(std::string_view key, int32_t value) {
+  return key.size() + 2 + std::to_string(value).size();
+}
+
+size_t EncodedStoreBytes(size_t entryBytes, size_t count) {
+  // The header, the lines, and "end COUNT CRC\n" with its eight hexadecimal digits.
+  return kHeader2.size() + entryBytes + kTrailerWord.size() + std::to_string(count).size() + 1 + 8 + 1;
+}
+
 StoreDecoded DecodeStore(std::string_view text) {
   StoreDecoded out;
+  if (text.size() > kMaxStoreBytes) {
+    out.error = "larger than " + std::to_string(kMaxStoreBytes >> 20) + " MiB, the most a store may hold";
+    return out;
+  }
+  // What a text editor may add when the player opens the file: neither is ever written here, so
+  // taking them away gives back the bytes the check sum was made over.
+  constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+  std::string added;
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+    added = "a byte order mark";
+  }
+  std::string unixText;
+  if (text.find("\r\n") != std::string_view::npos) {
+    unixText.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+      if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) unixText += text[i];
+    text = unixText;
+    added += added.empty() ? "Windows line ends" : " and Windows line ends";
+  }
+  DecodeText(text, out);
+  if (!out.ok() && !added.empty()) out.error += " (with " + added + " taken away)";
+  if (!out.ok()) out.entries.clear();
+  return out;
+}
+
+namespace {
+
+void DecodeText(std::string_view text, StoreDecoded& out) {
   if (text.substr(0, kHeader2.size()) == kHeader2) {
     out.version = 2;
     DecodeVersion2(text, out);
@@ -254,8 +294,8 @@ StoreDecoded DecodeStore(std::string_view text) {
   } else {
     out.error = "missing 'gloop-store' header";
   }
-  if (!out.ok()) out.entries.clear();
-  return out;
 }
+
+}  // namespace
 
 }  // namespace gloop

@@ -12,6 +12,9 @@
 // trailer must end the text exactly, so every cut of the text is found; every single changed
 // bit is found by the CRC, or, inside the trailer, by the trailer's strict form.
 //
+// A text editor's byte order mark before the header and Windows line ends (CR LF) are read as
+// if they were not there, so long as the check sum still matches the content without them.
+//
 // Version 1, still read: the same header with 1, key lines with `\\`, `\=`, `\n`, `\r` and `\0`
 // escapes in the key, no trailer and no check.
 #include <cstdint>
@@ -23,6 +26,15 @@
 namespace gloop {
 
 using StoreEntries = std::map<std::string, int32_t>;
+
+/// The most bytes a store text may have: the loader refuses a longer text, so no store ever
+/// saves one.
+constexpr size_t kMaxStoreBytes = 4u << 20;
+
+/// How many bytes `key`'s line adds to the text (`KEY=VALUE` and its line break).
+size_t EncodedEntryBytes(std::string_view key, int32_t value);
+/// How many bytes the whole text has, for `count` keys whose lines take `entryBytes`.
+size_t EncodedStoreBytes(size_t entryBytes, size_t count);
 
 /// Why `key` cannot be stored ("holds '='", "is not valid UTF-8 at byte 3", ...), or nothing
 /// when it can: printable UTF-8, at least one character, no '='.

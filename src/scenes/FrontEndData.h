@@ -15,6 +15,16 @@ constexpr Color slimeColor{0.45f, 0.95f, 0.42f, 1};
 constexpr Color textColor{0.93f, 0.95f, 1.0f, 1};
 constexpr Color quietTextColor{0.68f, 0.72f, 0.86f, 1};
 
+// ---- the notice over every scene when progress is not being kept: two lines at the top.
+constexpr UiPlace storeNotice{{0.5f, 1}, {0, -300}, {1000, 170}, 0};
+constexpr UiPlace storeNoticeLine1{{0.5f, 0.5f}, {0, 36}, {1000, 64}, 46};
+constexpr UiPlace storeNoticeLine2{{0.5f, 0.5f}, {0, -36}, {1000, 64}, 46};
+constexpr int storeNoticeOrder = 10000;  // over every panel
+constexpr Color storeNoticeColor{1.0f, 0.86f, 0.42f, 1};
+constexpr Color storeNoticeCard{0.1f, 0.1f, 0.16f, 0.92f};
+constexpr const char* storeInUseText[2] = {"Gloop is already open:", "progress here will not be saved"};
+constexpr const char* storeUnsavedText[2] = {"Progress cannot be saved:", "it lasts only while Gloop is open"};
+
 // ---- the logo: the emblem drops in and settles, the wordmark fades in under it.
 constexpr UiPlace logoEmblem{{0.5f, 0.56f}, {0, 0}, {520, 520}, 0};
 constexpr UiPlace logoWordmark{{0.5f, 0.56f}, {0, -380}, {900, 200}, 170};

@@ -19,7 +19,9 @@ constexpr float flyScale = 1.6f;
 // 11.2 × lossRate / 3 ≈ 0.45 of size: a slime of size 1 survives it.
 constexpr float lossRate = 0.12f;
 constexpr float gravity = -0.1f;
-constexpr float minVerticalLaunch = 0.5f;
+// The least pull whose straight throw reaches the next row, (6.1 × 1.78³ / 4)² / 12.5 − 1.78 ≈ 4.1
+// above the row line. A weaker release springs back to hang rather than throw the slime where no tap can save it.
+constexpr float minVerticalLaunch = 1.78f;
 constexpr float wallDampFactor = 0.9f;
 // On its bar and against the walls: a spring that settles a swing in about half a second, a
 // tall squash on launch and a flat one when grabbed or frozen, and walls that stop the slime's
@@ -56,7 +58,9 @@ constexpr float barThickness = 0.34f;
 constexpr float ringRadius = 0.75f;
 // Pellet slots hang halfway between the rows, slot i at field height 10 − 4i.
 constexpr float topPelletY = topRowY + rowSpacing / 2;
-constexpr int GemPercentChance = 15;
+// One slot in ten grows the slime: it stays near size 2, where the catch window is a skill (at
+// the 3.7 where growth pellets stop, some row is level with it at almost every moment).
+constexpr int GemPercentChance = 90;
 // A slot's growth pellet is drawn at this scale (a gem at 0.5).
 constexpr float pelletScale = 0.4f;
 constexpr float bigSlimeScale = 3.7f;
@@ -216,7 +220,8 @@ constexpr float rowLabelRise = 0.62f;
 constexpr float rowLabelSize = 0.62f;
 // The bars' pale blue, dimmed: readable, but quieter than the slime and the gems.
 constexpr Color rowLabelColor{0.62f, 0.67f, 0.86f, 0.85f};
-constexpr int rowLabelOrder = 8;
+// Under the slime and its tail, which a big slime spreads over its row, over the bars.
+constexpr int rowLabelOrder = order::pellet;
 
 // The death line: coral, in front of everything on the field.
 constexpr float deathTextSize = 0.6f;

@@ -5,7 +5,9 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
+#include "platform/Store.h"
 #include "platform/World.h"
+#include "scenes/FrontEndData.h"
 
 namespace gloop::scene_kit {
 
@@ -63,6 +65,30 @@ UiButton& Control(World& w, GameObject& parent, const std::string& name, const s
   auto& words = w.Create(labelName, &o);
   PlacedLabel(words, {{0.5f, 0.5f}, {0, 0}, p.size, p.fontSize}, look.textColor, look.text, order).mustRead = true;
   return button;
+}
+
+void StoreNotice(World& w) {
+  namespace data = front_end;
+  const char* const* words = nullptr;
+  switch (w.store().Keeping()) {
+    case StoreKeeping::kept:
+      return;
+    case StoreKeeping::heldElsewhere:
+      words = data::storeInUseText;
+      break;
+    case StoreKeeping::unsaved:
+      words = data::storeUnsavedText;
+      break;
+  }
+  auto& notice = w.Create("StoreNotice");
+  Place(notice, data::storeNotice, data::storeNoticeOrder);
+  Image(notice, "menuCard", data::storeNoticeCard);
+  // Two lines, one label each: every backend sets a label on one line.
+  const UiPlace* lines[2] = {&data::storeNoticeLine1, &data::storeNoticeLine2};
+  for (int i = 0; i < 2; ++i) {
+    auto& line = w.Create(i == 0 ? "Line1" : "Line2", &notice);
+    PlacedLabel(line, *lines[i], data::storeNoticeColor, words[i]).mustRead = true;
+  }
 }
 
 }  // namespace gloop::scene_kit

@@ -55,5 +55,9 @@ struct ControlLook {
 UiButton& Control(World& w, GameObject& parent, const std::string& name, const std::string& labelName, const UiPlace& p,
                   const ControlLook& look, int order = 0);
 
+/// When the store does not keep what is stored (another window or tab holds it, or saving
+/// fails), adds "StoreNotice" at the top of the screen, over everything, saying so.
+void StoreNotice(World& w);
+
 }  // namespace scene_kit
 }  // namespace gloop

@@ -11,6 +11,8 @@
 //                       power cut would leave it; errno: the call fails with GLOOP_FAULT_ERRNO
 //   GLOOP_FAULT_ERRNO   ENOSPC, EIO or EACCES
 //   GLOOP_FAULT_SHORT   1: every counted write writes at most half of what it was asked to
+//   GLOOP_FAULT_READONLY 1: the folder is read-only, as a read-only mount is even to root:
+//                       every counted call that would change it fails with EROFS
 //   GLOOP_FAULT_TRACE   a file that gets one line per counted call: number, name, path, result
 #include <dlfcn.h>
 #include <errno.h>
@@ -38,6 +40,7 @@ struct Config {
   bool exitAfter = false;
   int err = 0;
   bool shortWrites = false;
+  bool readOnly = false;
   int traceFd = -1;
 };
 
@@ -69,6 +72,8 @@ __attribute__((constructor)) void ReadConfig() {
   config.err = ErrnoByName(getenv("GLOOP_FAULT_ERRNO"));
   const char* shortWrites = getenv("GLOOP_FAULT_SHORT");
   config.shortWrites = shortWrites != nullptr && strcmp(shortWrites, "1") == 0;
+  const char* readOnly = getenv("GLOOP_FAULT_READONLY");
+  config.readOnly = readOnly != nullptr && strcmp(readOnly, "1") == 0;
   if (const char* trace = getenv("GLOOP_FAULT_TRACE")) {
     // The raw system call: this library's own open must not count itself.
     config.traceFd =
@@ -105,12 +110,24 @@ void Trace(long n, const char* name, const char* what, long result, int err) {
 struct Step {
   long n = 0;
   bool fail = false;
+  int err = 0;
 };
 
 Step Begin() {
   Step step;
   step.n = counter.fetch_add(1) + 1;
   step.fail = config.at == step.n && !config.exitAfter && config.err != 0;
+  step.err = config.err;
+  return step;
+}
+
+// A counted call that would change the folder.
+Step BeginChange() {
+  Step step = Begin();
+  if (config.readOnly) {
+    step.fail = true;
+    step.err = EROFS;
+  }
   return step;
 }
 
@@ -124,8 +141,8 @@ long Finish(const Step& step, const char* name, const char* what, long result) {
 }
 
 long Failed(const Step& step, const char* name, const char* what) {
-  Trace(step.n, name, what, -1, config.err);
-  errno = config.err;
+  Trace(step.n, name, what, -1, step.err);
+  errno = step.err;
   return -1;
 }
 
@@ -146,7 +163,7 @@ int OpenCommon(const char* name, int dirfd, const char* path, int flags, mode_t 
   static OpenAt realOpenAt = Next<OpenAt>("openat");
   bool counted = armed.load() && CountedAt(dirfd, path);
   if (!counted) return realOpenAt(dirfd, path, flags, mode);
-  Step step = Begin();
+  Step step = (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0 ? BeginChange() : Begin();
   if (step.fail) return static_cast<int>(Failed(step, name, path));
   int fd = realOpenAt(dirfd, path, flags, mode);
   if (fd >= 0) Remember(fd, path);
@@ -257,7 +274,7 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
   if (!armed.load() || !(CountedAt(olddirfd, oldpath) || CountedAt(newdirfd, newpath))) {
     return real(olddirfd, oldpath, newdirfd, newpath, flags);
   }
-  Step step = Begin();
+  Step step = BeginChange();
   if (step.fail) return static_cast<int>(Failed(step, "rename", newpath));
   return static_cast<int>(Finish(step, "rename", newpath, real(olddirfd, oldpath, newdirfd, newpath, flags)));
 }
@@ -268,7 +285,7 @@ int renameat(int olddirfd, const char* oldpath, int newdirfd, const char* newpat
   if (!armed.load() || !(CountedAt(olddirfd, oldpath) || CountedAt(newdirfd, newpath))) {
     return real(olddirfd, oldpath, newdirfd, newpath);
   }
-  Step step = Begin();
+  Step step = BeginChange();
   if (step.fail) return static_cast<int>(Failed(step, "rename", newpath));
   return static_cast<int>(Finish(step, "rename", newpath, real(olddirfd, oldpath, newdirfd, newpath)));
 }
@@ -277,7 +294,7 @@ int rename(const char* oldpath, const char* newpath) {
   using Fn = int (*)(const char*, const char*);
   static Fn real = Next<Fn>("rename");
   if (!armed.load() || !(InFolder(oldpath) || InFolder(newpath))) return real(oldpath, newpath);
-  Step step = Begin();
+  Step step = BeginChange();
   if (step.fail) return static_cast<int>(Failed(step, "rename", newpath));
   return static_cast<int>(Finish(step, "rename", newpath, real(oldpath, newpath)));
 }
@@ -288,7 +305,7 @@ int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
   if (!armed.load() || !(CountedAt(olddirfd, oldpath) || CountedAt(newdirfd, newpath))) {
     return real(olddirfd, oldpath, newdirfd, newpath, flags);
   }
-  Step step = Begin();
+  Step step = BeginChange();
   if (step.fail) return static_cast<int>(Failed(step, "link", newpath));
   return static_cast<int>(Finish(step, "link", newpath, real(olddirfd, oldpath, newdirfd, newpath, flags)));
 }
@@ -297,7 +314,7 @@ int link(const char* oldpath, const char* newpath) {
   using Fn = int (*)(const char*, const char*);
   static Fn real = Next<Fn>("link");
   if (!armed.load() || !(InFolder(oldpath) || InFolder(newpath))) return real(oldpath, newpath);
-  Step step = Begin();
+  Step step = BeginChange();
   if (step.fail) return static_cast<int>(Failed(step, "link", newpath));
   return static_cast<int>(Finish(step, "link", newpath, real(oldpath, newpath)));
 }
@@ -306,7 +323,7 @@ int unlinkat(int dirfd, const char* path, int flags) {
   using Fn = int (*)(int, const char*, int);
   static Fn real = Next<Fn>("unlinkat");
   if (!armed.load() || !CountedAt(dirfd, path)) return real(dirfd, path, flags);
-  Step step = Begin();
+  Step step = BeginChange();
   if (step.fail) return static_cast<int>(Failed(step, "unlink", path));
   return static_cast<int>(Finish(step, "unlink", path, real(dirfd, path, flags)));
 }
@@ -315,7 +332,7 @@ int unlink(const char* path) {
   using Fn = int (*)(const char*);
   static Fn real = Next<Fn>("unlink");
   if (!armed.load() || !InFolder(path)) return real(path);
-  Step step = Begin();
+  Step step = BeginChange();
   if (step.fail) return static_cast<int>(Failed(step, "unlink", path));
   return static_cast<int>(Finish(step, "unlink", path, real(path)));
 }
@@ -325,7 +342,7 @@ int remove(const char* path) {
   using Fn = int (*)(const char*);
   static Fn real = Next<Fn>("remove");
   if (!armed.load() || !InFolder(path)) return real(path);
-  Step step = Begin();
+  Step step = BeginChange();
   if (step.fail) return static_cast<int>(Failed(step, "unlink", path));
   return static_cast<int>(Finish(step, "unlink", path, real(path)));
 }
@@ -334,7 +351,7 @@ int mkdir(const char* path, mode_t mode) {
   using Fn = int (*)(const char*, mode_t);
   static Fn real = Next<Fn>("mkdir");
   if (!armed.load() || !InFolder(path)) return real(path, mode);
-  Step step = Begin();
+  Step step = BeginChange();
   if (step.fail) return static_cast<int>(Failed(step, "mkdir", path));
   return static_cast<int>(Finish(step, "mkdir", path, real(path, mode)));
 }

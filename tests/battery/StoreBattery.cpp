@@ -10,8 +10,14 @@
 //                                        and acknowledges each save
 //   gloop_store_battery damage KEYS      every truncation and every single-bit flip of a store
 //                                        of KEYS keys
+//   gloop_store_battery hostile ROUNDS   a second process on a folder in use (ROUNDS times),
+//                                        planted links, the size limit, a read-only folder
+//                                        with a good copy, the player's file mode
+//   gloop_store_battery commands         gloop itself on folders, pipes, devices, huge scripts,
+//                                        little memory and outputs that cannot be written
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -33,6 +40,7 @@
 #include <vector>
 
 #include "StoreCommit.h"
+#include "platform/StoreFormat.h"
 
 extern char** environ;
 
@@ -179,8 +187,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 // Starts the child with the given arguments and extra environment. `stdoutFd` (or a file when
 // -1) receives its standard output; standard error goes to `errPath`.
 pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv, int stdoutFd,
-            const std::string& outPath, const std::string& errPath) {
-  args.insert(args.begin(), GLOOP_STORE_CHILD);
+            const std::string& outPath, const std::string& errPath, const char* program = GLOOP_STORE_CHILD) {
+  args.insert(args.begin(), program);
   std::vector<std::string> env = Environment(extraEnv);
   auto argv = Pointers(args);
   auto envp = Pointers(env);
@@ -209,8 +217,9 @@ int Wait(pid_t pid) {
   return status;
 }
 
-// Runs the child to its end, under the injector when `faults` is not empty.
-ChildResult Run(const fs::path& scratch, const std::vector<std::string>& args, std::vector<std::string> faults) {
+// Runs the child (or `program`) to its end, under the injector when `faults` is not empty.
+ChildResult Run(const fs::path& scratch, const std::vector<std::string>& args, std::vector<std::string> faults,
+                const char* program = GLOOP_STORE_CHILD) {
   if (!faults.empty()) {
     faults.push_back(std::string("LD_PRELOAD=") + GLOOP_FAULT_INJECTOR);
     // A sanitised child would refuse a library loaded ahead of its runtime.
@@ -220,7 +229,7 @@ ChildResult Run(const fs::path& scratch, const std::vector<std::string>& args, s
   }
   const std::string out = (scratch / "child.out").string(), err = (scratch / "child.err").string();
   ChildResult result;
-  result.status = Wait(Spawn(args, faults, -1, out, err));
+  result.status = Wait(Spawn(args, faults, -1, out, err, program));
   result.out = ReadFile(out);
   result.err = ReadFile(err);
   return result;
@@ -479,6 +488,48 @@ int Errors() {
 
 // ---- kill -9 ----------------------------------------------------------------------------------
 
+// A child that saves n, n + 1, ... for ever, and the acknowledgements it writes on a pipe.
+struct Looper {
+  pid_t pid = -1;
+  int fd = -1;
+  int32_t lastAck;
+  long acks = 0;
+  std::string pending;
+
+  Looper(const fs::path& dir, const std::string& errPath, int32_t known) : lastAck(known) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+      std::perror("pipe");
+      std::exit(2);
+    }
+    pid = Spawn({dir.string(), "--loop"}, {}, fds[1], "", errPath);
+    ::close(fds[1]);
+    fd = fds[0];
+  }
+  // Reads what acknowledgements came within `timeoutMs`; false when none came.
+  bool Read(int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0) return false;
+    char buf[256];
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    pending.append(buf, static_cast<size_t>(n));
+    for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
+      lastAck = static_cast<int32_t>(std::atol(pending.substr(0, nl).c_str()));
+      ++acks;
+    }
+    return true;
+  }
+  // Kills it, counting the acknowledgements it wrote before it died; its wait status.
+  int Kill() {
+    ::kill(pid, SIGKILL);
+    while (Read(1000)) {
+    }
+    ::close(fd);
+    return Wait(pid);
+  }
+};
+
 int Kills(long count, uint32_t seed) {
   Tally tally("kill -9 while saving");
   TempDir dirHolder, scratch;
@@ -498,48 +549,18 @@ int Kills(long count, uint32_t seed) {
 
   for (long i = 1; i <= count; ++i) {
     ++tally.runs;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-      std::perror("pipe");
-      return 2;
-    }
-    pid_t pid = Spawn({dir.string(), "--loop"}, {}, fds[1], "", err);
-    ::close(fds[1]);
+    Looper child(dir, err, known);
     // Wait for a few acknowledgements, then a little more, then kill: this lands anywhere from
     // the start-up load to the middle of a save.
     int wantAcks = static_cast<int>(rng() % 4);
     auto delay = std::chrono::microseconds(rng() % 1500);
-    int32_t lastAck = known;
-    std::string pending;
-    auto readAcks = [&](int timeoutMs) {
-      pollfd p{fds[0], POLLIN, 0};
-      if (::poll(&p, 1, timeoutMs) <= 0) return false;
-      char buf[256];
-      ssize_t n = ::read(fds[0], buf, sizeof buf);
-      if (n <= 0) return false;
-      pending.append(buf, static_cast<size_t>(n));
-      size_t nl;
-      while ((nl = pending.find('\n')) != std::string::npos) {
-        lastAck = static_cast<int32_t>(std::atol(pending.substr(0, nl).c_str()));
-        pending.erase(0, nl + 1);
-        ++acksTotal;
-      }
-      return true;
-    };
-    int acks = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (acks < wantAcks && std::chrono::steady_clock::now() < deadline) {
-      int32_t before = lastAck;
-      if (!readAcks(100)) continue;
-      acks += lastAck - before;
-    }
+    while (child.acks < wantAcks && std::chrono::steady_clock::now() < deadline) child.Read(100);
     std::this_thread::sleep_for(delay);
-    ::kill(pid, SIGKILL);
     // Acknowledgements already written before the kill count too.
-    while (readAcks(1000)) {
-    }
-    ::close(fds[0]);
-    int status = Wait(pid);
+    const int status = child.Kill();
+    const int32_t lastAck = child.lastAck;
+    acksTotal += child.acks;
     if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
       ChildResult r;
       r.status = status;
@@ -633,8 +654,295 @@ int Damage(int keys) {
   return tally.Report();
 }
 
+
+// ---- Hostile neighbours -------------------------------------------------------------------------
+
+bool Says(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The folder's files and their bytes, but for the lock file every open store keeps there.
+Snapshot Contents(const fs::path& dir) {
+  Snapshot files = Take(dir);
+  files.erase("store.lock");
+  return files;
+}
+
+// A second process on a folder another one is saving in: it must read, save nothing, say so,
+// and leave the first one's saves (and its temporary files) alone.
+void TwoProcesses(long rounds, Tally& tally) {
+  TempDir dirHolder, scratch;
+  const fs::path dir = dirHolder.path / "data";
+  const std::string err = (scratch.path / "first.err").string();
+  for (long i = 1; i <= rounds; ++i) {
+    ++tally.runs;
+    const std::string what = "two processes, round " + std::to_string(i);
+    Looper first(dir, err, -1);
+    while (first.acks == 0 && first.Read(5000)) {
+    }
+    // The second one opens the folder while the first saves on, then tries to save over it.
+    ChildResult second = Run(scratch.path, {dir.string(), "--set", "n", "-1"}, {});
+    if (!Says(second.out, "save failed")) tally.failures.push_back(what + ": the second process saved: " + second.out);
+    if (!Says(second.err, "open in another process")) {
+      tally.failures.push_back(what + ": the second process did not say the folder is in use: " + second.err);
+    }
+    const int status = first.Kill();
+    const int32_t lastAck = first.lastAck;
+    // The first one ends with code 3 if any of its saves failed: its temporary file taken away.
+    if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+      tally.failures.push_back(what + ": the first process stopped by itself: " + ReadFile(err));
+    }
+    const Loaded loaded = Load(dir);
+    const auto n = loaded.content.find("n");
+    const int32_t got = n == loaded.content.end() ? -2 : n->second;
+    if (got != lastAck && got != lastAck + 1) {
+      tally.failures.push_back(what + ": the store holds n=" + std::to_string(got) + ", the first acknowledged " +
+                               std::to_string(lastAck));
+    }
+  }
+  // Once the first is gone, the folder is the next one's to save in.
+  ++tally.runs;
+  ChildResult after = Run(scratch.path, {dir.string(), "--set", "n", "7", "--print"}, {});
+  if (!Says(after.out, "save ok") || !Says(after.out, "n=7")) {
+    tally.failures.push_back("after the first process ended, the next could not save: " + after.out + after.err);
+  }
+}
+
+// A link planted where a temporary file or the store file is to be: nothing is written through
+// it, and neither the file nor its copy is left a link.
+void PlantedLinks(Tally& tally) {
+  TempDir dirHolder, scratch;
+  const fs::path dir = dirHolder.path / "data", outside = dirHolder.path / "outside.txt";
+  const std::string theirs = "someone else's file\n";
+  struct Case {
+    const char* what;
+    bool linkStore;  // store.txt itself a link to the outside file
+  };
+  for (const Case& c : {Case{"a link at the temporary file's old name", false}, Case{"store.txt a link", true}}) {
+    ++tally.runs;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    WriteFile(outside, c.linkStore ? gloop::EncodeStore({{"coins", 1}}) : theirs);
+    const std::string outsideBefore = ReadFile(outside);
+    if (c.linkStore) fs::create_symlink(outside, dir / kStoreFile);
+    Run(scratch.path, {dir.string(), "--plant-temp-link", outside.string(), "--set", "coins", "5"}, {});
+    ChildResult r = Run(scratch.path, {dir.string(), "--plant-temp-link", outside.string(), "--set", "coins", "6"}, {});
+    const std::string what = c.what;
+    if (!Says(r.out, "save ok")) tally.failures.push_back(what + ": the save failed: " + r.err);
+    if (ReadFile(outside) != outsideBefore) tally.failures.push_back(what + ": the file outside the folder was written");
+    for (const char* name : {kStoreFile, "store.bak"}) {
+      if (fs::is_symlink(dir / name)) tally.failures.push_back(what + ": " + name + " is left a link");
+    }
+    const Loaded loaded = Load(dir);
+    if (loaded.content != Content{{"coins", 6}}) tally.failures.push_back(what + ": loaded " + Show(loaded.content));
+  }
+}
+
+// A save the loader would refuse is refused as it is made; one just within the limit loads.
+void SizeLimit(Tally& tally) {
+  Start start;
+  MakeStart(start);
+  TempDir scratch, workDir;
+  const fs::path work = workDir.path / "data";
+  struct Case {
+    const char* what;
+    size_t keyBytes;
+    bool saves;
+  };
+  const Case cases[] = {{"a key as long as the limit", gloop::kMaxStoreBytes, false},
+                        {"a key that passes the limit by one byte", 0, false},
+                        {"a key that fills the store to the limit", 0, true}};
+  // The lines the start's keys take, so that the last two cases land on either side of the limit.
+  size_t used = 0;
+  for (const auto& [key, value] : start.before) used += gloop::EncodedEntryBytes(key, value);
+  const size_t fill = gloop::kMaxStoreBytes - gloop::EncodedStoreBytes(used, start.before.size() + 1) -
+                      gloop::EncodedEntryBytes("", 1);
+  for (const Case& c : cases) {
+    ++tally.runs;
+    const size_t bytes = c.keyBytes != 0 ? c.keyBytes : fill + (c.saves ? 0 : 1);
+    LayDown(work, start.files);
+    const Snapshot before = Contents(work);
+    ChildResult r = Run(scratch.path, {work.string(), "--long-key", std::to_string(bytes), "1"}, {});
+    const std::string what = c.what;
+    if (Says(r.out, "save ok") != c.saves) {
+      tally.failures.push_back(what + (c.saves ? ": refused: " : ": saved: ") + r.out + r.err);
+      continue;
+    }
+    if (!c.saves && Contents(work) != before) tally.failures.push_back(what + ": the folder changed");
+    const Loaded loaded = Load(work);
+    Content want = start.before;
+    if (c.saves) want[std::string(bytes, 'k')] = 1;
+    if (loaded.content != want) tally.failures.push_back(what + ": the next load holds " +
+                                                         std::to_string(loaded.content.size()) + " keys");
+    for (const auto& line : loaded.complaints) tally.failures.push_back(what + ": the next load said: " + line);
+    if (c.saves && fs::file_size(work / kStoreFile) != gloop::kMaxStoreBytes) {
+      tally.failures.push_back(what + ": the file has " + std::to_string(fs::file_size(work / kStoreFile)) + " bytes");
+    }
+  }
+}
+
+// A damaged file and a good copy in a folder that cannot be changed: the copy's values, read-only.
+void ReadOnlyCopy(Tally& tally) {
+  ++tally.runs;
+  Start start;
+  MakeStart(start);
+  TempDir scratch, workDir;
+  const fs::path work = workDir.path / "data";
+  Snapshot files = start.files;
+  files["store.bak"] = files.at(kStoreFile);
+  files[kStoreFile] = files.at(kStoreFile).substr(0, 40);
+  LayDown(work, files);
+  const Snapshot before = Contents(work);
+  ChildResult r = Run(scratch.path, {work.string(), "--arm", "both", "--set", "coins", "1", "--print"},
+                      {"GLOOP_FAULT_DIR=" + work.string(), "GLOOP_FAULT_READONLY=1"});
+  Content printed;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t eq = line.rfind('=');
+    if (eq != std::string::npos) printed[line.substr(0, eq)] = static_cast<int32_t>(std::atol(line.c_str() + eq + 1));
+  }
+  printed["coins"] = start.before.at("coins");  // the refused save stays in memory
+  if (printed != start.before) tally.failures.push_back("read-only folder: ran on " + Show(printed));
+  if (!Says(r.out, "save failed")) tally.failures.push_back("read-only folder: the save said " + r.out);
+  if (!Says(r.err, "loaded the last good copy") || !Says(r.err, "read-only")) {
+    tally.failures.push_back("read-only folder: the load said " + r.err);
+  }
+  if (Contents(work) != before) tally.failures.push_back("read-only folder: the folder changed");
+}
+
+// The player's own mode on the file is kept by every save.
+void FileMode(Tally& tally) {
+  ++tally.runs;
+  Start start;
+  MakeStart(start);
+  TempDir scratch, workDir;
+  const fs::path work = workDir.path / "data";
+  LayDown(work, start.files);
+  fs::permissions(work / kStoreFile, fs::perms::owner_read | fs::perms::owner_write);
+  Run(scratch.path, SaveArgs(work), {});
+  const auto mode = fs::status(work / kStoreFile).permissions();
+  if (mode != (fs::perms::owner_read | fs::perms::owner_write)) {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%o", static_cast<unsigned>(mode));
+    tally.failures.push_back(std::string("a store.txt of mode 600 is ") + octal + " after a save");
+  }
+}
+
+int Hostile(long rounds) {
+  int rc = 0;
+  const std::pair<const char*, std::function<void(Tally&)>> cases[] = {
+      {"two processes on one folder", [&](Tally& t) { TwoProcesses(rounds, t); }},
+      {"links planted in the folder", PlantedLinks},
+      {"the size limit, both ways", SizeLimit},
+      {"damaged file, good copy, read-only folder", ReadOnlyCopy},
+      {"the player's file mode", FileMode},
+  };
+  for (const auto& [name, run] : cases) {
+    Tally tally(name);
+    run(tally);
+    rc |= tally.Report();
+  }
+  return rc;
+}
+
+// ---- The program's own inputs and outputs ----------------------------------------------------
+
+#ifdef GLOOP_BINARY
+// gloop given hostile inputs and outputs that cannot be written: each ends at once with a non-zero
+// code and one line that says why, never with 0 over a cut file, a signal or a hang.
+int Commands() {
+  Tally tally("gloop's inputs and outputs");
+  TempDir scratch, dataHolder;
+  const fs::path dir = scratch.path, data = dataHolder.path / "player-0";
+  const std::string g = GLOOP_BINARY;
+  const std::string script = (dir / "short.sim").string();
+  WriteFile(script, "scene 2\nat 3 dump\nrun 3\n");
+  // A sparse file costs no disk: only its size matters.
+  auto sparse = [&](const char* name, uintmax_t bytes) {
+    const fs::path p = dir / name;
+    WriteFile(p, "");
+    fs::resize_file(p, bytes);
+    return p.string();
+  };
+  const std::string over = sparse("over-64-mib.sim", (64u << 20) + 1), big = sparse("50-mib.sim", 50u << 20);
+  const std::string fifo = (dir / "fifo.sim").string();
+  ::mkfifo(fifo.c_str(), 0600);
+  fs::create_directories(dir / "dumps");
+  fs::create_symlink("/dev/full", dir / "dumps" / "run-0.jsonl");
+  WriteFile(dir / "long-key.sim", "store " + std::string(gloop::kMaxStoreBytes, 'k') + "=1\nrun 1\n");
+  ChildResult help = Run(dir, {"-c", "exec \"$0\" --help", g}, {}, "/bin/sh");
+  const bool window = !Says(help.out + help.err, "this build has no window");
+
+  struct Case {
+    const char* what;
+    std::string command;  // run by /bin/sh with $0 the program, under a time limit
+    int code;
+    const char* says;  // a word of its one line on standard error
+    bool needsWindow = false;
+  };
+  const std::string q = "timeout -s KILL 20 \"$0\" ";
+  const std::vector<Case> cases = {
+      {"a folder as the script", q + "sim " + dir.string(), 1, "is a folder"},
+      {"/dev/zero as the script, 1.5 GB of address space", "ulimit -v 1500000; exec " + q + "sim /dev/zero", 1,
+       "not a regular file"},
+      {"a pipe as the script", q + "sim " + fifo, 1, "not a regular file"},
+      {"a script over 64 MiB, 1.5 GB of address space", "ulimit -v 1500000; exec " + q + "sim " + over, 1,
+       "larger than 64 MiB"},
+      {"a 50 MiB script in 60 MB of address space", "ulimit -v 60000; exec " + q + "sim " + big, 1, "out of memory"},
+      {"a store line past the size limit", q + "sim " + (dir / "long-key.sim").string() + " --data-dir " + data.string(),
+       2, "larger than 4 MiB"},
+      {"--dump /dev/full", q + "sim " + script + " --dump /dev/full", 1, "cannot write /dev/full"},
+      {"the dumps to a full standard output", q + "sim " + script + " >/dev/full", 1, "cannot write standard output"},
+      {"the bot's --csv /dev/full", q + "bot --runs 1 --minutes 1 --csv /dev/full >/dev/null", 1, "cannot write"},
+      {"the bot's table to a full standard output", q + "bot --runs 1 --minutes 1 >/dev/full", 1, "cannot write"},
+      {"the bot's --dump-dir on a full disk", q + "bot --runs 1 --minutes 1 --dump-dir " + (dir / "dumps").string() +
+       " >/dev/null", 1, "cannot write"},
+      {"--screenshot /dev/full", q + "--screenshot /dev/full --frames 2", 1, "cannot write /dev/full", true},
+      {"--record /dev/full", q + "--record /dev/full --frames 2", 1, "cannot write /dev/full", true},
+      {"a font that is not a font", q + "--font /etc/passwd --screenshot " + (dir / "shot.png").string() + " --frames 2",
+       0, "no font found", true},
+  };
+  for (const Case& c : cases) {
+    if (c.needsWindow && !window) continue;
+    ++tally.runs;
+    ChildResult r = Run(dir, {"-c", "exec 2>&1; " + c.command, g},
+                        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, "/bin/sh");
+    // Standard error was joined to standard output above, unless the case sent that elsewhere.
+    const std::string said = r.out + r.err;
+    if (!r.Exited(c.code) || !Says(said, c.says)) {
+      tally.failures.push_back(std::string(c.what) + ": " + r.How() + ", said: " + said.substr(0, 300));
+    }
+  }
+  // Nothing of the refused store line reached the folder.
+  if (fs::exists(data / kStoreFile)) tally.failures.push_back("the refused store line was saved");
+
+  // A run on a folder another process is saving in is refused, and the other's saves go on.
+  ++tally.runs;
+  Looper holder(data, (dir / "holder.err").string(), -1);
+  while (holder.acks == 0 && holder.Read(5000)) {
+  }
+  ChildResult r = Run(dir, {"-c", "exec " + q + "sim " + script + " --data-dir " + data.string() + " >/dev/null", g}, {},
+                      "/bin/sh");
+  // The chaos player clears its players' folders: not one another process holds.
+  ++tally.runs;
+  ChildResult chaos = Run(dir, {"-c", "exec " + q + "bot --policy chaos --kills 1 --data-dir " +
+                                          dataHolder.path.string() + " >/dev/null", g}, {}, "/bin/sh");
+  const int status = holder.Kill();
+  if (!r.Exited(2) || !Says(r.err, "in use")) {
+    tally.failures.push_back("gloop sim on a folder in use: " + r.How() + ", said: " + r.err);
+  }
+  if (!chaos.Exited(2) || !Says(chaos.err, "in use")) {
+    tally.failures.push_back("gloop bot --policy chaos on a folder in use: " + chaos.How() + ", said: " + chaos.err);
+  }
+  if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+    tally.failures.push_back("gloop sim on a folder in use: the holder's saves stopped: " + ReadFile(dir / "holder.err"));
+  }
+  tally.detail = window ? "window built in" : "no window built in: the screenshot, record and font cases left out";
+  return tally.Report();
+}
+#endif
+
 int Usage() {
-  std::fputs("usage: gloop_store_battery stops | errors | kills N [SEED] | damage KEYS\n", stderr);
+  std::fputs("usage: gloop_store_battery stops | errors | kills N [SEED] | damage KEYS | hostile ROUNDS | commands\n", stderr);
   return 2;
 }
 
@@ -649,6 +957,13 @@ int main(int argc, char** argv) {
     long n = std::atol(argv[2]);
     uint32_t seed = argc == 4 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 1;
     return n > 0 ? Kills(n, seed) : Usage();
+  }
+#ifdef GLOOP_BINARY
+  if (what == "commands" && argc == 2) return Commands();
+#endif
+  if (what == "hostile" && argc == 3) {
+    long rounds = std::atol(argv[2]);
+    return rounds > 0 ? Hostile(rounds) : Usage();
   }
   if (what == "damage" && argc == 3) {
     int keys = std::atoi(argv[2]);

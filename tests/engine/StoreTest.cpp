@@ -36,9 +36,11 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
   out << bytes;
 }
 
+// The files of a folder, but for the lock file every open store keeps there.
 std::vector<std::string> Names(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename() != "store.lock") names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -86,6 +88,48 @@ TEST(StoreFormatTest, TextIsHeaderSortedLinesAndACheckedEndLine) {
   EXPECT_EQ(d.version, 2);
   EXPECT_EQ(d.entries, (StoreEntries{{"x y", INT32_MIN}, {"b", 2}, {"caf\xc3\xa9", -7}}));
   EXPECT_EQ(DecodeStore(EncodeStore({})).entries, StoreEntries{});
+}
+
+TEST(StoreFormatTest, AnEditorsByteOrderMarkAndLineEndsAreReadWhileTheSumHolds) {
+  const StoreEntries entries = {{"Gems", 103}, {"HS", 12}};
+  const std::string text = EncodeStore(entries);
+  auto crlf = [](std::string t) {
+    for (size_t at = 0; (at = t.find('\n', at)) != std::string::npos; at += 2) t.insert(at, 1, '\r');
+    return t;
+  };
+  std::string flipped = text;
+  flipped[text.find("103")] = '9';  // the content changed as well: the sum must still catch it
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string says;  // empty: it loads
+  };
+  const std::vector<Case> cases = {
+      {"byte order mark", "\xef\xbb\xbf" + text, ""},
+      {"Windows line ends", crlf(text), ""},
+      {"both", "\xef\xbb\xbf" + crlf(text), ""},
+      {"Windows line ends and a changed value", crlf(flipped), "check sum does not match the content (with Windows line ends taken away)"},
+      {"byte order mark on something else", "\xef\xbb\xbfhello\n", "missing 'gloop-store' header (with a byte order mark taken away)"},
+      {"larger than the limit", text + std::string(kMaxStoreBytes, 'x'), "larger than 4 MiB"},
+  };
+  for (const Case& c : cases) {
+    const StoreDecoded d = DecodeStore(c.bytes);
+    if (c.says.empty()) {
+      EXPECT_TRUE(d.ok()) << c.what << ": " << d.error;
+      EXPECT_EQ(d.entries, entries) << c.what;
+    } else {
+      EXPECT_TRUE(Has(d.error, c.says)) << c.what << ": " << d.error;
+      EXPECT_TRUE(d.entries.empty()) << c.what;
+    }
+  }
+}
+
+TEST(StoreFormatTest, EncodedSizeIsKnownAheadOfTheText) {
+  const StoreEntries entries = {{"a", -5}, {"caf\xc3\xa9", 2147483647}, {"tut", 0}};
+  size_t lines = 0;
+  for (const auto& [key, value] : entries) lines += EncodedEntryBytes(key, value);
+  EXPECT_EQ(EncodedStoreBytes(lines, entries.size()), EncodeStore(entries).size());
+  EXPECT_EQ(EncodedStoreBytes(0, 0), EncodeStore({}).size());
 }
 
 TEST(StoreFormatTest, MalformedVersion2TextsAreRefusedEvenWithAGoodSum) {
@@ -169,6 +213,21 @@ TEST(MemoryStoreTest, HoldsValuesUnderKeysAndRefusesKeysThatCannotBeSaved) {
   for (const auto& [k, word] : kBadKeys) EXPECT_FALSE(s.SetInt(k, 1)) << StateWriter::Quote(k);
   EXPECT_EQ(s.All(), (std::map<std::string, int32_t>{{"a", INT32_MIN}, {"best", 13}}));
   EXPECT_TRUE(s.Flush());
+}
+
+TEST(MemoryStoreTest, RefusesWhatWouldMakeTheSavedTextTooLongToLoad) {
+  MemoryStore s;
+  s.SetInt("best", 1);
+  const std::string big(kMaxStoreBytes / 2, 'k');
+  EXPECT_TRUE(s.SetInt(big + "1", 1));
+  ASSERT_TRUE(s.SetProblem(big + "2", 1));
+  EXPECT_TRUE(Has(*s.SetProblem(big + "2", 1), "larger than 4 MiB")) << *s.SetProblem(big + "2", 1);
+  EXPECT_FALSE(s.SetInt(big + "2", 1));
+  EXPECT_FALSE(s.HasKey(big + "2"));
+  // Changing a value already held still works near the limit, and what is stored always loads.
+  EXPECT_TRUE(s.SetInt(big + "1", -2000000000));
+  EXPECT_TRUE(s.SetInt("best", 2));
+  EXPECT_LE(EncodeStore(s.All()).size(), kMaxStoreBytes);
 }
 
 TEST_F(FileStoreTest, ValuesSurviveReopeningAndEachSaveKeepsThePreviousFile) {
@@ -424,8 +483,8 @@ TEST_F(FileStoreTest, ChangesDuringACommitGoTogetherIntoTheNextWithTheNewestValu
       released.wait();
     }
   });
-  // A directory where the temporary file goes makes the first commit fail.
-  const fs::path tmp = dir_ / ("store.txt.tmp-" + std::to_string(getpid()));
+  // A directory in the store file's place makes the first commit fail.
+  const fs::path tmp = File();
   fs::create_directories(tmp);
   s.SetInt("HS", 1);
   firstFailed.get_future().wait();
@@ -438,7 +497,7 @@ TEST_F(FileStoreTest, ChangesDuringACommitGoTogetherIntoTheNextWithTheNewestValu
   EXPECT_EQ(s.commits(), 2u);
   EXPECT_EQ(ReadBytes(File()), EncodeStore({{"HS", 100}, {"gems", 5}}));
   ASSERT_EQ(log_.size(), 1u);
-  EXPECT_TRUE(Has(log_[0], "open temporary file")) << log_[0];
+  EXPECT_TRUE(Has(log_[0], "rename over store file")) << log_[0];
 }
 
 // A purchase's gems and its colour are changed one after the other; held together, no commit
@@ -503,7 +562,7 @@ TEST_F(FileStoreTest, FailedCommitSaysSoAndTheNextChangeSavesEverything) {
   EXPECT_FALSE(s.Flush());  // still behind: waiting again does not make it true
   EXPECT_EQ(s.GetInt("coins"), 5);
   EXPECT_TRUE(Has(Log(), "could not save " + File().string() + " (rename over store file: Is a directory)")) << Log();
-  EXPECT_FALSE(fs::exists(dir_ / ("store.txt.tmp-" + std::to_string(getpid()))));
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"store.txt"}));  // no temporary file left
 
   // Unchanged, yet the file is behind: the same value is saved again once the way is clear.
   fs::remove_all(File());

@@ -269,8 +269,9 @@ TEST(SlimeSceneDrag, TheSlimeFollowsTheFingerDownAndAFullPullLaunches) {
 
 TEST(SlimeSceneDrag, ThrowGrowsWithTheCubeOfThePull) {
   // Half the full stretch gives an eighth of the full speed, and a sideways pull throws the
-  // other way.
+  // other way. The scene lets only throws that reach a row go; the law holds below that too.
   SlimeScene g;
+  g.slime().minVerticalLaunch = 0.5f;
   g.DragAndRelease({-0.6f, -0.8f});
   SlimeControl& s = g.slime();
   ASSERT_TRUE(s.launch);
@@ -291,6 +292,34 @@ TEST(SlimeSceneDrag, ASlightPullSwingsBackToTheHangingPoint) {
   EXPECT_NEAR(g.slimePosition().x, 0, 1e-3f);
   EXPECT_NEAR(g.slimePosition().y, -4, 1e-3f);
   EXPECT_FALSE(s.launch);
+}
+
+TEST(SlimeSceneDrag, EveryThrowReachesTheNextRowAndAFullOneTwoOrThree) {
+  // No pull throws the slime to a height it can never catch from: one too weak to reach the
+  // next row springs back to hang, any other climbs at least a row spacing above the row line.
+  // The finger's travel, world units: past the soft limit the slime lags behind it.
+  for (float travel : {0.6f, 1.2f, 1.6f, 1.8f, 1.9f, 2.0f, 2.5f, 4.0f}) {
+    SCOPED_TRACE("the finger pulled " + std::to_string(travel));
+    SlimeScene g;
+    SlimeControl& s = g.slime();
+    g.DragAndRelease({0, -travel});
+    if (!s.launch) {
+      EXPECT_LT(s.stretch.y, s.minVerticalLaunch);
+      g.Frames(240);
+      EXPECT_NEAR(g.slimePosition().y, -4, 1e-3f) << "it springs back to hang";
+      continue;
+    }
+    float climb = 0;
+    g.RunUntil([&] {
+      climb = std::max(climb, s.totalLaunchDistance);
+      return s.speed.y < 0;
+    });
+    EXPECT_GE(climb, course::kRowSpacing);
+    if (travel >= 4) {
+      EXPECT_GE(climb, 2 * course::kRowSpacing) << "a full throw climbs two rows";
+      EXPECT_LE(climb, 3 * course::kRowSpacing) << "and not past three";
+    }
+  }
 }
 
 TEST(SlimeSceneDrag, AFingerAboveTheRowKeepsTheSlimeOnIt) {
@@ -333,8 +362,10 @@ TEST(SlimeSceneDrag, TheTopBandBelongsToTheButtons) {
 
 TEST(SlimeSceneFlight, NoCatchBeforeTheSlimeClearsItsRow) {
   // A feeble throw never rises past the row line: taps do nothing, the course climbs back up
-  // under the falling slime until the field is at 4, then the slime drops away and dies.
+  // under the falling slime until the field is at 4, then the slime drops away and dies. The
+  // scene's own threshold springs such a pull back: set down, it throws.
   SlimeScene g;
+  g.slime().minVerticalLaunch = 0.5f;
   g.DragAndRelease({0, -0.7f});
   SlimeControl& s = g.slime();
   ASSERT_TRUE(s.launch);

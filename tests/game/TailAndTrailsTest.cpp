@@ -210,6 +210,7 @@ TEST(BoostTrail, RingLightsItCatchPutsItOut) {
 TEST(Tail, ALowFlightStaysTiedToTheCaughtBarPair) {
   testing::GameFixture g;
   g.Frames(30);
+  g.slime().minVerticalLaunch = 0.5f;  // the scene springs such a pull back; the tail's rule holds for any
   g.DragAndRelease({0, -0.8f});
   ASSERT_TRUE(g.slime().launch);
   const GameObject& pair = *g.world.Find("Bars/SlimeBars");

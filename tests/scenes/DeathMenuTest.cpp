@@ -153,11 +153,7 @@ TEST(DeathMenu, ARunLeftForTheBackgroundOrTheShopKeepsItsBest) {
 
 TEST(DeathMenu, ARunThatScoresNothingStoresNoBest) {
   // Missed in the first flight: score 0, and no offer with seed 1.
-  auto dumps = Play(
-      "seed 1\nscene 2\n"
-      "at 31 down world 0 -4\nat 32 move world 0.05 -4.5\nat 33 move world 0.1 -5\n"
-      "at 34 move world 0.15 -5.5\nat 35 move world 0.2 -6\nat 36 move world 0.25 -6.5\nat 37 up\n"
-      "at 70 down world 0 -2\nat 71 up\nat 400 dump\nrun 400\n");
+  auto dumps = Play(std::string("seed 1\nscene 2\n") + kMissInTheFirstFlight + "at 400 dump\nrun 400\n");
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_TRUE(Has(dumps[0], "\"kind\":\"scene\",\"index\":2}")) << "the run ended";
   // Only the gems and the run's own score, for the next title to show.
@@ -240,16 +236,16 @@ TEST(BackgroundColour, ATurnToTheSameColourStillRunsItsSteps) {
 }
 
 TEST(BackgroundColour, AMilestoneTurnsTheGameSceneToItsColour) {
-  // The first throw of seed 3 flies through a ring; its catch credits row 69, past the first
+  // The first throw of seed 2 flies through a ring; its catch credits row 51, past the first
   // milestone.
   auto dumps = Play(
-      "seed 3\nstore tut=0\nscene 2\n"
+      "seed 2\nstore tut=0\nscene 2\n"
       "at 31 down world 0 -4\nat 32 move world 0.0416667 -4.33333\nat 33 move world 0.0833333 -4.66667\n"
       "at 34 move world 0.125 -5\nat 35 move world 0.166667 -5.33333\nat 36 move world 0.208333 -5.66667\n"
       "at 37 move world 0.25 -6\nat 38 move world 0.291667 -6.33333\nat 39 move world 0.333333 -6.66667\n"
       "at 40 move world 0.375 -7\nat 41 move world 0.416667 -7.33333\nat 42 move world 0.458333 -7.66667\n"
       "at 43 move world 0.5 -8\nat 44 up\n"
-      "at 556 down world 0 -2\nat 557 up\nat 560 dump\nat 620 dump\nrun 620\n");
+      "at 300 down world 0 -2\nat 301 up\nat 304 dump\nat 364 dump\nrun 364\n");
   ASSERT_EQ(dumps.size(), 2u);
   EXPECT_TRUE(Has(dumps[0], "\"needTransition\":true"));
   EXPECT_TRUE(Has(dumps[0], "\"nextColor\":[0.05,0.16,0.17,1]")) << "the first milestone's colour";

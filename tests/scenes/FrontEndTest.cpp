@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +11,10 @@
 #include "GameFixture.h"
 #include "SimRun.h"
 #include "frontend/TitleControl.h"
+#include "platform/Store.h"
 #include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "sim/SimRunner.h"
 #include "sim/SimScript.h"
 #include "scenes/Scenes.h"
@@ -152,12 +156,7 @@ TEST(FrontEnd, TheTitleShowsTheStoredBestScoreAloneAndLeavesAtTheEndOfItsExit) {
 
 // A run's end is shown on the next title, beside the best: every way out of a run stores it.
 TEST(FrontEnd, TheNextTitleShowsTheLastRunsScoreBesideTheBest) {
-  // Caught row 1, then missed and fell; no offer with seed 1.
-  auto d = Play(
-      "seed 1\nscene 2\nstore HS=9 tut=0\n"
-      "at 31 down world 0 -4\nat 32 move world 0.05 -4.5\nat 33 move world 0.1 -5\n"
-      "at 34 move world 0.15 -5.5\nat 35 move world 0.2 -6\nat 36 move world 0.25 -6.5\nat 37 up\n"
-      "at 70 down world 0 -2\nat 71 up\nat 400 dump\nrun 400\n");
+  auto d = Play(std::string("seed 1\nscene 2\nstore HS=9 tut=0\n") + kMissInTheFirstFlight + "at 400 dump\nrun 400\n");
   ASSERT_EQ(d.size(), 1u);
   EXPECT_TRUE(Has(d[0], "\"Last\":0")) << d[0].substr(0, 300);
   EXPECT_TRUE(Has(d[0], "{\"path\":\"Title/Last\",\"active\":true"));
@@ -209,6 +208,53 @@ TEST(FrontEnd, TheLaunchIsHeardAndFelt) {
   EXPECT_TRUE(Has(d[1], "\"launch\":true")) << "the pull was long enough";
   EXPECT_TRUE(Has(d[1], "{\"frame\":35,\"kind\":\"sound\",\"clip\":\"throwSound\",\"player\":\"ThrowSound\"")) << d[1].substr(0, 500);
   EXPECT_TRUE(Has(d[1], "{\"frame\":35,\"kind\":\"vibrate\",\"ms\":12}"));
+}
+
+}  // namespace
+}  // namespace gloop
+
+namespace gloop {
+namespace {
+
+// A store that keeps nothing, for the reason a test gives it.
+class NotKeepingStore : public MemoryStore {
+ public:
+  explicit NotKeepingStore(StoreKeeping why) : why_(why) {}
+  StoreKeeping Keeping() const override { return why_; }
+
+ private:
+  StoreKeeping why_;
+};
+
+std::string NoticeText(World& world) {
+  std::string text;
+  for (const char* line : {"StoreNotice/Line1", "StoreNotice/Line2"}) {
+    GameObject* o = world.Find(line);
+    if (o == nullptr || !o->activeInHierarchy()) return "";
+    text += (text.empty() ? "" : " ") + o->Get<UiLabel>()->text;
+  }
+  return text;
+}
+
+TEST(StoreNoticeTest, EveryScenesSaysWhenProgressIsNotKept) {
+  struct Case {
+    StoreKeeping why;
+    std::string says;  // empty: no notice
+  };
+  const Case cases[] = {{StoreKeeping::kept, ""},
+                        {StoreKeeping::heldElsewhere, "Gloop is already open: progress here will not be saved"},
+                        {StoreKeeping::unsaved, "Progress cannot be saved: it lasts only while Gloop is open"}};
+  for (const Case& c : cases) {
+    HeadlessPlatform platform(1.0f / 60.0f, std::make_unique<NotKeepingStore>(c.why));
+    World world(platform, 3);
+    RegisterGameScenes(world.scenes());
+    for (int scene : {kLogoScene, kEntryPromptScene, kGameScene, kShopScene}) {
+      ASSERT_TRUE(world.LoadSceneNow(scene));
+      world.Frame();
+      EXPECT_EQ(NoticeText(world), c.says) << "scene " << scene;
+      EXPECT_EQ(world.Find("StoreNotice") != nullptr, !c.says.empty()) << "scene " << scene;
+    }
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "2d13566ad2ae84a206bb8631f0992ed09813ec2a3cf71cd91250cc43c5275cca";
+constexpr const char* kGoldenRunSha256 = "727034beb500c01c406af33ca32ae4dc0b43dca01e7b1ef6e9beb339605dd36c";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
@@ -72,21 +72,27 @@ TEST(GoldenRun, ReachesEveryMomentItIsMeantTo) {
     std::vector<const char*> lacks;
   };
   const Moment moments[] = {
-      {"the prompt after the logo", 200, {"\"scene\":1,\"store\":{}", "\"kind\":\"scene\",\"index\":1"}, {}},
-      {"yes: the title over the game", 300, {"\"scene\":2,", "\"TitleControl\":{\"hasTap\":false"}, {}},
-      {"the title drag", 345, {"\"TitleControl\":{\"hasTap\":true", "\"launch\":true"}, {}},
-      {"the tutorial waits for the tap", 500, {"\"Tutorial\":{\"state\":2"}, {}},
-      {"the tutorial done", 610, {"\"tut\":0", "\"clip\":\"attachSound\""}, {"\"Tutorial\":"}},
-      {"a ring", 1000, {"\"RingTrigger\":{\"isUsed\":true,\"boosts\":1}", "\"clip\":\"launchSound\""}, {}},
-      {"a milestone", 1200, {"\"clip\":\"mileStoneSound\"", "\"TotalScore\":163", "\"MM\":25"}, {}},
-      {"catches", 1440, {"\"TotalScore\":166", "\"clip\":\"attachSound\""}, {}},
-      {"a miss", 1700, {"\"clip\":\"deathShakeSound\"", "\"death\":true"}, {}},
-      {"a new run", 1800, {"\"HS\":166", "\"kind\":\"scene\",\"index\":2", "\"TotalScore\":0"}, {}},
-      {"a death with an offer", 2335, {"\"path\":\"DeathMenu/WatchAdMenu\",\"active\":true"}, {}},
-      {"the video's gems", 2400, {"\"call\":\"result\",\"detail\":\"finished\"", "\"Gems\":138"}, {}},
-      {"the shop", 2680, {"\"scene\":3,", "\"kind\":\"scene\",\"index\":3"}, {}},
-      {"a purchase", 2810, {"\"1u\":1", "\"Gems\":108", "\"clip\":\"gemPopSound\""}, {}},
-      {"back", 2910, {"\"scene\":2,", "\"clip\":\"backButtonSound\"", "\"Color\":1"}, {}},
+      {"the prompt after the logo", 180, {"\"scene\":1,\"store\":{}", "\"kind\":\"scene\",\"index\":1"}, {}},
+      {"yes: the title over the game", 220, {"\"scene\":2,", "\"TitleControl\":{\"hasTap\":false"}, {}},
+      {"the title drag", 240, {"\"TitleControl\":{\"hasTap\":true", "\"launch\":true"}, {}},
+      {"a ring", 345, {"\"RingTrigger\":{\"isUsed\":true,\"boosts\":1", "\"clip\":\"launchSound\""}, {}},
+      {"the tutorial waits for the tap", 1700, {"\"Tutorial\":{\"state\":2"}, {}},
+      {"the tutorial done, a milestone", 1830,
+       {"\"tut\":0", "\"clip\":\"attachSound\"", "\"clip\":\"mileStoneSound\"", "\"TotalScore\":444", "\"MM\":25"},
+       {"\"Tutorial\":"}},
+      {"the next milestone", 1905, {"\"clip\":\"mileStoneSound\"", "\"TotalScore\":445", "\"MM\":50"}, {}},
+      {"catches", 2360, {"\"TotalScore\":451", "\"clip\":\"attachSound\""}, {}},
+      {"a fall", 2650, {"\"death\":true"}, {"\"clip\":\"deathShakeSound\""}},
+      {"a death with an offer", 2706, {"\"path\":\"DeathMenu/WatchAdMenu\",\"active\":true"}, {}},
+      {"the video's gems", 2760, {"\"call\":\"result\",\"detail\":\"finished\"", "\"Gems\":619", "\"HS\":451"}, {}},
+      {"a new run", 2800, {"\"kind\":\"scene\",\"index\":2", "\"TotalScore\":0"}, {}},
+      {"the shop", 3100, {"\"scene\":3,", "\"kind\":\"scene\",\"index\":3"}, {}},
+      {"a purchase", 3470, {"\"1u\":1", "\"Gems\":416", "\"clip\":\"gemPopSound\"", "\"Color\":1"}, {}},
+      {"back", 3485, {"\"scene\":2,", "\"clip\":\"backButtonSound\"", "\"Color\":1"}, {}},
+      {"catches", 3980, {"\"TotalScore\":12", "\"clip\":\"attachSound\""}, {}},
+      {"a miss", 4112, {"\"clip\":\"deathShakeSound\"", "\"death\":true"}, {}},
+      {"another offer", 4346, {"\"path\":\"DeathMenu/WatchAdMenu\",\"active\":true"}, {}},
+      {"declined: a new run", 4348, {"\"kind\":\"scene\",\"index\":2", "\"TotalScore\":0", "\"HS\":451"}, {}},
   };
   const std::vector<std::string> dumps = Lines(GoldenDumps());
   ASSERT_EQ(dumps.size(), std::size(moments)) << "a dump for every moment";
@@ -98,9 +104,9 @@ TEST(GoldenRun, ReachesEveryMomentItIsMeantTo) {
     for (const char* s : m.has) EXPECT_NE(d.find(s), std::string::npos) << "no " << s;
     for (const char* s : m.lacks) EXPECT_EQ(d.find(s), std::string::npos) << "still " << s;
   }
-  // A dozen jumps over three runs: ten catches (the tutorial's among them) and two misses.
+  // A dozen jumps over three runs: ten catches (the tutorial's among them), a fall and a miss.
   EXPECT_EQ(Count(GoldenDumps(), "\"clip\":\"attachSound\""), 10u);
-  EXPECT_EQ(Count(GoldenDumps(), "\"clip\":\"deathShakeSound\""), 2u);
+  EXPECT_EQ(Count(GoldenDumps(), "\"clip\":\"deathShakeSound\""), 1u);
 }
 
 TEST(GoldenRun, Sha256MatchesTheStandardsVectors) {

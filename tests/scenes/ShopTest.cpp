@@ -105,10 +105,10 @@ TEST(ShopPayment, EmissionByPrice) {
   }
 }
 
-// A fresh shop with 100 gems: colour 0 owned and chosen, the 100-gem colour affordable at exactly
+// A fresh shop with 700 gems: colour 0 owned and chosen, the 700-gem colour affordable at exactly
 // its price, the dearer ones red; touches answer by state.
 TEST(ShopCatalogue, TouchesAnswerByTheItemsState) {
-  Shop s({{"Gems", 100}, {"3u", 1}});
+  Shop s({{"Gems", 700}, {"3u", 1}});
   ASSERT_EQ(s.shop().items.size(), 25u);
   EXPECT_EQ(s.shop().shopitems_count, 25.0f);
   for (int i = 0; i < 25; ++i) EXPECT_EQ(s.item(i).itemIndex, i);
@@ -116,8 +116,8 @@ TEST(ShopCatalogue, TouchesAnswerByTheItemsState) {
   EXPECT_TRUE(s.item(0).selectedgraphic->activeSelf());
   EXPECT_EQ(s.item(0).gameObject().children().front(), s.item(0).selectedgraphic) << "the marker lies beneath";
   EXPECT_EQ(s.item(3).pricetext, nullptr);
-  ASSERT_EQ(s.item(7).Price, 100);
-  EXPECT_EQ(s.item(7).pricetext->textLabel->text, "100");
+  ASSERT_EQ(s.item(7).Price, 700);
+  EXPECT_EQ(s.item(7).pricetext->textLabel->text, "700");
   EXPECT_EQ(s.item(7).pricetext->textLabel->color, s.item(7).pricetext->normalColor) << "equal is affordable";
   EXPECT_EQ(s.item(8).pricetext->textLabel->color, s.item(8).pricetext->redColor);
   EXPECT_FALSE(s.item(8).spriteGraphic->activeSelf());
@@ -136,12 +136,12 @@ TEST(ShopCatalogue, TouchesAnswerByTheItemsState) {
   s.item(7).Click();  // affordable: the question, the items off
   GameObject& window = *s.world.Find("WindowOverlayer/PurchaseWindow");
   EXPECT_TRUE(window.activeSelf());
-  EXPECT_EQ(window.Get<PurchaseWindowScript>()->gemAmountText->text, "100 Gems?");
+  EXPECT_EQ(window.Get<PurchaseWindowScript>()->gemAmountText->text, "700 Gems?");
   EXPECT_FALSE(s.anyInteractable());
   window.Get<PurchaseWindowScript>()->noSelect();
   EXPECT_FALSE(window.activeSelf());
   for (ShopItem* i : s.shop().items) EXPECT_TRUE(i->button->interactable);
-  EXPECT_EQ(s.stored("Gems"), 100);
+  EXPECT_EQ(s.stored("Gems"), 700);
   EXPECT_EQ(s.stored("7u"), -999);
 }
 
@@ -180,23 +180,23 @@ std::vector<std::string> Play(const std::string& text) { return PlaySimScript(te
 // the store and the selection show.
 TEST(ShopFlows, ABuyingTripFromTheGameAndBack) {
   auto d = Play(
-      "seed 2\nstore Gems=130\nscene 2\n"
+      "seed 2\nstore Gems=730\nscene 2\n"
       "at 5 press Shop\nat 6 dump\n"
       "at 10 press Item7\nat 11 dump\n"
       "at 20 press Yes\nat 21 dump\n"
-      "at 300 dump\n"
-      "at 301 press Back\nat 302 dump\n"
-      "run 302\n");
+      "at 420 dump\n"
+      "at 421 press Back\nat 422 dump\n"
+      "run 422\n");
   ASSERT_EQ(d.size(), 5u);
   EXPECT_TRUE(Has(d[0], "\"scene\":3,")) << d[0];
   EXPECT_TRUE(Has(d[0],
                   "\"path\":\"Gems/GemLabel\",\"active\":true,\"position\":[0,0,0],\"scale\":[1,1,1],"
-                  "\"components\":{\"UiRect\":{},\"UiLabel\":{\"text\":\"130\"}}"));
-  EXPECT_TRUE(Has(d[1], "\"UiLabel\":{\"text\":\"100 Gems?\"}"));
+                  "\"components\":{\"UiRect\":{},\"UiLabel\":{\"text\":\"730\"}}"));
+  EXPECT_TRUE(Has(d[1], "\"UiLabel\":{\"text\":\"700 Gems?\"}"));
   EXPECT_TRUE(Has(d[1], "\"itemIndex\":0,\"unlocked\":1,\"Price\":0,\"selected\":true,\"interactable\":false"));
   // Yes: stored at once, the label still full, the first gems on their way.
   EXPECT_TRUE(Has(d[2], "\"store\":{\"7u\":1,\"Gems\":30}")) << d[2];
-  EXPECT_TRUE(Has(d[2], "\"kind\":\"log\",\"line\":\"PRICE: 100\"}"));
+  EXPECT_TRUE(Has(d[2], "\"kind\":\"log\",\"line\":\"PRICE: 700\"}"));
   EXPECT_TRUE(Has(d[2], "\"path\":\"PayingGem\""));
   // Paid: both labels at their final values, the colour chosen and stored, the items back on.
   EXPECT_TRUE(Has(d[3], "\"store\":{\"7u\":1,\"Color\":7,\"Gems\":30}")) << d[3];
@@ -215,12 +215,12 @@ TEST(ShopFlows, ABuyingTripFromTheGameAndBack) {
 TEST(ShopFlows, APurchaseLeavesTheCoursesNumbersAlone) {
   // One world at a time: the shop's parts reach each other through class-level pointers.
   const auto nextCourseNumber = [](bool buy) {
-    Shop s({{"Gems", 130}});
+    Shop s({{"Gems", 730}});
     if (buy) {
       s.item(7).Click();
       s.world.Find("WindowOverlayer/PurchaseWindow")->Get<PurchaseWindowScript>()->yesSelect();
     }
-    s.Frames(300);
+    s.Frames(420);
     EXPECT_EQ(s.stored("7u", 0), buy ? 1 : 0);
     return s.world.random().Value();
   };
@@ -229,13 +229,13 @@ TEST(ShopFlows, APurchaseLeavesTheCoursesNumbersAlone) {
 
 TEST(ShopFlows, CancellingChangesNothing) {
   auto d = Play(
-      "store Gems=130\nstore Color=3\nstore 3u=1\nscene 3\n"
+      "store Gems=730\nstore Color=3\nstore 3u=1\nscene 3\n"
       "at 2 dump\nat 10 press Item7\nat 20 press No\nat 21 dump\nrun 21\n");
   ASSERT_EQ(d.size(), 2u);
-  EXPECT_TRUE(Has(d[1], "\"store\":{\"3u\":1,\"Color\":3,\"Gems\":130}")) << d[1];
+  EXPECT_TRUE(Has(d[1], "\"store\":{\"3u\":1,\"Color\":3,\"Gems\":730}")) << d[1];
   EXPECT_FALSE(Has(d[1], "\"interactable\":false"));
   EXPECT_FALSE(Has(d[1], "\"path\":\"WindowOverlayer/PurchaseWindow\",\"active\":true"));
-  EXPECT_TRUE(Has(d[1], "\"itemIndex\":3,\"unlocked\":1,\"Price\":50,\"selected\":true"));
+  EXPECT_TRUE(Has(d[1], "\"itemIndex\":3,\"unlocked\":1,\"Price\":350,\"selected\":true"));
   EXPECT_FALSE(Has(d[1], "\"kind\":\"log\""));
 }
 
@@ -289,18 +289,18 @@ TEST(ShopFlows, TheBackControlPlaysItsCueBeforeTheGameLoads) {
 // the colour owned and the gems paid once.
 TEST(ShopFlows, LeavingMidPaymentKeepsThePurchasePaidOnce) {
   auto d = Play(
-      "store Gems=1000\nscene 3\n"
+      "store Gems=1200\nscene 3\n"
       "at 10 press Item9\nat 12 press Yes\nat 30 press Back\nat 31 dump\n"
       "at 40 press Shop\nat 41 dump\nrun 41\n");
   ASSERT_EQ(d.size(), 2u);
   EXPECT_TRUE(Has(d[0], "\"scene\":2,"));
-  EXPECT_TRUE(Has(d[0], "\"store\":{\"9u\":1,\"Gems\":850}")) << d[0];
-  EXPECT_TRUE(Has(d[0], "\"TotalGems\":850,"));
+  EXPECT_TRUE(Has(d[0], "\"store\":{\"9u\":1,\"Gems\":150}")) << d[0];
+  EXPECT_TRUE(Has(d[0], "\"TotalGems\":150,"));
   EXPECT_TRUE(Has(d[1], "\"scene\":3,"));
-  EXPECT_TRUE(Has(d[1], "\"store\":{\"9u\":1,\"Gems\":850}")) << d[1];
-  EXPECT_TRUE(Has(d[1], "\"itemIndex\":9,\"unlocked\":1,\"Price\":150,\"selected\":false,\"interactable\":true"));
+  EXPECT_TRUE(Has(d[1], "\"store\":{\"9u\":1,\"Gems\":150}")) << d[1];
+  EXPECT_TRUE(Has(d[1], "\"itemIndex\":9,\"unlocked\":1,\"Price\":1050,\"selected\":false,\"interactable\":true"));
   EXPECT_FALSE(Has(d[1], "Item9/Price"));
-  EXPECT_TRUE(Has(d[1], "\"UiLabel\":{\"text\":\"850\"}"));
+  EXPECT_TRUE(Has(d[1], "\"UiLabel\":{\"text\":\"150\"}"));
 }
 
 }  // namespace

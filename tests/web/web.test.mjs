@@ -75,6 +75,23 @@ async function launchAndCatch(input) {
   await game.context.close();
 }
 
+test('"Not now" rests the game on a screen that says so, and coming back answers the prompt again', async () => {
+  const game = await web.openGame(env, { query: 'scene=1&seed=1&step' });
+  const rest = () => game.page.evaluate(() => {
+    const r = document.getElementById('rest');
+    return r && getComputedStyle(r).display !== 'none' ? r.innerText : null;
+  });
+  assert.equal(await rest(), null, 'no rest screen before the answer');
+  await web.press(game, 'Prompt/Panel/NoButton');
+  assert.match(await rest(), /See you later/);
+  await game.page.click('#rest-back');
+  assert.equal(await rest(), null, 'gone once the player is back');
+  await web.press(game, 'Prompt/Panel/YesButton');
+  await web.frames(game.page, 60);
+  assert.equal((await web.dump(game.page)).scene, 2, 'the prompt still took its yes');
+  await game.context.close();
+});
+
 test('the store: leaving keeps the gems, a reload keeps the store, a damaged one falls back', async (t) => {
   const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: {} });
   const item = () => game.page.evaluate((k) => localStorage.getItem(k), kStore);
@@ -116,7 +133,7 @@ test('the store: leaving keeps the gems, a reload keeps the store, a damaged one
 });
 
 test('a purchase reaches the storage in one write: the lower gems with the colour bought', async () => {
-  const game = await web.openGame(env, { query: 'scene=3&seed=1&step', items: { [kStore]: 'gloop-store 1\nGems=250' } });
+  const game = await web.openGame(env, { query: 'scene=3&seed=1&step', items: { [kStore]: 'gloop-store 1\nGems=750' } });
   await game.page.evaluate((k) => {
     window.storeWrites = [];
     const set = Storage.prototype.setItem;
@@ -130,7 +147,7 @@ test('a purchase reaches the storage in one write: the lower gems with the colou
   await web.frames(game.page, 5);
   const writes = (await game.page.evaluate(() => window.storeWrites)).map(parseStore);
   assert.ok(writes.some((s) => s['7u'] === 1), JSON.stringify(writes));
-  for (const s of writes) assert.ok(s.Gems === 250 || s['7u'] === 1, 'gems paid without the colour: ' + JSON.stringify(writes));
+  for (const s of writes) assert.ok(s.Gems === 750 || s['7u'] === 1, 'gems paid without the colour: ' + JSON.stringify(writes));
   await game.context.close();
 });
 
@@ -153,6 +170,72 @@ test('a full storage is reported and the game goes on with what it holds', async
   assert.ok(game.logs.some((l) => /storage is full/.test(l)), game.logs.join('\n'));
   assert.ok(!game.logs.some((l) => /page error/.test(l)), game.logs.join('\n'));
   await game.context.close();
+});
+
+const hasNotice = (d) => d.objects.some((o) => o.path === 'StoreNotice');
+
+test('two tabs: the second plays read-only and says so, then takes over once the first has gone', async () => {
+  const first = await web.openGame(env, { query: 'scene=2&seed=3&step', items: { [kStore]: 'gloop-store 1\nGems=40' } });
+  assert.ok(!hasNotice(await web.dump(first.page)), 'the first tab keeps the store');
+  const second = await first.context.newPage();
+  const logs = [];
+  second.on('console', (m) => logs.push(m.text()));
+  await second.goto(env.url + '?scene=2&seed=4&step');
+  await web.ready(second);
+  const d = await web.dump(second);
+  assert.ok(hasNotice(d), 'the second tab shows the notice');
+  assert.equal(d.store.Gems, 40, 'it reads the store');
+  assert.ok(logs.some((l) => /open in another tab/.test(l)), logs.join('\n'));
+  // What the second one stores (its gems as it leaves) goes nowhere.
+  await second.evaluate(() => gloopTest.frames(5));
+  await web.hide(second);
+  await web.frames(second, 5);
+  const item = () => first.page.evaluate((k) => localStorage.getItem(k), kStore);
+  assert.match(await item(), /^Gems=40$/m);
+
+  // The first closes; the second loads afresh as the one that keeps the store.
+  await first.page.close();
+  await second.waitForFunction(() => window.gloopReady === true && window.Module && Module.gloopStoreHeld === true, null, {
+    timeout: 30000,
+  });
+  assert.ok(!hasNotice(await web.dump(second)), 'the notice goes with the other tab');
+  await first.context.close();
+});
+
+test('damaged text is kept aside, never saved over, and a failed copy is reported', async (t) => {
+  await t.test('both items damaged: each kept as gloop.store.bad-N, the next save goes beside them', async () => {
+    const bad = 'gloop-store 2\nGems=5\nend 1 00000000\n', worse = 'not a store at all';
+    const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: { [kStore]: bad, [kLastGood]: worse } });
+    assert.ok(game.logs.some((l) => /damaged.*starting anew/.test(l)), game.logs.join('\n'));
+    await web.replayTouches(game, readFileSync(resolve(screenshots, 'milestone.sim'), 'utf8'), 400);
+    await web.hide(game.page);
+    const items = await game.page.evaluate(() => Object.fromEntries(Object.entries(localStorage)));
+    assert.equal(items[kStore + '.bad-1'], bad);
+    assert.equal(items[kStore + '.bad-2'], worse);
+    assert.match(items[kStore], /Gems=\d+/, 'the new progress is saved under the store item');
+    await game.context.close();
+  });
+
+  await t.test('the last good copy cannot be written: reported, and the page says so', async () => {
+    const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: {} });
+    await game.context.addInitScript((k) => {
+      const set = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (key === k) throw new DOMException('full', 'QuotaExceededError');
+        return set.call(this, key, value);
+      };
+    }, kLastGood);
+    await game.page.reload();
+    await web.ready(game.page);
+    await web.replayTouches(game, readFileSync(resolve(screenshots, 'milestone.sim'), 'utf8'), 400);
+    await web.hide(game.page);
+    assert.ok(game.logs.some((l) => /storage is full; the last good copy/.test(l)), game.logs.join('\n'));
+    // The next load finds the store newer than its copy, cannot bring the copy up to date, and says so.
+    await game.page.reload();
+    await web.ready(game.page);
+    assert.ok(hasNotice(await web.dump(game.page)), 'the game says progress cannot be saved');
+    await game.context.close();
+  });
 });
 
 test('scripted runs give the same dumps in the browser as natively', async () => {

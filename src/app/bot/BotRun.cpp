@@ -56,13 +56,17 @@ class RunWatch {
       ++r_.jumps;
       ++r_.jumpsByMinute[std::min(static_cast<int>(t / 60), kMinuteCount - 1)];
       ++r_.jumpsByBand[BandOf(score)];
-      // The flight reaches the next row once it climbs one row spacing less a catch's reach.
-      nextRow_ = course::kRowSpacing - (0.5f * slime->slimeScale->scale + 0.15f);
+      // The flight reaches the next row once it climbs one row spacing less a catch's reach above
+      // the row line; the throw alone, without what it eats on the way, tops out at `reach_`.
+      nextRow_ = course::kRowSpacing - (0.5f * slime->slimeScale->scale + game_scene::slimeFeel.catchReach);
+      const float vy = slime->GetSpeed().y;
+      reach_ = slime->gameObject().position().y - course::kRowLine +
+               vy * vy / (2 * -game_scene::gravity * SlimeControl::kGravityScale);
       peak_ = 0;
     }
     launched_ = slime->launch;
     if (slime->launch) peak_ = std::max(peak_, slime->totalLaunchDistance);
-    const bool weak = peak_ < nextRow_;
+    const bool weak = reach_ < nextRow_ && peak_ < nextRow_;
     // The freeze before a death: a tap that missed, or a slime that shrank too far.
     if (slime->pause && !paused_ && r_.death == Death::none)
       r_.death = !touching ? Death::shrink : weak ? Death::weak : MissCause(*slime);
@@ -82,13 +86,13 @@ class RunWatch {
     const float size = slime.slimeScale->scale;
     const float r = slime.bars->FieldHeight() + p.y - course::kRowLine;
     const float offset = r - course::kRowSpacing * static_cast<float>(SlimeControl::Round(r * course::kRowsPerUnit));
-    if (std::abs(offset) > 0.5f * size + 0.15f || p.y <= course::kRowLine - size) return Death::miss;
+    if (std::abs(offset) > 0.5f * size + game_scene::slimeFeel.catchReach || p.y <= course::kRowLine - size) return Death::miss;
     return slime.bars->InGap({p.x, p.y}, size) == BarControl::kInGapMarker ? Death::opening : Death::miss;
   }
 
   RunResult& r_;
   bool launched_ = false, paused_ = false;
-  float peak_ = 0, nextRow_ = 0;
+  float peak_ = 0, nextRow_ = 0, reach_ = 0;
 };
 
 }  // namespace
@@ -197,7 +201,11 @@ RunResult PlayRun(const RunSetup& setup) {
   r.gems = gemsAfter - gemsBefore;
   r.tutorialDone = setup.firstLaunch && world.store().GetInt(Tutorial::tut, 1) != 1;
   r.peakRssKib = PeakRssKib();
-  if (dumps && !dumps.flush()) throw std::runtime_error("cannot write " + setup.dumpFile);
+  if (dumps.is_open()) {
+    // A write that failed along the way left the stream failed: it is said here, with the close.
+    dumps.close();
+    if (!dumps) throw std::runtime_error("cannot write " + setup.dumpFile);
+  }
   return r;
 }
 

@@ -111,6 +111,9 @@ void Add(ChaosTally& into, const ChaosTally& t) {
 
 }  // namespace
 
+FolderInUse::FolderInUse(const std::string& dir)
+    : std::runtime_error(dir + " is in use by another gloop; close it first") {}
+
 ChaosTally RunChaos(const ChaosOptions& options) {
   std::string root = options.dataDir;
   const bool temporary = root.empty();
@@ -124,6 +127,8 @@ ChaosTally RunChaos(const ChaosOptions& options) {
   for (int64_t first = 0; first < options.kills; first += lives) {
     const int64_t player = first / lives;
     const fs::path dir = fs::path(root) / ("player-" + std::to_string(player));
+    // A folder another gloop has open is not this run's to clear away.
+    if (fs::exists(dir) && FileStore(dir.string(), nullptr).heldElsewhere()) throw FolderInUse(dir.string());
     fs::remove_all(dir);
     fs::create_directories(dir);
     // Players take turns: a new one, then a returning one with gems to spend.
@@ -189,7 +194,8 @@ of every run ended or left is kept, and that no run is stuck.
   --lives L            lives of one player before a fresh one starts (default 25)
   --longest-life F     the latest frame of a kill (default 6000)
 
-Exit codes: 0 no violation, 1 a violation or a failure, 2 bad options.
+Exit codes: 0 no violation, 1 a violation or a failure, 2 bad options or a
+player's folder that another gloop has open.
 )";
 
 }  // namespace
@@ -230,6 +236,9 @@ int RunChaosCommand(int argc, char** argv) {
     const ChaosTally tally = RunChaos(options);
     std::fputs(ChaosReport(tally).c_str(), stdout);
     return tally.total() == 0 ? 0 : 1;
+  } catch (const FolderInUse& e) {
+    std::fprintf(stderr, "gloop bot: %s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gloop bot: %s\n", e.what());
     return 1;

@@ -4,6 +4,7 @@
 // on the same folder, kill after kill. Players take turns: a new one (the tutorial, the first
 // milestones, the hidden reward) and a returning one with gems to spend.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "app/bot/ChaosCheck.h"
@@ -23,6 +24,11 @@ struct ChaosOptions {
 
 /// Plays every life; throws std::runtime_error when a child ends otherwise than killed, or a
 /// file cannot be made.
+/// Thrown by RunChaos for a player's folder that another process holds.
+struct FolderInUse : std::runtime_error {
+  explicit FolderInUse(const std::string& dir);
+};
+
 ChaosTally RunChaos(const ChaosOptions& options);
 /// The report: kills, relaunches, commits checked and breaches of each rule, with examples.
 std::string ChaosReport(const ChaosTally& tally);

@@ -163,7 +163,7 @@ Finger HumanPolicy::Play(const Sight& s) {
   if (s.dragHint || s.tapHint) tutorial_ = true;
   if (tutorial_) {
     // A first run's hints hold the slime where they want it: the player does as told.
-    if (s.hanging && !s.held && !s.dragHint && !s.tapHint && gesture_.done() && s.scene >= 0) tutorial_ = false;
+    if (s.hanging && !s.held && !s.dragHint && !s.tapHint && gesture_.done()) tutorial_ = false;
     return CarefulPolicy::Play(s);
   }
   Track(s);
@@ -179,11 +179,12 @@ Finger HumanPolicy::Play(const Sight& s) {
       if (random_.Value() < traits_.late) tapError_ += random_.Range(kLateLeast, kLateMost);
     }
     // The player follows the slime with the eye and keeps the moment it aims for up to date
-    // until that moment has begun, or when the flight turns from it (a pellet eaten on the way).
+    // until that moment has begun, or when the flight turns from it (a pellet eaten on the way);
+    // once its middle has gone by, the tap is on its way, late or not.
     if (speedKnown_) {
       const Moment m = CatchMoment(s, speed_, s.tailOn);
       const float aimedIn = static_cast<float>(tapAt_ - now_);
-      if (m.found && (!aimed_ || m.start > 0 || aimedIn > m.end)) {
+      if (m.found && (!aimed_ || (aimedIn > 0 && (m.start > 0 || aimedIn > m.end)))) {
         tapAt_ = now_ + m.middle;
         aimed_ = true;
       }

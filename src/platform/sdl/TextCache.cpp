@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string_view>
 #include <type_traits>
@@ -52,13 +53,24 @@ const Ttf* LoadTtf() {
 
 }  // namespace
 
-std::string TextCache::FindFont(const std::string& fontPath) {
+// Whether `path` is a file that begins as a TrueType or OpenType font (or a collection of them)
+// does: anything else would open and draw no letter, without a word.
+static bool LooksLikeFont(const std::string& path) {
   std::error_code ec;
-  if (!fontPath.empty()) return std::filesystem::is_regular_file(fontPath, ec) ? fontPath : std::string();
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  char tag[4] = {};
+  if (!in.read(tag, sizeof tag)) return false;
+  const std::string_view t(tag, sizeof tag);
+  return t == std::string_view("\0\1\0\0", 4) || t == "true" || t == "OTTO" || t == "ttcf" || t == "typ1";
+}
+
+std::string TextCache::FindFont(const std::string& fontPath) {
+  if (!fontPath.empty()) return LooksLikeFont(fontPath) ? fontPath : std::string();
   if (const char* env = std::getenv("GLOOP_FONT"); env && *env)
-    return std::filesystem::is_regular_file(env, ec) ? std::string(env) : std::string();
+    return LooksLikeFont(env) ? std::string(env) : std::string();
   for (const char* p : kDefaultFonts)
-    if (std::filesystem::is_regular_file(p, ec)) return p;
+    if (LooksLikeFont(p)) return p;
   return {};
 }
 

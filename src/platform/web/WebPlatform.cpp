@@ -176,6 +176,33 @@ EM_JS(void, gloop_web_watch_fullscreen, (), {
   window.addEventListener('touchend', ask, true);
 });
 
+// A page cannot send the browser away, so the game rests in its own page instead: a screen over
+// the canvas that says so, with a control to come back, the game told it is away meanwhile.
+EM_JS(void, gloop_web_rest, (), {
+  let rest = document.getElementById('rest');
+  if (!rest) {
+    rest = document.createElement('div');
+    rest.id = 'rest';
+    rest.style.cssText = 'position:fixed;inset:0;display:flex;flex-direction:column;align-items:center;' +
+      'justify-content:center;gap:28px;background:#131521;color:#eef0ff;z-index:10;' +
+      'font:700 28px "DejaVu Sans",sans-serif;touch-action:none;';
+    const words = document.createElement('div');
+    words.textContent = 'See you later';
+    const back = document.createElement('button');
+    back.id = 'rest-back';
+    back.textContent = "I'm back!";
+    back.style.cssText = 'font:700 22px "DejaVu Sans",sans-serif;color:#0d2b0f;background:#66e061;border:0;' +
+      'border-radius:32px;padding:16px 40px;cursor:pointer;';
+    back.addEventListener('click', () => {
+      rest.style.display = 'none';
+      _gloop_web_rest_over();
+    });
+    rest.append(words, back);
+    document.body.append(rest);
+  }
+  rest.style.display = 'flex';
+});
+
 // pagehide has no html5.h callback; it reaches the backend through the same routine.
 EM_JS(void, gloop_web_watch_pagehide, (), {
   window.addEventListener('pagehide', () => _gloop_web_page_hidden());
@@ -225,6 +252,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_page_hidden() {
   if (gPlatform) gPlatform->Foreground(true);
+}
+
+// The player came back from the rest screen.
+extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_rest_over() {
+  if (gPlatform) gPlatform->Foreground(false);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_touch(int phase, double finger, float cssX, float cssY) {
@@ -355,8 +387,12 @@ void WebPlatform::VibratePattern(const std::vector<long>& pattern, int repeat) {
 
 void WebPlatform::CancelVibration() { gloop_web_vibrate(0); }
 
-// A page cannot send the browser away; the game's pause and save came with leaving it.
-void WebPlatform::MoveToBackground() {}
+// A page cannot send the browser away: the game goes away within it, to the rest screen, as
+// an app goes to the background, and comes back when the player says so.
+void WebPlatform::MoveToBackground() {
+  Foreground(true);
+  gloop_web_rest();
+}
 
 void WebPlatform::OpenUrl(const std::string& url) {
   if (!IsWebAddress(url)) {
