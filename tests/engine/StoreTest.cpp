@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -451,6 +452,33 @@ TEST_F(FileStoreTest, FileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
     EXPECT_EQ(later.GetInt("HS"), 300);
     EXPECT_TRUE(log_.empty()) << Log();
   }
+}
+
+TEST_F(FileStoreTest, ASecondStoreOnAHeldFolderReadsAndTouchesNothing) {
+  const std::string good = EncodeStore({{"HS", 3}}), damaged = "gloop-store 2\nHS=4\n";
+  Fill({{"store.bak", good}});
+  std::optional<FileStore> first(std::in_place, dir_.string(), nullptr);
+  EXPECT_EQ(first->Keeping(), StoreKeeping::kept);
+  // A damaged file and another process's temporary file, as the first one's folder may hold.
+  WriteBytes(File(), damaged);
+  WriteBytes(dir_ / "store.txt.tmp-0123456789abcdef", "in flight");
+  const auto before = Names(dir_);
+  log_.clear();
+  {
+    FileStore second = Open();
+    EXPECT_TRUE(second.heldElsewhere());
+    EXPECT_EQ(second.Keeping(), StoreKeeping::heldElsewhere);
+    EXPECT_EQ(second.GetInt("HS"), 3) << Log();  // the copy, read where it lies
+    EXPECT_TRUE(Has(Log(), "open in another process")) << Log();
+    second.SetInt("HS", 9);
+    EXPECT_FALSE(second.Flush());
+  }
+  EXPECT_EQ(Names(dir_), before);
+  EXPECT_EQ(ReadBytes(File()), damaged);
+  // Once the first is gone, the next store holds the folder.
+  first.reset();
+  first.emplace(dir_.string(), nullptr);
+  EXPECT_FALSE(first->heldElsewhere());
 }
 
 TEST_F(FileStoreTest, LeftoverTemporaryFilesOfAnyProcessGoAtLoad) {
