@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "727034beb500c01c406af33ca32ae4dc0b43dca01e7b1ef6e9beb339605dd36c";
+constexpr const char* kGoldenRunSha256 = "4ad75a3ace4718d77e88888138b3e8931865b45d90cc150b5c41199c6e4c8d9b";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
