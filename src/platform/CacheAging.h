@@ -2,7 +2,10 @@
 // How long a backend keeps what it made for drawing (a picture, a line of text, a canvas
 // bitmap) once nothing draws it: 180 frames, three seconds at 60 frames a second, looked over
 // once a second, so a picture that leaves the screen for a moment is not made again.
+#include <cmath>
 #include <cstdint>
+#include <string_view>
+#include <tuple>
 
 namespace gloop {
 
@@ -23,6 +26,25 @@ void EndCacheFrame(int64_t& frame, Map& entries, Release&& release) {
       ++it;
     }
   }
+}
+
+/// The entry of picture `name` made at the size nearest to `w` x `h` (by the ratio of the sides)
+/// in a cache keyed by name, width and height whose lookups take a view of the name, or end():
+/// the stand-in for a picture while its own size is still to be made.
+template <class Map>
+typename Map::iterator NearestSize(Map& entries, std::string_view name, int w, int h) {
+  auto best = entries.end();
+  float bestOff = 0;
+  for (auto it = entries.lower_bound(std::make_tuple(name, 0, 0));
+       it != entries.end() && std::string_view(std::get<0>(it->first)) == name; ++it) {
+    const float off = std::fabs(std::log(static_cast<float>(std::get<1>(it->first)) / static_cast<float>(w))) +
+                      std::fabs(std::log(static_cast<float>(std::get<2>(it->first)) / static_cast<float>(h)));
+    if (best == entries.end() || off < bestOff) {
+      best = it;
+      bestOff = off;
+    }
+  }
+  return best;
 }
 
 }  // namespace gloop

@@ -297,22 +297,50 @@ uint32_t PixelImage::At(int x, int y) const {
   return (uint32_t{rgba[i]} << 24) | (uint32_t{rgba[i + 1]} << 16) | (uint32_t{rgba[i + 2]} << 8) | rgba[i + 3];
 }
 
-PixelImage ShapeRasterizer::Rasterize(const PictureRecipe& recipe, int width, int height, Layer layer) {
-  Canvas canvas(std::max(1, width), std::max(1, height));
-  const float reach = std::max(1.0f, recipe.reach);
-  const std::vector<Shape>& shapes = layer == Layer::Tinted ? recipe.tinted : recipe.overlay;
-  for (const Shape& s : shapes) Paint(canvas, s, reach);
-  PixelImage img = canvas.Blank();
-  const PixelBox area = canvas.area();
-  if (area.empty()) return img;
-  // About 32 KiB of floats a band.
-  const int rows = std::max(1, 2048 / (area.x1 - area.x0));
-  for (int y = area.y0; y < area.y1; y += rows) {
-    canvas.StartBand(y, std::min(area.y1, y + rows));
+struct ShapeRasterizer::Job::State {
+  State(const PictureRecipe& r, int width, int height, Layer layer)
+      : canvas(std::max(1, width), std::max(1, height)),
+        reach(std::max(1.0f, r.reach)),
+        shapes(layer == Layer::Tinted ? r.tinted : r.overlay) {
     for (const Shape& s : shapes) Paint(canvas, s, reach);
-    canvas.WriteBand(img);
+    img = canvas.Blank();
+    const PixelBox area = canvas.area();
+    y = area.y0;
+    // About 32 KiB of floats a band.
+    if (!area.empty()) rows = std::max(1, 2048 / (area.x1 - area.x0));
   }
-  return img;
+  Canvas canvas;
+  float reach;
+  const std::vector<Shape>& shapes;
+  PixelImage img;
+  int y = 0, rows = 1;
+};
+
+ShapeRasterizer::Job::Job(const PictureRecipe& recipe, int width, int height, Layer layer)
+    : state_(std::make_unique<State>(recipe, width, height, layer)) {}
+ShapeRasterizer::Job::~Job() = default;
+ShapeRasterizer::Job::Job(Job&&) noexcept = default;
+ShapeRasterizer::Job& ShapeRasterizer::Job::operator=(Job&&) noexcept = default;
+
+bool ShapeRasterizer::Job::Step(int64_t pixels) {
+  State& s = *state_;
+  const PixelBox area = s.canvas.area();
+  if (area.empty()) return true;
+  const int64_t bandPixels = static_cast<int64_t>(s.rows) * (area.x1 - area.x0);
+  for (int64_t done = 0; s.y < area.y1 && done < pixels; s.y += s.rows, done += bandPixels) {
+    s.canvas.StartBand(s.y, std::min(area.y1, s.y + s.rows));
+    for (const Shape& shape : s.shapes) Paint(s.canvas, shape, s.reach);
+    s.canvas.WriteBand(s.img);
+  }
+  return s.y >= area.y1;
+}
+
+PixelImage ShapeRasterizer::Job::Take() { return std::move(state_->img); }
+
+PixelImage ShapeRasterizer::Rasterize(const PictureRecipe& recipe, int width, int height, Layer layer) {
+  Job job(recipe, width, height, layer);
+  job.Step(INT64_MAX);
+  return job.Take();
 }
 
 }  // namespace gloop

@@ -3,6 +3,7 @@
 // rasterised into pixel images at the size they are shown. What each picture shows is the
 // game's: this knows only the shapes and their shading.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Art.h"
@@ -23,6 +24,24 @@ class ShapeRasterizer {
   /// One layer of `recipe` at width x height pixels (at least 1 x 1), the whole reach of the
   /// picture: its sprite's rectangle is the middle 1 / `recipe.reach` of it.
   static PixelImage Rasterize(const PictureRecipe& recipe, int width, int height, Layer layer);
+
+  /// The same picture made a few rows at a time, for a renderer with no thread to make it on:
+  /// the bytes come out as Rasterize makes them. The recipe must outlive the job.
+  class Job {
+   public:
+    Job(const PictureRecipe& recipe, int width, int height, Layer layer);
+    ~Job();
+    Job(Job&&) noexcept;
+    Job& operator=(Job&&) noexcept;
+    /// Paints rows until about `pixels` pixels more are done; true once the picture is whole.
+    bool Step(int64_t pixels);
+    /// The picture, once Step has said it is whole.
+    PixelImage Take();
+
+   private:
+    struct State;
+    std::unique_ptr<State> state_;
+  };
 };
 
 }  // namespace gloop

@@ -32,6 +32,7 @@
 #include "platform/Particles.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/GameSceneColors.h"
@@ -41,12 +42,15 @@
 #include "frontend/Tutorial.h"
 #include "scenes/GameScenePause.h"
 #include "scenes/GameSceneShop.h"
+#include "scenes/MilestonePalette.h"
+#include "scenes/SlimeCatalogue.h"
 #include "scenes/GameSceneTexts.h"
 #include "scenes/GameSceneTitle.h"
 #include "scenes/GameSceneTutorial.h"
 #include "scenes/SceneKit.h"
 #include "services/AudioController.h"
 #include "shop/ColorSetter.h"
+#include "shop/ShopItem.h"
 
 namespace gloop {
 namespace {
@@ -335,7 +339,14 @@ void BuildGameScene(World& w) {
   slime.scoreT = &score;
   bars.scoretracker = &score;
   score.MileStones.assign(std::begin(data::MileStones), std::end(data::MileStones));
-  score.MileStoneColors.assign(std::begin(data::MileStoneColors), std::end(data::MileStoneColors));
+  // The milestones' colours against the slime's chosen one, so the bars never take its hue.
+  {
+    const int chosen = w.store().GetInt(ShopItem::colorKey, 0);
+    const Color slimeColour = chosen >= 0 && chosen < slime_catalogue::count ? slime_catalogue::colours[chosen].color
+                                                                             : slime_catalogue::colours[0].color;
+    score.MileStoneColors = MilestonePaletteFor(
+        slimeColour, {std::begin(data::MileStoneColors), std::end(data::MileStoneColors)});
+  }
   score.milestoneMessages.assign(std::begin(data::milestoneMessages), std::end(data::milestoneMessages));
   auto& topBand = w.Create("TopBand");
   scene_kit::Place(topBand, data::topBand, data::topBandOrder).pivot = {0.5f, 1};

@@ -45,5 +45,27 @@ TEST(ShapeRasterizerTest, ShapesApartPaintAsEachDoesAloneAndLeaveTheRestClear) {
   EXPECT_EQ(ab.At(0, h - 1), kClear);
 }
 
+// A picture made a few rows at a time comes out byte for byte as one made at once, and takes
+// as many steps as its rows ask for.
+TEST(ShapeRasterizerTest, APictureMadeInStepsIsThePictureMadeAtOnce) {
+  PictureRecipe r;
+  r.tinted = {CircleShape({0, 0}, 0.8f, {1, 0.5f, 0.2f, 1}), RingShape({0.2f, -0.1f}, 0.5f, 0.1f, {0, 0, 1, 0.7f})};
+  const int w = 300, h = 260;
+  const PixelImage whole = ShapeRasterizer::Rasterize(r, w, h, ShapeRasterizer::Layer::Tinted);
+  ShapeRasterizer::Job job(r, w, h, ShapeRasterizer::Layer::Tinted);
+  int steps = 1;
+  while (!job.Step(w * 10)) ++steps;
+  EXPECT_GT(steps, 10);
+  EXPECT_TRUE(job.Step(1)) << "a whole picture stays whole";
+  const PixelImage stepped = job.Take();
+  ASSERT_EQ(stepped.width, w);
+  ASSERT_EQ(stepped.height, h);
+  EXPECT_TRUE(stepped.rgba == whole.rgba);
+  // A picture with nothing in its layer is whole at once.
+  ShapeRasterizer::Job empty(r, w, h, ShapeRasterizer::Layer::Overlay);
+  EXPECT_TRUE(empty.Step(1));
+  EXPECT_EQ(empty.Take().At(0, 0), kClear);
+}
+
 }  // namespace
 }  // namespace gloop

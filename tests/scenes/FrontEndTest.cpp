@@ -156,12 +156,7 @@ TEST(FrontEnd, TheTitleShowsTheStoredBestScoreAloneAndLeavesAtTheEndOfItsExit) {
 
 // A run's end is shown on the next title, beside the best: every way out of a run stores it.
 TEST(FrontEnd, TheNextTitleShowsTheLastRunsScoreBesideTheBest) {
-  // Caught row 1, then missed and fell; no offer with seed 1.
-  auto d = Play(
-      "seed 1\nscene 2\nstore HS=9 tut=0\n"
-      "at 31 down world 0 -4\nat 32 move world 0.05 -4.5\nat 33 move world 0.1 -5\n"
-      "at 34 move world 0.15 -5.5\nat 35 move world 0.2 -6\nat 36 move world 0.25 -6.5\nat 37 up\n"
-      "at 70 down world 0 -2\nat 71 up\nat 400 dump\nrun 400\n");
+  auto d = Play(std::string("seed 1\nscene 2\nstore HS=9 tut=0\n") + kMissInTheFirstFlight + "at 400 dump\nrun 400\n");
   ASSERT_EQ(d.size(), 1u);
   EXPECT_TRUE(Has(d[0], "\"Last\":0")) << d[0].substr(0, 300);
   EXPECT_TRUE(Has(d[0], "{\"path\":\"Title/Last\",\"active\":true"));

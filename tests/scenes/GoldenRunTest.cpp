@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "3897bc0e470dc339fe745d7b4349da42aeccfa7cc5e5e3a807fa01e4ac327e12";
+constexpr const char* kGoldenRunSha256 = "4ad75a3ace4718d77e88888138b3e8931865b45d90cc150b5c41199c6e4c8d9b";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {

@@ -163,7 +163,7 @@ Finger HumanPolicy::Play(const Sight& s) {
   if (s.dragHint || s.tapHint) tutorial_ = true;
   if (tutorial_) {
     // A first run's hints hold the slime where they want it: the player does as told.
-    if (s.hanging && !s.held && !s.dragHint && !s.tapHint && gesture_.done() && s.scene >= 0) tutorial_ = false;
+    if (s.hanging && !s.held && !s.dragHint && !s.tapHint && gesture_.done()) tutorial_ = false;
     return CarefulPolicy::Play(s);
   }
   Track(s);

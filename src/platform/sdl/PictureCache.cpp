@@ -156,7 +156,7 @@ PictureCache::Found PictureCache::Find(const PictureLibrary& library, const std:
   if (it == entries_.end() && !exact_ && !pinning_) {
     // A picture drawn at a new size (a slime growing, a squash) is made on the worker; until
     // it is ready the nearest size already made stands in, stretched.
-    it = Nearest(name, pw, ph);
+    it = NearestSize(entries_, name, pw, ph);
     if (it != entries_.end() && !anySize) Queue(name, pw, ph, *recipe, look);
   }
   if (it == entries_.end()) {
@@ -171,21 +171,6 @@ PictureCache::Found PictureCache::Find(const PictureLibrary& library, const std:
   // A pinned picture counts as used in every frame until it is really drawn.
   it->second.lastUsed = pinning_ ? std::numeric_limits<int64_t>::max() : frame_;
   return {&it->second, recipe, std::get<1>(it->first), std::get<2>(it->first)};
-}
-
-PictureCache::Entries::iterator PictureCache::Nearest(const std::string& name, int w, int h) {
-  auto best = entries_.end();
-  float bestOff = 0;
-  for (auto it = entries_.lower_bound(KeyView(name, 0, 0)); it != entries_.end() && std::get<0>(it->first) == name;
-       ++it) {
-    const float off = std::fabs(std::log(static_cast<float>(std::get<1>(it->first)) / static_cast<float>(w))) +
-                      std::fabs(std::log(static_cast<float>(std::get<2>(it->first)) / static_cast<float>(h)));
-    if (best == entries_.end() || off < bestOff) {
-      best = it;
-      bestOff = off;
-    }
-  }
-  return best;
 }
 
 void PictureCache::Queue(const std::string& name, int w, int h, const PictureRecipe& recipe, const PrintLook* look) {

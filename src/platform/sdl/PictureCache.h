@@ -130,8 +130,6 @@ class PictureCache {
   bool exact_ = false;
   PrintMode mode_ = PrintMode::None;
 
-  // The picture made at the size nearest to `w` x `h`, or the end.
-  Entries::iterator Nearest(const std::string& name, int w, int h);
   void Queue(const std::string& name, int w, int h, const PictureRecipe& recipe, const PrintLook* look);
   void Work();
   // The thread's work: a recipe of its own, so a world that ends meanwhile takes nothing from it.

@@ -145,12 +145,23 @@ EM_JS(void, gloop_canvas_begin, (float br, float bg, float bb, float cr, float c
   ctx.globalAlpha = g.alpha = 1;
   ctx.globalCompositeOperation = 'source-over';
   g.light = false;
-  ctx.fillStyle = css(br, bg, bb);
-  ctx.fillRect(0, 0, g.canvas.width, g.canvas.height);
+  // The bands around the view, and the view; each pixel is filled once. Only a view with bands
+  // around it clips what is drawn to itself: the canvas's own edges clip the rest.
+  const cw = g.canvas.width, ch = g.canvas.height;
+  const banded = x > 0 || y > 0 || x + w < cw || y + h < ch;
+  if (banded) {
+    ctx.fillStyle = css(br, bg, bb);
+    ctx.fillRect(0, 0, cw, y);
+    ctx.fillRect(0, y + h, cw, ch - y - h);
+    ctx.fillRect(0, y, x, h);
+    ctx.fillRect(x + w, y, cw - x - w, h);
+  }
   ctx.save();
-  ctx.beginPath();
-  ctx.rect(x, y, w, h);
-  ctx.clip();
+  if (banded) {
+    ctx.beginPath();
+    ctx.rect(x, y, w, h);
+    ctx.clip();
+  }
   ctx.fillStyle = css(cr, cg, cb);
   ctx.fillRect(x, y, w, h);
   g.ox = x;
@@ -340,6 +351,16 @@ CanvasDrawer::Images CanvasDrawer::Get(const PictureLibrary& library, const std:
   const auto [pw, ph] = RasterSizeFor(*recipe, w, h);
   auto it = entries_.find(std::make_tuple(std::string_view(name), pw, ph));
   if (it == entries_.end()) {
+    // Another size of the picture stands in, stretched, while its own is made a few rows a
+    // frame: a slime that grows or a tail that stretches wants a new size in many frames, and
+    // making one whole would hold its frame up.
+    auto near = NearestSize(entries_, name, pw, ph);
+    if (near != entries_.end()) {
+      it = near;
+      Queue(*recipe, name, pw, ph);
+    }
+  }
+  if (it == entries_.end()) {
     Entry e;
     PixelImage img = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted);
     e.images.tinted = gloop_canvas_image(img.rgba.data(), img.width, img.height);
@@ -468,7 +489,50 @@ void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const Simulate
   EndFrame();
 }
 
+void CanvasDrawer::Queue(const PictureRecipe& recipe, const std::string& name, int w, int h) {
+  for (const Pending& p : pending_)
+    if (std::get<0>(p.key) == name && std::get<1>(p.key) == w && std::get<2>(p.key) == h) return;
+  // A few at a time: a size wanted for a moment only is asked for again if it still is.
+  if (pending_.size() >= kPendingKept) return;
+  Pending p{std::make_tuple(name, w, h), &recipe, ShapeRasterizer::Job(recipe, w, h, ShapeRasterizer::Layer::Tinted),
+            {}, false};
+  pending_.push_back(std::move(p));
+}
+
+void CanvasDrawer::MakePending() {
+  int64_t budget = kPixelsPerFrame;
+  while (!pending_.empty() && budget > 0) {
+    Pending& p = pending_.front();
+    const int64_t before = budget;
+    const auto [w, h] = std::make_pair(std::get<1>(p.key), std::get<2>(p.key));
+    budget -= std::min<int64_t>(budget, static_cast<int64_t>(w) * h);
+    if (!p.job.Step(before)) break;
+    if (!p.overlayStarted) {
+      p.tinted = p.job.Take();
+      p.overlayStarted = true;
+      if (!p.recipe->overlay.empty()) {
+        p.job = ShapeRasterizer::Job(*p.recipe, w, h, ShapeRasterizer::Layer::Overlay);
+        continue;
+      }
+    }
+    Entry e;
+    e.images.tinted = gloop_canvas_image(p.tinted.rgba.data(), p.tinted.width, p.tinted.height);
+    if (!p.recipe->overlay.empty()) {
+      const PixelImage over = p.job.Take();
+      e.images.overlay = gloop_canvas_image(over.rgba.data(), over.width, over.height);
+    }
+    e.lastUsed = frame_;
+    auto [at, made] = entries_.emplace(std::move(p.key), e);
+    if (!made) {  // made meanwhile without a stand-in
+      if (e.images.tinted) gloop_canvas_drop(e.images.tinted);
+      if (e.images.overlay) gloop_canvas_drop(e.images.overlay);
+    }
+    pending_.erase(pending_.begin());
+  }
+}
+
 void CanvasDrawer::EndFrame() {
+  MakePending();
   EndCacheFrame(frame_, entries_, [](Entry& e) {
     if (e.images.tinted) gloop_canvas_drop(e.images.tinted);
     if (e.images.overlay) gloop_canvas_drop(e.images.overlay);

@@ -16,6 +16,7 @@
 
 #include "platform/DrawList.h"
 #include "platform/GlowSpread.h"
+#include "platform/ShapeRasterizer.h"
 
 namespace gloop {
 
@@ -93,6 +94,20 @@ class CanvasDrawer {
   int haloMargin_ = 1, haloShares_ = 1;
   DrawFrameBuilder frames_;
   int64_t frame_ = 0;
+  // Pictures being made a few rows a frame (the tinted layer, then the overlay), first asked
+  // first; about a millisecond's rows a frame.
+  struct Pending {
+    std::tuple<std::string, int, int> key;
+    const PictureRecipe* recipe;
+    ShapeRasterizer::Job job;
+    PixelImage tinted;
+    bool overlayStarted;
+  };
+  static constexpr size_t kPendingKept = 3;
+  static constexpr int64_t kPixelsPerFrame = 40000;
+  void Queue(const PictureRecipe& recipe, const std::string& name, int w, int h);
+  void MakePending();
+  std::vector<Pending> pending_;
 };
 
 }  // namespace gloop
