@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "4ad75a3ace4718d77e88888138b3e8931865b45d90cc150b5c41199c6e4c8d9b";
+constexpr const char* kGoldenRunSha256 = "ea97cdf1f33e559cf2fce059cd8e02ac1cb6fb3789422456d594311f71d16ca2";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
