@@ -274,6 +274,8 @@ void FileStore::TakeLock() {
 }
 
 FileStore::~FileStore() {
+  // Changes still held by a frame that never reached its end are saved like the rest.
+  if (TakeHeldChanges()) Save();
   if (writer_.joinable()) Stop();
   if (lockFd_ >= 0) ::close(lockFd_);
 }

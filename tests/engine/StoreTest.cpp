@@ -560,6 +560,14 @@ TEST_F(FileStoreTest, HeldChangesReachTheDiskInOneCommitOrNotAtAll) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1], (std::map<std::string, int32_t>{{"0u", 1}, {"Gems", 70}}));
 
+  // A store closed in the middle of a hold saves what it held.
+  {
+    FileStore other(dir_.string() + "-other", nullptr);
+    other.HoldChanges();
+    other.SetInt("Gems", 3);
+  }
+  EXPECT_EQ(ReadBytes(fs::path(dir_.string() + "-other") / "store.txt"), EncodeStore({{"Gems", 3}}));
+
   // A flush during a hold (the app leaving in the middle of a frame) saves what is held so far.
   s.HoldChanges();
   s.SetInt("HS", 9);

@@ -151,6 +151,18 @@ TEST(DeathMenu, ARunLeftForTheBackgroundOrTheShopKeepsItsBest) {
   }
 }
 
+// The video's gems are stored when it finishes; a player who opens the shop while they still
+// fly in takes them all there.
+TEST(DeathMenu, TheShopOpenedWhileTheVideosGemsFlyKeepsThemAll) {
+  auto dumps = Play(TwoThrows(kOffer, "store Gems=100\n") +
+                    "at 449 dump\nat 450 press AdYes\nat 470 press Shop\nat 480 dump\nrun 480\n");
+  ASSERT_EQ(dumps.size(), 2u);
+  const int reward = Number(dumps[0], "\"adReward\":");
+  ASSERT_GE(reward, 15);
+  EXPECT_TRUE(Has(dumps[1], "\"scene\":3,")) << "in the shop";
+  EXPECT_EQ(Number(dumps[1], "\"Gems\":"), 100 + reward) << dumps[1];
+}
+
 TEST(DeathMenu, ARunThatScoresNothingStoresNoBest) {
   // Missed in the first flight: score 0, and no offer with seed 1.
   auto dumps = Play(std::string("seed 1\nscene 2\n") + kMissInTheFirstFlight + "at 400 dump\nrun 400\n");

@@ -197,8 +197,8 @@ TEST(FrontEnd, EveryControlAnswersItsPressWithASound) {
   }
 }
 
-// The throw is heard and felt as the finger lets go.
-TEST(FrontEnd, TheLaunchIsHeardAndFelt) {
+// The throw is heard as the finger lets go.
+TEST(FrontEnd, TheLaunchIsHeard) {
   auto d = Play(
       "scene 2\nstore tut=0\n"
       "at 31 down world 0 -4\nat 32 move world 0 -5\nat 33 move world 0 -6\nat 34 move world 0 -6.5\nat 35 up\n"
@@ -207,7 +207,7 @@ TEST(FrontEnd, TheLaunchIsHeardAndFelt) {
   EXPECT_FALSE(Has(d[0], "throwSound"));
   EXPECT_TRUE(Has(d[1], "\"launch\":true")) << "the pull was long enough";
   EXPECT_TRUE(Has(d[1], "{\"frame\":35,\"kind\":\"sound\",\"clip\":\"throwSound\",\"player\":\"ThrowSound\"")) << d[1].substr(0, 500);
-  EXPECT_TRUE(Has(d[1], "{\"frame\":35,\"kind\":\"vibrate\",\"ms\":12}"));
+  EXPECT_FALSE(Has(d[1], "\"kind\":\"vibrate\"")) << "no pulse of its own";
 }
 
 }  // namespace

@@ -272,9 +272,13 @@ TEST(MilestoneColours, NoMilestoneTakesTheSlimesOwnColourFamily) {
     ASSERT_EQ(palette.size(), usual.size());
     for (size_t k = 0; k < palette.size(); ++k) {
       EXPECT_FALSE(SameFamily(palette[k], cat::colours[i].color)) << "milestone " << k;
-      if (k > 0) EXPECT_FALSE(palette[k] == palette[k - 1]) << "milestone " << k << " changes nothing";
+      if (k > 0) {
+        EXPECT_FALSE(palette[k] == palette[k - 1]) << "milestone " << k << " changes nothing";
+      }
     }
-    if (HueOf(cat::colours[i].color).saturation < 0.25f) EXPECT_EQ(palette, usual);
+    if (HueOf(cat::colours[i].color).saturation < 0.25f) {
+      EXPECT_EQ(palette, usual);
+    }
   }
   // The default green slime loses the green milestone at 50.
   EXPECT_TRUE(SameFamily(usual[2], cat::colours[0].color));

@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "727034beb500c01c406af33ca32ae4dc0b43dca01e7b1ef6e9beb339605dd36c";
+constexpr const char* kGoldenRunSha256 = "ea97cdf1f33e559cf2fce059cd8e02ac1cb6fb3789422456d594311f71d16ca2";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {
