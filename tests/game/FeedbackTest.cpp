@@ -160,7 +160,7 @@ class VibrationSwitch : public ::testing::Test {
 TEST_F(VibrationSwitch, SwitchedOffDropsPulsesButStillCancelsAcrossSceneLoads) {
   World world(platform);
   world.scenes().Register(5, "Empty", [](World& w) { w.Create("Nothing"); });
-  ASSERT_TRUE(Vibration::vibrateEnabled);  // on from the start of the process
+  ASSERT_TRUE(Vibration::vibrateEnabled);  // on from the start of the world
 
   Vibration::Vibrate(world, 10);
   Vibration::setEnable(false);
