@@ -47,6 +47,7 @@
 #include "scenes/GameSceneTexts.h"
 #include "scenes/GameSceneTitle.h"
 #include "scenes/GameSceneTutorial.h"
+#include "scenes/SceneBursts.h"
 #include "scenes/SceneKit.h"
 #include "services/AudioController.h"
 #include "shop/ColorSetter.h"
@@ -113,37 +114,14 @@ AnimatorControllerRef CameraAnimations() {
 // droplets up along its line of motion. It wears the slime's material, so it splashes in the
 // colour the slime wears.
 GameObject& BuildSlimeBurst(World& w, const MaterialRef& slimeTexture) {
-  auto& burst = w.Create("SlimeBurst");
-  AddSprite(burst, "splash", {1, 1, 1, 1}, data::order::slime + 1, {data::burstSize, data::burstSize}).material =
-      slimeTexture;
-  auto& anim = burst.Add<Animator>();
-  auto c = std::make_shared<AnimatorController>();
-  const float t = data::burstFade;
-  c->defaultState = "Splash";
-  c->states = {{"Splash",
-                t,
-                false,
-                {{"",
-                  AnimTrack::Property::Scale,
-                  {{0, {0.3f, 0.3f, 1, 0}}, {t * 0.3f, {1.1f, 1.1f, 1, 0}}, {t, {1.3f, 1.3f, 1, 0}}}},
-                 {"", AnimTrack::Property::Alpha, {{0, {1, 0, 0, 0}}, {t * 0.4f, {0.9f, 0, 0, 0}}, {t, {0, 0, 0, 0}}}}},
-                {}}};
-  anim.controller = c;
-  auto& drops = burst.Add<ParticleEmitter>();
-  drops.picture = {"dot"};
-  drops.startColor = slimeTexture->color;
-  drops.rate = 0;
-  drops.burst = data::burstDrops;
-  drops.startSpeed = data::burstDropSpeed;
-  drops.spreadDegrees = data::burstDropSpread;
-  drops.gravity = {0, data::burstDropGravity};
-  drops.lifetime = data::burstDropLife;
-  drops.startSize = data::burstDropSize;
-  drops.endSizeFactor = 0.4f;
-  drops.shapeRadius = 0.3f;
-  drops.sortingOrder = data::order::slime + 1;
-  drops.playOnAwake = true;
-  return burst;
+  return scene_bursts::BuildSlimeBurst(
+      w,
+      {"SlimeBurst", "splash", data::burstSize,
+       {"Splash", data::burstFade, AnimTrack::Property::Scale, {{0, 0.3f}, {0.3f, 1.1f}, {1, 1.3f}},
+        {{0, 1}, {0.4f, 0.9f}, {1, 0}}},
+       "dot", data::burstDrops, data::burstDropSpeed, data::burstDropSpread, data::burstDropGravity,
+       data::burstDropLife, data::burstDropSize, 0.4f, true},
+      slimeTexture);
 }
 
 }  // namespace
