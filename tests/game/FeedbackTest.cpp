@@ -145,10 +145,9 @@ TEST(SoundCues, ShopCuesPlayTheirClipsAndIgnoreTheRest) {
   }
 }
 
-// The vibrator's switch is process-wide: each test leaves it as a fresh launch has it.
+// The vibrator's switch is the world's: each world begins with it on.
 class VibrationSwitch : public ::testing::Test {
  protected:
-  void TearDown() override { Vibration::setEnable(true); }
   std::vector<long> pulses() const {
     std::vector<long> out;
     for (const auto& e : platform.EventsOf("vibrate")) out.push_back(e.ms);

@@ -22,7 +22,6 @@
 #include "sim/SimRunner.h"
 #include "sim/SimScript.h"
 #include "scenes/Scenes.h"
-#include "services/Vibration.h"
 
 namespace gloop {
 namespace {
@@ -81,7 +80,6 @@ TEST(FrontEnd, StoredSwitchesHoldFromTheLogoOn) {
   EXPECT_TRUE(Has(d[0], "{\"frame\":0,\"kind\":\"volume\",\"volume\":0}")) << d[0];
   EXPECT_TRUE(Has(d[1], "\"scene\":2,")) << "the yes was answered";
   EXPECT_FALSE(Has(d[1], "\"kind\":\"vibrate\"")) << d[1];
-  Vibration::setEnable(true);  // the switch is process-wide
 }
 
 // No sends the app to the background, at the game's own request, and the prompt stays: the
