@@ -28,6 +28,13 @@ inline std::vector<std::string> PlaySimScript(const std::string& text, const Sce
   return lines;
 }
 
+/// Script lines for the game scene: a throw from the start row and a tap that misses in its
+/// flight, so the slime falls and the run ends with a score of 0 (seed 1 makes no offer).
+inline constexpr const char* kMissInTheFirstFlight =
+    "at 31 down world 0 -4\nat 32 move world 0.05 -4.5\nat 33 move world 0.1 -5\n"
+    "at 34 move world 0.15 -5.5\nat 35 move world 0.2 -6\nat 36 move world 0.25 -6.5\nat 37 up\n"
+    "at 70 down world 0 -2\nat 71 up\n";
+
 /// Whether `part` stands anywhere in `dump`.
 inline bool Has(const std::string& dump, const std::string& part) { return dump.find(part) != std::string::npos; }
 

@@ -87,10 +87,30 @@
       keepOffline();
     },
   };
+  // One tab keeps the player's store: the first to ask holds the Web Lock for as long as it is
+  // open. Another plays on, read-only (the game says so), and once the holder has gone it loads
+  // afresh, as the tab that keeps the store, so nothing it showed is saved over the other's.
+  const storeHeld = new Promise((resolve) => {
+    if (!navigator.locks) return resolve(true);
+    navigator.locks
+      .request('gloop.store', { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        if (lock) return new Promise(() => {});
+        navigator.locks.request('gloop.store', () => {
+          location.reload();
+          return new Promise(() => {});
+        });
+        return null;
+      })
+      .catch(() => resolve(true));
+  });
   const script = document.createElement('script');
   script.src = 'gloop.js';
   script.onerror = () => (status.textContent = 'The game could not be loaded.');
-  document.body.appendChild(script);
+  storeHeld.then((held) => {
+    window.Module.gloopStoreHeld = held;
+    document.body.appendChild(script);
+  });
 
   window.gloopTest = {
     /// The game's state dump as it stands (an object).

@@ -53,9 +53,11 @@ milestones and the simulation speed.
                   hesitate (odds a pull is let go early), late (odds a tap comes
                   0.1-0.3 s late), blind=T (sees nothing of the course: pulls in
                   full and taps T s after each release)
-  --jobs J        runs side by side in J child processes (default 1)
+  --jobs J        runs side by side on J threads, a world each (default 1)
   --minutes M     game time a run may last before it is cut short (default 10)
   --csv FILE      one row a run, the process's peak memory after it included
+                  (with J above 1 the jobs share the process: the peak of all the
+                  runs played side by side so far, not of the run alone)
   --dump-dir DIR  state dumps of every run, DIR/run-I.jsonl: one every 20 s of
                   the game scene and one when the slime dies
 

@@ -180,7 +180,8 @@ int main() {
   if (gloop_web_query_number("record", 0) != 0) {
     // How the session began, before the first scene reads the store.
     gRecorder = new gloop::SimRecorder(
-        gloop::SimRecorder::Start{seed, gWorld->store().All(), scene, gPlatform->ScreenSize(), options.ads});
+        gloop::SimRecorder::Start{seed, gWorld->store().All(), scene, gPlatform->ScreenSize(), options.ads,
+                                  gPlatform->SafeArea()});
     gPlatform->SetRecorder(gRecorder);
     gloop_web_offer_recording();
   }

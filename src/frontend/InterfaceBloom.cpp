@@ -4,8 +4,6 @@
 
 namespace gloop {
 
-int InterfaceBloom::uiCount = 0;
-
 void InterfaceBloom::OnEnable() {
   ++uiCount;
   RelativeCamera::DisableBloom();

@@ -1,12 +1,14 @@
 #pragma once
 // Components: the behaviour placed on scene objects. The world calls their routines at fixed
 // points of each frame (see ARCHITECTURE.md for the order).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "platform/ClassLevel.h"
 #include "platform/Sequence.h"
 
 namespace gloop {
@@ -93,20 +95,48 @@ class Component {
 #define GLOOP_COMPONENT(Name) \
   std::string_view ClassName() const override { return #Name; }
 
-/// The single live instance of a class, reached through its class-level entry points.
-/// The pointer clears itself when that instance is destroyed, so it never dangles.
+/// The single live instance of a class in the current world, reached through its class-level
+/// entry points. It reads like a plain pointer; it clears itself when that instance is
+/// destroyed, so it never dangles, and each world has its own.
+template <class T>
+class InstanceOf {
+ public:
+  constexpr InstanceOf() = default;
+  InstanceOf(const InstanceOf&) = delete;
+  InstanceOf& operator=(const InstanceOf&) = delete;
+
+  T* get() const { return slot_.peek(CurrentClassState()); }
+  operator T*() const { return get(); }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  friend bool operator==(const InstanceOf& a, T* b) { return a.get() == b; }
+  friend bool operator==(const InstanceOf& a, const T* b) { return a.get() == b; }
+  friend bool operator==(const InstanceOf& a, std::nullptr_t) { return a.get() == nullptr; }
+
+ private:
+  template <class>
+  friend class SingleInstance;
+  ClassLevel<T*> slot_{nullptr};
+};
+
 template <class T>
 class SingleInstance {
  public:
-  static T* instance;
+  static inline InstanceOf<T> instance;
 
  protected:
-  void RegisterInstance() { instance = static_cast<T*>(this); }
-  ~SingleInstance() {
-    if (instance && static_cast<SingleInstance*>(instance) == this) instance = nullptr;
+  void RegisterInstance() {
+    home_ = &ClassStateOf(static_cast<T*>(this)->world());
+    instance.slot_.in(*home_) = static_cast<T*>(this);
   }
+  ~SingleInstance() {
+    if (!home_) return;
+    T*& registered = instance.slot_.in(*home_);
+    if (registered && static_cast<SingleInstance*>(registered) == this) registered = nullptr;
+  }
+
+ private:
+  ClassState* home_ = nullptr;  // the world it registered in; it dies before its world
 };
-template <class T>
-T* SingleInstance<T>::instance = nullptr;
 
 }  // namespace gloop

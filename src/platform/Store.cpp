@@ -132,6 +132,7 @@ int MoveAside(const std::string& path, std::string& aside) {
 }
 
 std::string MoveAsideFailure(int err) {
+  if (err == EBUSY) return "another process has the folder open";
   return err == EEXIST ? "no free .bad-<N> name up to " + std::to_string(FileStore::kMaxBadCopies) : ErrnoText(err);
 }
 
@@ -273,6 +274,8 @@ void FileStore::TakeLock() {
 }
 
 FileStore::~FileStore() {
+  // Changes still held by a frame that never reached its end are saved like the rest.
+  if (TakeHeldChanges()) Save();
   if (writer_.joinable()) Stop();
   if (lockFd_ >= 0) ::close(lockFd_);
 }
@@ -332,7 +335,8 @@ void FileStore::Load() {
         }
         std::string aside;
         head = "store: " + path_ + " failed its check (" + decoded.error + "); ";
-        if (int err = MoveAside(path_, aside)) {
+        // A folder another process holds is its to tidy: nothing is moved under it.
+        if (int err = heldElsewhere_ ? EBUSY : MoveAside(path_, aside)) {
           // It stays where it is, so nothing may be saved over it; the copy may still be good.
           stuck = true;
           readOnly_ = true;
@@ -365,7 +369,7 @@ void FileStore::Load() {
     }
     head += "the last good copy " + backupPath_ + " failed its check too (" + decoded.error + "); ";
     std::string aside;
-    if (int err = stuck ? EEXIST : MoveAside(backupPath_, aside)) {
+    if (int err = stuck ? EEXIST : heldElsewhere_ ? EBUSY : MoveAside(backupPath_, aside)) {
       readOnly_ = true;
       Log(head + (stuck ? std::string() : "could not move it aside (" + MoveAsideFailure(err) + "); ") +
           "running on defaults, read-only: nothing will be saved over it");

@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <unordered_set>
 
@@ -63,12 +64,37 @@ void SortInBuildOrder(std::vector<Component*>& batch) {
 }
 }  // namespace
 
+namespace {
+thread_local World* tCurrentWorld = nullptr;
+}  // namespace
+
+ClassState& CurrentClassState() {
+  if (tCurrentWorld) return tCurrentWorld->classState();
+  thread_local ClassState own;
+  return own;
+}
+
+ClassState& ClassStateOf(World& world) { return world.classState(); }
+
+size_t NewClassLevelKey() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void World::MakeCurrent() { tCurrentWorld = this; }
+World* World::Current() { return tCurrentWorld; }
+
 World::World(Platform& platform, uint32_t seed)
     : platform_(platform), random_(seed), effectsRandom_(seed ^ 0x9e3779b9u) {
+  MakeCurrent();
   platform_.Attach(*this);
 }
 
-World::~World() { UnloadAll(); }
+World::~World() {
+  MakeCurrent();
+  UnloadAll();
+  tCurrentWorld = nullptr;
+}
 
 AudioOut& World::audio() { return platform_.audio(); }
 Services& World::services() { return platform_.services(); }
@@ -152,6 +178,7 @@ GameObject* World::Find(std::string_view path) const {
 // ---------------------------------------------------------------- lifecycle
 
 void World::ComponentAttached(Component& c) {
+  MakeCurrent();
   ++shapeChanges_;
   if (building_ > 0)
     toWake_.push_back(&c);
@@ -169,6 +196,7 @@ void World::Wake(Component& c) {
 
 void World::EndBuild() {
   if (--building_ > 0) return;
+  MakeCurrent();
   std::vector<Component*> batch = TakeBatch(toWake_, waking_);
   // Object by object in build order; components in the order they were added.
   SortInBuildOrder(batch);
@@ -190,6 +218,7 @@ void World::CallDisable(Component& c) {
 
 void World::ComponentEnabledChanged(Component& c) {
   if (!c.awoken_) return;
+  MakeCurrent();
   if (c.isActiveAndEnabled()) {
     CallEnable(c);
     if (!c.started_) toStart_.push_back(&c);
@@ -199,6 +228,7 @@ void World::ComponentEnabledChanged(Component& c) {
 }
 
 void World::ObjectActiveChanged(GameObject& o, bool /*wasActiveInHierarchy*/) {
+  MakeCurrent();
   // Enable and disable routines may add components or children: walk by index and snapshot.
   for (size_t k = 0; k < o.components_.size(); ++k) ComponentEnabledChanged(*o.components_[k]);
   std::vector<GameObject*> children = o.children_;
@@ -252,6 +282,7 @@ void World::ForEachStepping(const std::vector<Component*>& steppers, F&& f) {
 // ---------------------------------------------------------------- the frame
 
 void World::Frame() {
+  MakeCurrent();
   ++inFrame_;
   // What the frame stores reaches the disk together, at its end: a kill leaves the store as it
   // was before the frame or after it, never half of what one moment of play changed.
@@ -288,6 +319,7 @@ void World::Frame() {
 }
 
 void World::NotifyForeground(bool leaving) {
+  MakeCurrent();
   ForEachRunning([leaving](Component& c) {
     if (leaving)
       c.OnLeaveForeground();
@@ -445,6 +477,7 @@ bool World::ReplaceScene(int index) {
     ReportRefusal("loading scene " + std::to_string(index) + ", which no builder is registered for");
     return false;
   }
+  MakeCurrent();
   UnloadAll();
   activeScene_ = index;
   BeginBuild();

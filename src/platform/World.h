@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/ClassLevel.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
@@ -39,6 +40,17 @@ class World {
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
+
+  // ---- class-level state
+  /// Makes this the world whose class-level state the class-level entry points of this thread
+  /// reach. A world does so itself as it is made and whenever it runs component routines (a
+  /// frame, a scene load, a wake, enable or disable); call it to reach a world between frames
+  /// when another one on the thread ran last.
+  void MakeCurrent();
+  /// The world current on the calling thread, or nullptr.
+  static World* Current();
+  /// This world's values of the class-level fields; they live as long as the world.
+  ClassState& classState() { return classState_; }
 
   // ---- objects
   /// Creates an empty object (active, at the parent's origin). Outside a scene build the
@@ -155,6 +167,8 @@ class World {
   void CallEnable(Component& c);
   void Forget(const std::unordered_set<Component*>& comps, const std::unordered_set<GameObject*>& objs);
 
+  // First, so it is freed last: the scene's components clear their entries in it as they go.
+  ClassState classState_;
   Platform& platform_;
   Random random_;
   Random effectsRandom_;

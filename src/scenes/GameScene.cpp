@@ -1,8 +1,6 @@
 #include "scenes/GameScene.h"
 
-#include <iterator>
 #include <string>
-#include <utility>
 
 #include "game/course/BarControl.h"
 #include "game/course/CourseRules.h"
@@ -12,12 +10,9 @@
 #include "game/course/PelletCollision.h"
 #include "game/course/PelletControl.h"
 #include "game/course/RingTrigger.h"
-#include "game/rewards/BarCounterIncrementer.h"
 #include "game/rewards/DeathMenu.h"
 #include "game/rewards/EffectTrigger.h"
-#include "game/rewards/GemCounter.h"
 #include "game/score/BackgroundControl.h"
-#include "game/score/HighScoreDisplay.h"
 #include "game/score/ScoreTracker.h"
 #include "game/slime/BoostTrail.h"
 #include "game/slime/DeathReset.h"
@@ -32,11 +27,11 @@
 #include "platform/Particles.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
-#include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/GameSceneColors.h"
 #include "scenes/GameSceneData.h"
 #include "scenes/GameSceneEffects.h"
+#include "scenes/GameSceneHud.h"
 #include "scenes/GameSceneMenus.h"
 #include "frontend/Tutorial.h"
 #include "scenes/GameScenePause.h"
@@ -44,7 +39,6 @@
 #include "scenes/GameSceneTexts.h"
 #include "scenes/GameSceneTitle.h"
 #include "scenes/GameSceneTutorial.h"
-#include "scenes/SceneKit.h"
 #include "services/AudioController.h"
 #include "shop/ColorSetter.h"
 
@@ -105,41 +99,201 @@ AnimatorControllerRef CameraAnimations() {
   return c;
 }
 
-// The death burst: a splash of the slime's colour that swells and fades where it fell, throwing
-// droplets up along its line of motion. It wears the slime's material, so it splashes in the
-// colour the slime wears.
-GameObject& BuildSlimeBurst(World& w, const MaterialRef& slimeTexture) {
-  auto& burst = w.Create("SlimeBurst");
-  AddSprite(burst, "splash", {1, 1, 1, 1}, data::order::slime + 1, {data::burstSize, data::burstSize}).material =
-      slimeTexture;
-  auto& anim = burst.Add<Animator>();
-  auto c = std::make_shared<AnimatorController>();
-  const float t = data::burstFade;
-  c->defaultState = "Splash";
-  c->states = {{"Splash",
-                t,
-                false,
-                {{"",
-                  AnimTrack::Property::Scale,
-                  {{0, {0.3f, 0.3f, 1, 0}}, {t * 0.3f, {1.1f, 1.1f, 1, 0}}, {t, {1.3f, 1.3f, 1, 0}}}},
-                 {"", AnimTrack::Property::Alpha, {{0, {1, 0, 0, 0}}, {t * 0.4f, {0.9f, 0, 0, 0}}, {t, {0, 0, 0, 0}}}}},
-                {}}};
-  anim.controller = c;
-  auto& drops = burst.Add<ParticleEmitter>();
-  drops.picture = {"dot"};
-  drops.startColor = slimeTexture->color;
-  drops.rate = 0;
-  drops.burst = data::burstDrops;
-  drops.startSpeed = data::burstDropSpeed;
-  drops.spreadDegrees = data::burstDropSpread;
-  drops.gravity = {0, data::burstDropGravity};
-  drops.lifetime = data::burstDropLife;
-  drops.startSize = data::burstDropSize;
-  drops.endSizeFactor = 0.4f;
-  drops.shapeRadius = 0.3f;
-  drops.sortingOrder = data::order::slime + 1;
-  drops.playOnAwake = true;
-  return burst;
+// What the slime's builder hands the builders after it; each lives as long as the scene.
+struct SlimeParts {
+  GameObject& object;
+  SlimeControl& control;
+  SlimeScaling& scaling;
+  GameObject& body;
+  ParticleEmitter& trail;
+  /// The one material of the body, the tail and the death splash, which the colour theme tints.
+  MaterialRef texture;
+};
+
+// The slime: controller and size springs first, so they step before everything else; its body,
+// its throw's sound and its two trails under it.
+SlimeParts BuildSlime(World& w) {
+  auto& slimeObj = w.Create("Slime");
+  slimeObj.localPosition = {0, course::kRowLine, 0};
+  auto& slime = slimeObj.Add<SlimeControl>();
+  auto& scaling = slimeObj.Add<SlimeScaling>();
+  slime.maxStretch = data::maxStretch;
+  slime.LaunchSpeed = data::LaunchSpeed;
+  slime.flyScale = data::flyScale;
+  slime.lossRate = data::lossRate;
+  slime.gravity = data::gravity;
+  slime.minVerticalLaunch = data::minVerticalLaunch;
+  slime.wallDampFactor = data::wallDampFactor;
+  slime.feel = data::slimeFeel;
+  slime.slimeScale = &scaling;
+
+  // The body and the tail share one material, so the slime's colour theme dresses them at once.
+  auto slimeTexture = MakeMaterial("slimeTexture", data::slimeColor);
+  slime.launchClip = MakeClip("throwSound");
+  slime.launchSource = &w.Create("ThrowSound", &slimeObj).Add<AudioPlayer>();
+  auto& body = w.Create("Body", &slimeObj);
+  body.localScale = {data::startSize, data::startSize, 1};
+  AddSprite(body, "slime", {1, 1, 1, 1}, data::order::slime).material = slimeTexture;
+  auto& coll = body.Add<CircleCollider2D>();
+  coll.radius = data::slimeRadius;
+  scaling.slime = &body;
+  slime.coll = &coll;
+
+  auto& trailObj = w.Create("Trail", &slimeObj);
+  auto& trail = AddTrail(trailObj, data::trailColor, data::trail);
+  trailObj.Add<TrailPosControl>().slime = &slime;
+
+  auto& boostObj = w.Create("BoostTrail", &slimeObj);
+  auto& boost = boostObj.Add<BoostTrail>();
+  boost.particles = &AddTrail(boostObj, data::boostTrailColor, data::boostTrail);
+  return {slimeObj, slime, scaling, body, trail, slimeTexture};
+}
+
+// The tail: laid out in the late steps, before the camera places itself.
+TailControl& BuildTail(World& w, const SlimeParts& s) {
+  auto& tailObj = w.Create("Tail");
+  auto& tail = tailObj.Add<TailControl>();
+  auto& ball = w.Create("TailBall", &tailObj);
+  AddSprite(ball, "tailBall", {1, 1, 1, 1}, data::order::tailBall).material = s.texture;
+  auto& band = w.Create("TailBand", &tailObj);
+  AddSprite(band, "tailBand", {1, 1, 1, 1}, data::order::tailBand).material = s.texture;
+  tail.ball = &ball;
+  tail.connector = &band;
+  tail.slime = &s.control;
+  tail.particles = &s.trail;
+  s.control.tail = &tail;
+  return tail;
+}
+
+// The fall test, which ends a run when the slime drops off the screen.
+DeathReset& BuildFallTest(World& w, const SlimeParts& s) {
+  auto& death = w.Create("DeathReset").Add<DeathReset>();
+  death.slime = &s.control;
+  death.body = &s.body;
+  return death;
+}
+
+// What the camera rig hands the course and the title.
+struct CameraParts {
+  Camera& camera;
+  /// Its "Shake" and ring kick.
+  Animator& animator;
+};
+
+// The camera: a rig that follows the slime, and under it the camera whose animations shake it
+// around the rig. Touches are read relative to the fixed origin, so a drag moves the slime with
+// the finger on the screen while the camera drifts after it.
+CameraParts BuildCameraRig(World& w, const SlimeParts& s, DeathReset& death) {
+  auto& touchOrigin = w.Create("TouchOrigin");
+  s.control.camT = &touchOrigin;
+
+  auto& rig = w.Create("CameraRig");
+  rig.localPosition = {data::cameraRest.x, data::cameraRest.y, data::cameraDepth};
+  auto& follow = rig.Add<RelativeCamera>();
+  follow.slime = &s.object;
+  auto& camObj = w.Create("Main Camera", &rig);
+  auto& cam = camObj.Add<Camera>();
+  cam.orthographicSize = data::orthographicSize;
+  cam.clearColor = data::background;
+  auto& camAnim = camObj.Add<Animator>();
+  camAnim.controller = CameraAnimations();
+  // Gems and rings glow through it while it lasts; the slime's colour theme keeps it only for the
+  // colours that glow and hands it to the follow camera then.
+  camObj.Add<Bloom>();
+  s.control.camerAnim = &camAnim;
+  death.Camera = &follow;
+  return {cam, camAnim};
+}
+
+// The play field's side borders.
+void BuildSideBorders(World& w) {
+  for (float side : {-1.0f, 1.0f}) {
+    auto& border = w.Create(side < 0 ? "LeftBorder" : "RightBorder");
+    border.localPosition = {side * data::borderX, 0, 0};
+    AddSprite(border, "border", data::borderColor, data::order::border, {data::borderWidth, 60});
+  }
+}
+
+// The sparkles a catch throws from the caught bar; they ride with the course.
+void BuildSparkles(World& w, GameObject& field, BarControl& bars) {
+  auto& sparkles = w.Create("Sparkles", &field);
+  auto& calc = sparkles.Add<DistanceCalculator>();
+  auto& sparkleEmitter = sparkles.Add<ParticleEmitter>();
+  sparkleEmitter.startColor = data::sparkleColor;
+  sparkleEmitter.rate = 0;
+  sparkleEmitter.burst = data::sparkleBurst;
+  sparkleEmitter.startSpeed = data::sparkleSpeed;
+  sparkleEmitter.worldSpace = false;
+  calc.particles = &sparkleEmitter;
+  bars.calc = &calc;
+}
+
+// The pellet column: a slot halfway above each row, those of the start's pellets filled and the
+// others waiting, off, for their row to come round again.
+void BuildPelletColumn(World& w, GameObject& field, BarControl& bars, SlimeScaling& scaling) {
+  auto& column = w.Create("Pellets", &field);
+  auto& pellets = column.Add<PelletControl>();
+  pellets.GemPercentChance = data::GemPercentChance;
+  pellets.bigSlimeScale = data::bigSlimeScale;
+  pellets.slimeScale = &scaling;
+  for (int i = 0; i < data::rowCount; ++i) {
+    auto& gen = BuildPelletSlot(w, column, pellets, i, data::slimeColor);
+    GameObject& slot = gen.gameObject();
+    bool filled = false;
+    for (const auto& start : data::startPellets)
+      if (start.slot == i) {
+        slot.localPosition.x = start.x;
+        gen.pos = start.x;
+        filled = true;
+      }
+    if (!filled) slot.SetActive(false);
+  }
+  bars.pellet = &pellets;
+}
+
+// The bar field: rows top first, the slime's bar pair, the emitter that rides with the course,
+// the pellet column and the row labels.
+BarControl& BuildBarField(World& w, const SlimeParts& s, TailControl& tail, Animator& camAnim) {
+  auto& field = w.Create("Bars");
+  auto& bars = field.Add<BarControl>();
+  s.control.barsT = &field;
+  s.control.bars = &bars;
+  auto barMaterial = MakeMaterial("bars", data::barColor);
+  for (int i = 0; i < data::rowCount; ++i) {
+    auto& row = BuildRow(w, field, "Row" + std::to_string(i), RowHeight(i), {barMaterial});
+    row.scoreNumber = data::startRowNumber - i;
+    row.ring->Get<RingTrigger>()->camAnim = &camAnim;
+    bars.bars.push_back(&row);
+  }
+  // The bar pair the slime hangs from lies over the caught row, tinted by the slime, so a
+  // sideways pull visibly squeezes it.
+  auto& slimeBars = BuildRow(w, field, "SlimeBars", RowHeight(data::startRowNumber),
+                             {barMaterial, data::slimeBarsTint, data::order::slimeBars});
+  slimeBars.ring->Get<RingTrigger>()->camAnim = &camAnim;
+  bars.slimeBars = &slimeBars;
+  tail.slimeBars = &slimeBars.gameObject();
+
+  BuildSparkles(w, field, bars);
+  BuildPelletColumn(w, field, bars, s.scaling);
+  BuildRowLabels(w, field, bars);
+  return bars;
+}
+
+// The sound service and its players. Its nine clips are named after their fields; the sound
+// recipes of GameSounds.cpp go by those names.
+void BuildSoundService(World& w, SlimeScaling& scaling) {
+  auto& audioObj = w.Create("Audio");
+  auto& audio = audioObj.Add<AudioController>();
+  audio.slimeScale = &scaling;
+  struct Player {
+    const char* name;
+    AudioPlayer** field;
+  };
+  const Player players[] = {
+      {"pelletEatSource", &audio.pelletEatSource},   {"wallBounceSource", &audio.wallBounceSource},
+      {"deathShakeSource", &audio.deathShakeSource}, {"fallDeathSource", &audio.fallDeathSource},
+      {"mileStoneSource", &audio.mileStoneSource},   {"gemCollectSource", &audio.gemCollectSource}};
+  for (const auto& p : players) *p.field = &w.Create(p.name, &audioObj).Add<AudioPlayer>();
 }
 
 }  // namespace
@@ -190,213 +344,30 @@ GeneratePelletPosition& BuildPelletSlot(World& w, GameObject& column, PelletCont
 }
 
 void BuildGameScene(World& w) {
-  // ---- the slime: controller and size springs first, so they step before everything else.
-  auto& slimeObj = w.Create("Slime");
-  slimeObj.localPosition = {0, course::kRowLine, 0};
-  auto& slime = slimeObj.Add<SlimeControl>();
-  auto& scaling = slimeObj.Add<SlimeScaling>();
-  slime.maxStretch = data::maxStretch;
-  slime.LaunchSpeed = data::LaunchSpeed;
-  slime.flyScale = data::flyScale;
-  slime.lossRate = data::lossRate;
-  slime.gravity = data::gravity;
-  slime.minVerticalLaunch = data::minVerticalLaunch;
-  slime.wallDampFactor = data::wallDampFactor;
-  slime.feel = data::slimeFeel;
-  slime.slimeScale = &scaling;
-
-  // The body and the tail share one material, so the slime's colour theme dresses them at once.
-  auto slimeTexture = MakeMaterial("slimeTexture", data::slimeColor);
-  slime.launchClip = MakeClip("throwSound");
-  slime.launchSource = &w.Create("ThrowSound", &slimeObj).Add<AudioPlayer>();
-  auto& body = w.Create("Body", &slimeObj);
-  body.localScale = {data::startSize, data::startSize, 1};
-  AddSprite(body, "slime", {1, 1, 1, 1}, data::order::slime).material = slimeTexture;
-  auto& coll = body.Add<CircleCollider2D>();
-  coll.radius = data::slimeRadius;
-  scaling.slime = &body;
-  slime.coll = &coll;
-
-  auto& trailObj = w.Create("Trail", &slimeObj);
-  auto& trail = AddTrail(trailObj, data::trailColor, data::trail);
-  trailObj.Add<TrailPosControl>().slime = &slime;
-
-  auto& boostObj = w.Create("BoostTrail", &slimeObj);
-  auto& boost = boostObj.Add<BoostTrail>();
-  boost.particles = &AddTrail(boostObj, data::boostTrailColor, data::boostTrail);
-
-  // ---- the tail: laid out in the late steps, before the camera places itself.
-  auto& tailObj = w.Create("Tail");
-  auto& tail = tailObj.Add<TailControl>();
-  auto& ball = w.Create("TailBall", &tailObj);
-  AddSprite(ball, "tailBall", {1, 1, 1, 1}, data::order::tailBall).material = slimeTexture;
-  auto& band = w.Create("TailBand", &tailObj);
-  AddSprite(band, "tailBand", {1, 1, 1, 1}, data::order::tailBand).material = slimeTexture;
-  tail.ball = &ball;
-  tail.connector = &band;
-  tail.slime = &slime;
-  tail.particles = &trail;
-  slime.tail = &tail;
-
-  // ---- the fall test.
-  auto& deathObj = w.Create("DeathReset");
-  auto& death = deathObj.Add<DeathReset>();
-  death.slime = &slime;
-  death.body = &body;
-
-  // ---- the camera: a rig that follows the slime, and under it the camera whose animations
-  // shake it around the rig. Touches are read relative to the fixed origin, so a drag moves the
-  // slime with the finger on the screen while the camera drifts after it.
-  auto& touchOrigin = w.Create("TouchOrigin");
-  slime.camT = &touchOrigin;
-
-  auto& rig = w.Create("CameraRig");
-  rig.localPosition = {data::cameraRest.x, data::cameraRest.y, data::cameraDepth};
-  auto& follow = rig.Add<RelativeCamera>();
-  follow.slime = &slimeObj;
-  auto& camObj = w.Create("Main Camera", &rig);
-  auto& cam = camObj.Add<Camera>();
-  cam.orthographicSize = data::orthographicSize;
-  cam.clearColor = data::background;
-  auto& camAnim = camObj.Add<Animator>();
-  camAnim.controller = CameraAnimations();
-  // Gems and rings glow through it while it lasts; the slime's colour theme keeps it only for the
-  // colours that glow and hands it to the follow camera then.
-  camObj.Add<Bloom>();
-  slime.camerAnim = &camAnim;
-  death.Camera = &follow;
-
-  // ---- the play field's side borders.
-  for (float side : {-1.0f, 1.0f}) {
-    auto& border = w.Create(side < 0 ? "LeftBorder" : "RightBorder");
-    border.localPosition = {side * data::borderX, 0, 0};
-    AddSprite(border, "border", data::borderColor, data::order::border, {data::borderWidth, 60});
-  }
-
-  // ---- the bar field: rows top first, the slime's bar pair, the emitter that rides with the
-  // course, the pellet column and the row labels.
-  auto& field = w.Create("Bars");
-  auto& bars = field.Add<BarControl>();
-  slime.barsT = &field;
-  slime.bars = &bars;
-  auto barMaterial = MakeMaterial("bars", data::barColor);
-  for (int i = 0; i < data::rowCount; ++i) {
-    auto& row = BuildRow(w, field, "Row" + std::to_string(i), RowHeight(i), {barMaterial});
-    row.scoreNumber = data::startRowNumber - i;
-    row.ring->Get<RingTrigger>()->camAnim = &camAnim;
-    bars.bars.push_back(&row);
-  }
-  // The bar pair the slime hangs from lies over the caught row, tinted by the slime, so a
-  // sideways pull visibly squeezes it.
-  auto& slimeBars = BuildRow(w, field, "SlimeBars", RowHeight(data::startRowNumber),
-                             {barMaterial, data::slimeBarsTint, data::order::slimeBars});
-  slimeBars.ring->Get<RingTrigger>()->camAnim = &camAnim;
-  bars.slimeBars = &slimeBars;
-  tail.slimeBars = &slimeBars.gameObject();
-
-  auto& sparkles = w.Create("Sparkles", &field);
-  auto& calc = sparkles.Add<DistanceCalculator>();
-  auto& sparkleEmitter = sparkles.Add<ParticleEmitter>();
-  sparkleEmitter.startColor = data::sparkleColor;
-  sparkleEmitter.rate = 0;
-  sparkleEmitter.burst = data::sparkleBurst;
-  sparkleEmitter.startSpeed = data::sparkleSpeed;
-  sparkleEmitter.worldSpace = false;
-  calc.particles = &sparkleEmitter;
-  bars.calc = &calc;
-
-  auto& column = w.Create("Pellets", &field);
-  auto& pellets = column.Add<PelletControl>();
-  pellets.GemPercentChance = data::GemPercentChance;
-  pellets.bigSlimeScale = data::bigSlimeScale;
-  pellets.slimeScale = &scaling;
-  for (int i = 0; i < data::rowCount; ++i) {
-    auto& gen = BuildPelletSlot(w, column, pellets, i, data::slimeColor);
-    GameObject& slot = gen.gameObject();
-    bool filled = false;
-    for (const auto& start : data::startPellets)
-      if (start.slot == i) {
-        slot.localPosition.x = start.x;
-        gen.pos = start.x;
-        filled = true;
-      }
-    if (!filled) slot.SetActive(false);
-  }
-  bars.pellet = &pellets;
-
-  BuildRowLabels(w, field, bars);
+  SlimeParts slime = BuildSlime(w);
+  TailControl& tail = BuildTail(w, slime);
+  DeathReset& death = BuildFallTest(w, slime);
+  CameraParts camera = BuildCameraRig(w, slime, death);
+  BuildSideBorders(w);
+  BarControl& bars = BuildBarField(w, slime, tail, camera.animator);
 
   // ---- score, texts, effects, combo, wallet, background and the end of a run.
-  auto uiPlace = [](GameObject& o, const data::UiPlace& p) { scene_kit::Place(o, p, data::uiOrder); };
-  auto uiLabel = [](GameObject& o, const data::UiPlace& p, Color color, std::string text = {}) -> UiLabel& {
-    return scene_kit::PlacedLabel(o, p, color, std::move(text), data::uiOrder);
-  };
-  auto& score = w.Create("ScoreTracker").Add<ScoreTracker>();
-  slime.scoreT = &score;
-  bars.scoretracker = &score;
-  score.MileStones.assign(std::begin(data::MileStones), std::end(data::MileStones));
-  score.MileStoneColors.assign(std::begin(data::MileStoneColors), std::end(data::MileStoneColors));
-  score.milestoneMessages.assign(std::begin(data::milestoneMessages), std::end(data::milestoneMessages));
-  auto& topBand = w.Create("TopBand");
-  scene_kit::Place(topBand, data::topBand, data::topBandOrder).pivot = {0.5f, 1};
-  topBand.Get<UiRect>()->stacked = true;
-  scene_kit::Image(topBand, "topBand", data::topBandColor);
-  auto& best = w.Create("HighScore");
-  auto& bestLabel = uiLabel(best, data::highScoreLabel, data::highScoreColor);
-  bestLabel.align = TextAlign::Left;
-  best.Add<HighScoreDisplay>().highscoreText = &bestLabel;
+  ScoreTracker& score = BuildScoreTracker(w, slime.control, bars);
+  GameObject& best = BuildHighScore(w);
   BuildTextMaker(w);
-  auto& effects = w.Create("Effects").Add<EffectTrigger>();
-  effects.SlimeBurst = [slimeTexture](World& world) -> GameObject& { return BuildSlimeBurst(world, slimeTexture); };
-  // The combo display: the number on its canvas, with the "×" beside it.
-  auto& comboObj = w.Create("BarCounter");
-  auto& combo = comboObj.Add<BarCounterIncrementer>();
-  combo.slime = &slime;
-  auto& comboCanvas = w.Create("ComboCanvas", &comboObj);
-  combo.canvas = &comboCanvas;
-  combo.textLabel = &uiLabel(comboCanvas, data::comboNumber, data::comboColor);
-  combo.textLabel->align = TextAlign::Left;
-  auto& comboX = w.Create("ComboX", &comboObj);
-  uiLabel(comboX, data::comboX, data::comboXColor, data::comboXText).align = TextAlign::Right;
-  combo.xText = &comboX;
-  // The wallet: the gem icon and its count.
-  auto& walletObj = w.Create("Gems");
-  auto& wallet = walletObj.Add<GemCounter>();
-  wallet.saveOnLeaveForeground = true;
-  auto& gemIcon = w.Create("GemIcon", &walletObj);
-  uiPlace(gemIcon, data::gemIcon);
-  auto& gemImage = gemIcon.Add<UiImage>();
-  gemImage.picture = {"gemIcon"};
-  gemImage.color = data::gemColor;
-  auto& gemLabel = w.Create("GemLabel", &walletObj);
-  wallet.gemText = &uiLabel(gemLabel, data::gemLabel, data::gemLabelColor);
-  wallet.gemText->align = TextAlign::Right;
-  wallet.gemText->mustRead = true;
-  auto& background = w.Create("Background").Add<BackgroundControl>();
-  score.background = &background;
+  EffectTrigger& effects = BuildEffectTrigger(w, slime.texture);
+  BuildComboDisplay(w, slime.control);
+  Wallet wallet = BuildWallet(w);
+  score.background = &w.Create("Background").Add<BackgroundControl>();
   DeathMenu& deathMenu = BuildGameSceneMenus(w);
-  BuildGameEffects(w, effects, {slimeObj, scaling, gemIcon, wallet, deathMenu});
-  PauseMenu& pause = BuildGameScenePause(w, slime);
-  BuildGameSceneTutorial(w, slime).pauseMenu = &pause;
-
-  // ---- the sound service and its players.
-  auto& audioObj = w.Create("Audio");
-  auto& audio = audioObj.Add<AudioController>();
-  audio.slimeScale = &scaling;
-  // Its nine clips are named after their fields; the sound recipes of GameSounds.cpp go by those names.
-  struct Player {
-    const char* name;
-    AudioPlayer** field;
-  };
-  const Player players[] = {
-      {"pelletEatSource", &audio.pelletEatSource},   {"wallBounceSource", &audio.wallBounceSource},
-      {"deathShakeSource", &audio.deathShakeSource}, {"fallDeathSource", &audio.fallDeathSource},
-      {"mileStoneSource", &audio.mileStoneSource},   {"gemCollectSource", &audio.gemCollectSource}};
-  for (const auto& p : players) *p.field = &w.Create(p.name, &audioObj).Add<AudioPlayer>();
+  BuildGameEffects(w, effects, {slime.object, slime.scaling, wallet.gemIcon, wallet.counter, deathMenu});
+  PauseMenu& pause = BuildGameScenePause(w, slime.control);
+  BuildGameSceneTutorial(w, slime.control).pauseMenu = &pause;
+  BuildSoundService(w, slime.scaling);
 
   ColorSetter& colors = BuildGameSceneColors(w);
   BuildGameSceneShop(w);
-  colors.titleLogo = &BuildGameSceneTitle(w, cam, camAnim, best);
+  colors.titleLogo = &BuildGameSceneTitle(w, camera.camera, camera.animator, best);
 }
 
 }  // namespace gloop

@@ -14,6 +14,7 @@
 #include "platform/World.h"
 #include "scenes/GameSceneColorsData.h"
 #include "scenes/GameSceneData.h"
+#include "scenes/SceneBursts.h"
 #include "shop/ColorSetter.h"
 
 namespace gloop {
@@ -34,37 +35,13 @@ T* FindComponent(World& w, const char* path) {
 // its fall, in whatever bright colour the theme gives the emitter.
 Template CrystalBurst(MaterialRef slimeTexture) {
   return [slimeTexture](World& w) -> GameObject& {
-    auto& burst = w.Create("CrystalBurst");
-    auto& flash = burst.Add<SpriteRenderer>();
-    flash.picture = {"sparkle"};
-    flash.material = slimeTexture;
-    flash.size = {data::burstFlashSize, data::burstFlashSize};
-    flash.sortingOrder = scene::order::slime + 1;
-    auto& anim = burst.Add<Animator>();
-    auto c = std::make_shared<AnimatorController>();
-    const float t = data::burstFlashFade;
-    c->defaultState = "Flash";
-    c->states = {{"Flash",
-                  t,
-                  false,
-                  {{"", AnimTrack::Property::Scale, {{0, {0.4f, 0.4f, 1, 0}}, {t, {1.4f, 1.4f, 1, 0}}}},
-                   {"", AnimTrack::Property::Alpha, {{0, {1, 0, 0, 0}}, {t, {0, 0, 0, 0}}}}},
-                  {}}};
-    anim.controller = c;
-    auto& shards = burst.Add<ParticleEmitter>();
-    shards.picture = {"crystalShard"};
-    shards.rate = 0;
-    shards.burst = data::burstShards;
-    shards.startSpeed = data::burstShardSpeed;
-    shards.spreadDegrees = data::burstShardSpread;
-    shards.gravity = {0, data::burstShardGravity};
-    shards.lifetime = data::burstShardLife;
-    shards.startSize = data::burstShardSize;
-    shards.endSizeFactor = 0.3f;
-    shards.shapeRadius = 0.3f;
-    shards.sortingOrder = scene::order::slime + 1;
-    shards.playOnAwake = true;
-    return burst;
+    return scene_bursts::BuildSlimeBurst(
+        w,
+        {"CrystalBurst", "sparkle", data::burstFlashSize,
+         {"Flash", data::burstFlashFade, AnimTrack::Property::Scale, {{0, 0.4f}, {1, 1.4f}}, {{0, 1}, {1, 0}}},
+         "crystalShard", data::burstShards, data::burstShardSpeed, data::burstShardSpread, data::burstShardGravity,
+         data::burstShardLife, data::burstShardSize, 0.3f, false},
+        slimeTexture);
   };
 }
 

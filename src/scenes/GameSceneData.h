@@ -220,7 +220,8 @@ constexpr float rowLabelRise = 0.62f;
 constexpr float rowLabelSize = 0.62f;
 // The bars' pale blue, dimmed: readable, but quieter than the slime and the gems.
 constexpr Color rowLabelColor{0.62f, 0.67f, 0.86f, 0.85f};
-constexpr int rowLabelOrder = 8;
+// Under the slime and its tail, which a big slime spreads over its row, over the bars.
+constexpr int rowLabelOrder = order::pellet;
 
 // The death line: coral, in front of everything on the field.
 constexpr float deathTextSize = 0.6f;

@@ -12,6 +12,7 @@
 #include "platform/Render.h"
 #include "platform/World.h"
 #include "scenes/GameSceneData.h"
+#include "scenes/SceneBursts.h"
 
 namespace gloop {
 namespace {
@@ -69,7 +70,28 @@ AnimatorControllerRef GemIconAnimations() {
   return c;
 }
 
+// The death burst: a splash of the slime's colour that swells and fades where it fell, throwing
+// droplets up along its line of motion. It wears the slime's material, so it splashes in the
+// colour the slime wears.
+GameObject& BuildSlimeBurst(World& w, const MaterialRef& slimeTexture) {
+  return scene_bursts::BuildSlimeBurst(
+      w,
+      {"SlimeBurst", "splash", data::burstSize,
+       {"Splash", data::burstFade, AnimTrack::Property::Scale, {{0, 0.3f}, {0.3f, 1.1f}, {1, 1.3f}},
+        {{0, 1}, {0.4f, 0.9f}, {1, 0}}},
+       "dot", data::burstDrops, data::burstDropSpeed, data::burstDropSpread, data::burstDropGravity,
+       data::burstDropLife, data::burstDropSize, 0.4f, true},
+      slimeTexture);
+}
+
+
 }  // namespace
+
+EffectTrigger& BuildEffectTrigger(World& w, const MaterialRef& slimeTexture) {
+  auto& effects = w.Create("Effects").Add<EffectTrigger>();
+  effects.SlimeBurst = [slimeTexture](World& world) -> GameObject& { return BuildSlimeBurst(world, slimeTexture); };
+  return effects;
+}
 
 void BuildGameEffects(World& w, EffectTrigger& effects, const EffectsWiring& wiring) {
   effects.gemSprite = BuildFlyingGem;

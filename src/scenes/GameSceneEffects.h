@@ -1,6 +1,8 @@
 #pragma once
-// The game scene's effects: the flying gem, the confetti, the spit pool and the gem icon's pulse,
-// wired into the scene's `EffectTrigger`.
+// The game scene's effects: the slime's death burst, the flying gem, the confetti, the spit pool
+// and the gem icon's pulse, wired into the scene's `EffectTrigger`.
+
+#include "platform/Render.h"
 
 namespace gloop {
 
@@ -20,6 +22,11 @@ struct EffectsWiring {
   GemCounter& wallet;
   DeathMenu& deathMenu;
 };
+
+/// The "Effects" object with its `EffectTrigger`, which bursts the slime in `slimeTexture`, the
+/// material it wears; wired with `BuildGameEffects` once the wallet and the death menu are built.
+/// The trigger lives as long as its object.
+EffectTrigger& BuildEffectTrigger(World& world, const MaterialRef& slimeTexture);
 
 /// Gives `effects` its templates, its spit pool (children of its object) and its references, and
 /// the gem icon the animations its "Pulse" trigger plays.

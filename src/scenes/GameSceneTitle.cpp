@@ -10,6 +10,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/FrontEndData.h"
+#include "scenes/SceneKit.h"
 
 namespace gloop {
 
@@ -98,15 +99,10 @@ UiImage& BuildGameSceneTitle(World& w, Camera& camera, Animator& camAnim, GameOb
   control.mainCam = &camera;
   control.exitTrigger = data::titleExitTrigger;
   control.cameraTrigger = data::titleCameraTrigger;
-  auto& cardObj = w.Create("Card", &title);
-  auto& cardRect = cardObj.Add<UiRect>();
-  cardRect.anchor = data::titleCard.anchor;
-  cardRect.offset = data::titleCard.offset;
-  cardRect.size = data::titleCard.size;
-  cardRect.stacked = true;
-  auto& card = cardObj.Add<UiImage>();
-  card.picture = {"menuCard"};
-  card.color = data::titleCardColor;
+  // The card lies under the title's words on purpose.
+  auto& card = w.Create("Card", &title);
+  scene_kit::Place(card, data::titleCard).stacked = true;
+  scene_kit::Image(card, "menuCard", data::titleCardColor);
   auto& logoObj = w.Create("Logo", &title);
   auto& logoRect = logoObj.Add<UiRect>();
   logoRect.anchor = data::titleLogo.anchor;
@@ -119,10 +115,8 @@ UiImage& BuildGameSceneTitle(World& w, Camera& camera, Animator& camAnim, GameOb
   // has ended; then the two stand side by side.
   auto column = [&](const char* name, const char* caption, float x) -> UiRect& {
     auto& o = w.Create(name, &title);
-    auto& r = o.Add<UiRect>();
-    r.anchor = data::titleScore.anchor;
-    r.offset = data::titleScore.offset + Vec2{x, 0};
-    r.size = data::titleScore.size;
+    UiRect& r = scene_kit::Place(o, data::titleScore);
+    r.offset.x += x;
     TitleLabel(w, o, "Caption", data::titleCaption, data::quietTextColor, caption);
     TitleLabel(w, o, "Number", data::titleNumber, data::textColor);
     return r;

@@ -64,6 +64,26 @@ Tutorial& BuildGameSceneTutorial(World& w, SlimeControl& slime) {
                   AnimTrack::Property::UiScale,
                   {{0, {1, 1, 0, 0}}, {p * 0.3f, {0.82f, 0.82f, 0, 0}}, {p * 0.5f, {1, 1, 0, 0}}, {p, {1, 1, 0, 0}}}};
   tutorial._tap = &Hint(w, obj, "TapHint", data::tapText, data::tapFinger, Loop("Press", p, press));
+  // A tap in the first moments of the hint does nothing, so the hint says to wait until then;
+  // its clip starts as the hint shows, with the tutorial's own wait.
+  GameObject& tap = *tutorial._tap;
+  auto& wait = w.Create("Wait", &tap);
+  Place(wait, data::hintText);
+  scene_kit::Label(wait, data::waitText, data::hintText.fontSize, data::hintColor).mustRead = true;
+  const float delay = Tutorial::kTapDelay;
+  AnimState waiting{"Waiting",
+                    delay,
+                    false,
+                    {{"Wait", AnimTrack::Property::Active, {{0, {1, 0, 0, 0}}, {delay, {0, 0, 0, 0}}}},
+                     {"Text", AnimTrack::Property::Active, {{0, {0, 0, 0, 0}}, {delay, {1, 0, 0, 0}}}},
+                     {"Finger", AnimTrack::Property::Active, {{0, {0, 0, 0, 0}}, {delay, {1, 0, 0, 0}}}}},
+                    {}};
+  auto c = std::make_shared<AnimatorController>();
+  c->defaultState = waiting.name;
+  c->states = {waiting};
+  tap.Add<Animator>().controller = c;
+  tap.Find("Text")->SetActive(false);
+  tap.Find("Finger")->SetActive(false);
   tutorial._tap->SetActive(false);
   return tutorial;
 }

@@ -45,6 +45,8 @@ constexpr int hintOrder = 30;
 constexpr UiPlace hintText{{0.5f, 0}, {0, 95}, {1000, 80}, 64};
 constexpr const char* dragText = "Drag down and let go";
 constexpr const char* tapText = "Tap to catch the bar!";
+// Until taps count, the tap hint says to wait, and its finger waits with it.
+constexpr const char* waitText = "Wait for it\u2026";
 constexpr Color hintColor{1.0f, 0.95f, 0.8f, 1};
 // The drag hint's finger goes down from the slime and back, again and again.
 constexpr UiPlace finger{{0.5f, 0}, {60, 520}, {150, 190}, 0};

@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "scenes/SceneBursts.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShopSceneData.h"
 #include "scenes/SlimeCatalogue.h"
@@ -94,18 +95,10 @@ GameObject& BuildUnlockBurst(World& w) {
   Place(o, {{0, 0}, {0, 0}, data::burstSize, 0}, data::flightOrder).stacked = true;
   Image(o, "shopBurst", data::burstColor);
   o.Add<InterfacePin>();
-  auto c = std::make_shared<AnimatorController>();
-  const float t = data::burstLength;
-  c->defaultState = "Burst";
-  c->states = {{"Burst",
-                t,
-                false,
-                {{"",
-                  AnimTrack::Property::UiScale,
-                  {{0, {0.2f, 0.2f, 0, 0}}, {t * 0.4f, {1, 1, 0, 0}}, {t, {1.3f, 1.3f, 0, 0}}}},
-                 {"", AnimTrack::Property::Alpha, {{0, {1, 0, 0, 0}}, {t * 0.5f, {0.9f, 0, 0, 0}}, {t, {0, 0, 0, 0}}}}},
-                {{t, [](GameObject& self) { self.world().Destroy(self); }}}}};
-  o.Add<Animator>().controller = c;
+  o.Add<Animator>().controller = scene_bursts::BurstAnimation(
+      {"Burst", data::burstLength, AnimTrack::Property::UiScale, {{0, 0.2f}, {0.4f, 1}, {1, 1.3f}},
+       {{0, 1}, {0.5f, 0.9f}, {1, 0}}},
+      {{data::burstLength, [](GameObject& self) { self.world().Destroy(self); }}});
   return o;
 }
 

@@ -48,7 +48,7 @@ constexpr SlimeColour colours[count] = {
     // ---- patterned
     {"Spotted", {1.0f, 0.8f, 0.4f, 1}, 8000},
     {"Striped", {0.5f, 0.85f, 1.0f, 1}, 8500},
-    {"Starry", {0.35f, 0.35f, 0.75f, 1}, 9000},
+    {"Starry", {0.5f, 0.54f, 1.0f, 1}, 9000},
     {"Checked", {1.0f, 0.55f, 0.55f, 1}, 9500},
     {"Swirl", {0.7f, 1.0f, 0.6f, 1}, 9900},
 };

@@ -5,22 +5,18 @@
 
 namespace gloop {
 
-// Switched on when the process starts; only the pause menu's setting turns it off, and no scene
-// load turns it back on.
-bool Vibration::vibrateEnabled = true;
-long Vibration::defaultPulse = 400;
-
+// The switch is read in the world the pulse is for.
 void Vibration::Vibrate(World& world, long milliseconds) {
-  if (!vibrateEnabled) return;
+  if (!vibrateEnabled.in(world.classState())) return;
   world.services().Vibrate(milliseconds);
 }
 
 void Vibration::Vibrate(World& world, const std::vector<long>& pattern, int repeat) {
-  if (!vibrateEnabled) return;
+  if (!vibrateEnabled.in(world.classState())) return;
   world.services().VibratePattern(pattern, repeat);
 }
 
-void Vibration::Vibrate(World& world) { Vibrate(world, defaultPulse); }
+void Vibration::Vibrate(World& world) { Vibrate(world, defaultPulse.in(world.classState())); }
 
 void Vibration::Cancel(World& world) { world.services().CancelVibration(); }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The phone's vibrator, shared by every scene. Pulses go to the vibrator of the caller's world
-// (its platform's services), so nothing has to connect the service first. Its switch lives for
-// the whole process, so a scene load does not turn vibration back on.
+// (its platform's services), so nothing has to connect the service first. Its switch is the
+// world's, not a scene's, so a scene load does not turn vibration back on.
 
 #include <vector>
+
+#include "platform/ClassLevel.h"
 
 namespace gloop {
 
@@ -27,9 +29,11 @@ class Vibration {
   static bool HasVibrator() { return true; }
   static bool isAndroid() { return true; }
 
-  static bool vibrateEnabled;
+  // Switched on when the world begins; only the pause menu's setting turns it off, and no scene
+  // load turns it back on.
+  static inline ClassLevel<bool> vibrateEnabled{true};
   /// Length of the default pulse, milliseconds.
-  static long defaultPulse;
+  static inline ClassLevel<long> defaultPulse{400};
 };
 
 }  // namespace gloop

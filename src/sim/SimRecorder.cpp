@@ -1,6 +1,7 @@
 #include "sim/SimRecorder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/State.h"
 
@@ -42,6 +43,11 @@ SimRecorder::SimRecorder(const Start& start) : screen_(start.screen) {
   }
   head_ += "scene " + std::to_string(start.scene) + "\n";
   head_ += "screen " + Pixels(start.screen) + "\n";
+  const SafeInsets& s = start.safeArea;
+  if (s.left > 0 || s.top > 0 || s.right > 0 || s.bottom > 0) {
+    auto px = [](float v) { return std::to_string(std::lround(std::max(v, 0.0f))); };
+    head_ += "safearea " + px(s.left) + " " + px(s.top) + " " + px(s.right) + " " + px(s.bottom) + "\n";
+  }
   // The window's video stays open until its viewer closes it: the replay closes it where it did.
   head_ += start.adsReady ? "ads wait\n" : "ads notready\n";
 }

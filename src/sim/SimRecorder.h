@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform.h"
 #include "platform/SessionRecorder.h"
 
 namespace gloop {
@@ -20,6 +21,9 @@ class SimRecorder : public SessionRecorder {
     int scene = 0;
     Vec2 screen{1080, 1920};
     bool adsReady = true;
+    /// The screen's unsafe edges, which move the interface: a replay keeps them so its touches
+    /// land on the same controls.
+    SafeInsets safeArea{};
   };
   explicit SimRecorder(const Start& start);
 

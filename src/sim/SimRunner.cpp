@@ -103,6 +103,7 @@ bool ValidateSimScript(const SimScript& script, const SceneRegistration& registe
 }
 
 std::string DumpWorld(World& world, const std::vector<RecordedEvent>& events) {
+  world.MakeCurrent();  // the components' class-level fields are read as this world's
   StateWriter w;
   w.BeginObject();
   w.Field("frame", static_cast<long long>(world.time().frameCount));

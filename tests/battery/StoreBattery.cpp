@@ -878,16 +878,18 @@ int Commands() {
     int code;
     const char* says;  // a word of its one line on standard error
     bool needsWindow = false;
+    bool limitsMemory = false;  // runs under `ulimit -v`
   };
   const std::string q = "timeout -s KILL 20 \"$0\" ";
   const std::vector<Case> cases = {
       {"a folder as the script", q + "sim " + dir.string(), 1, "is a folder"},
       {"/dev/zero as the script, 1.5 GB of address space", "ulimit -v 1500000; exec " + q + "sim /dev/zero", 1,
-       "not a regular file"},
+       "not a regular file", false, true},
       {"a pipe as the script", q + "sim " + fifo, 1, "not a regular file"},
       {"a script over 64 MiB, 1.5 GB of address space", "ulimit -v 1500000; exec " + q + "sim " + over, 1,
-       "larger than 64 MiB"},
-      {"a 50 MiB script in 60 MB of address space", "ulimit -v 60000; exec " + q + "sim " + big, 1, "out of memory"},
+       "larger than 64 MiB", false, true},
+      {"a 50 MiB script in 60 MB of address space", "ulimit -v 60000; exec " + q + "sim " + big, 1, "out of memory",
+       false, true},
       {"a store line past the size limit", q + "sim " + (dir / "long-key.sim").string() + " --data-dir " + data.string(),
        2, "larger than 4 MiB"},
       {"--dump /dev/full", q + "sim " + script + " --dump /dev/full", 1, "cannot write /dev/full"},
@@ -901,8 +903,13 @@ int Commands() {
       {"a font that is not a font", q + "--font /etc/passwd --screenshot " + (dir / "shot.png").string() + " --frames 2",
        0, "no font found", true},
   };
+#ifdef GLOOP_BINARY_SANITIZED
+  const bool sanitized = true;
+#else
+  const bool sanitized = false;
+#endif
   for (const Case& c : cases) {
-    if (c.needsWindow && !window) continue;
+    if ((c.needsWindow && !window) || (c.limitsMemory && sanitized)) continue;
     ++tally.runs;
     ChildResult r = Run(dir, {"-c", "exec 2>&1; " + c.command, g},
                         {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, "/bin/sh");
@@ -937,6 +944,7 @@ int Commands() {
     tally.failures.push_back("gloop sim on a folder in use: the holder's saves stopped: " + ReadFile(dir / "holder.err"));
   }
   tally.detail = window ? "window built in" : "no window built in: the screenshot, record and font cases left out";
+  if (sanitized) tally.detail += "; sanitised: the cases under ulimit -v left out";
   return tally.Report();
 }
 #endif

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -453,6 +454,33 @@ TEST_F(FileStoreTest, FileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
   }
 }
 
+TEST_F(FileStoreTest, ASecondStoreOnAHeldFolderReadsAndTouchesNothing) {
+  const std::string good = EncodeStore({{"HS", 3}}), damaged = "gloop-store 2\nHS=4\n";
+  Fill({{"store.bak", good}});
+  std::optional<FileStore> first(std::in_place, dir_.string(), nullptr);
+  EXPECT_EQ(first->Keeping(), StoreKeeping::kept);
+  // A damaged file and another process's temporary file, as the first one's folder may hold.
+  WriteBytes(File(), damaged);
+  WriteBytes(dir_ / "store.txt.tmp-0123456789abcdef", "in flight");
+  const auto before = Names(dir_);
+  log_.clear();
+  {
+    FileStore second = Open();
+    EXPECT_TRUE(second.heldElsewhere());
+    EXPECT_EQ(second.Keeping(), StoreKeeping::heldElsewhere);
+    EXPECT_EQ(second.GetInt("HS"), 3) << Log();  // the copy, read where it lies
+    EXPECT_TRUE(Has(Log(), "open in another process")) << Log();
+    second.SetInt("HS", 9);
+    EXPECT_FALSE(second.Flush());
+  }
+  EXPECT_EQ(Names(dir_), before);
+  EXPECT_EQ(ReadBytes(File()), damaged);
+  // Once the first is gone, the next store holds the folder.
+  first.reset();
+  first.emplace(dir_.string(), nullptr);
+  EXPECT_FALSE(first->heldElsewhere());
+}
+
 TEST_F(FileStoreTest, LeftoverTemporaryFilesOfAnyProcessGoAtLoad) {
   const std::string good = EncodeStore({{"HS", 3}});
   Fill({{"store.txt", good},
@@ -531,6 +559,14 @@ TEST_F(FileStoreTest, HeldChangesReachTheDiskInOneCommitOrNotAtAll) {
   EXPECT_EQ(ReadBytes(File()), EncodeStore({{"0u", 1}, {"Gems", 70}}));
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1], (std::map<std::string, int32_t>{{"0u", 1}, {"Gems", 70}}));
+
+  // A store closed in the middle of a hold saves what it held.
+  {
+    FileStore other(dir_.string() + "-other", nullptr);
+    other.HoldChanges();
+    other.SetInt("Gems", 3);
+  }
+  EXPECT_EQ(ReadBytes(fs::path(dir_.string() + "-other") / "store.txt"), EncodeStore({{"Gems", 3}}));
 
   // A flush during a hold (the app leaving in the middle of a frame) saves what is held so far.
   s.HoldChanges();

@@ -145,10 +145,9 @@ TEST(SoundCues, ShopCuesPlayTheirClipsAndIgnoreTheRest) {
   }
 }
 
-// The vibrator's switch is process-wide: each test leaves it as a fresh launch has it.
+// The vibrator's switch is the world's: each world begins with it on.
 class VibrationSwitch : public ::testing::Test {
  protected:
-  void TearDown() override { Vibration::setEnable(true); }
   std::vector<long> pulses() const {
     std::vector<long> out;
     for (const auto& e : platform.EventsOf("vibrate")) out.push_back(e.ms);
@@ -160,7 +159,7 @@ class VibrationSwitch : public ::testing::Test {
 TEST_F(VibrationSwitch, SwitchedOffDropsPulsesButStillCancelsAcrossSceneLoads) {
   World world(platform);
   world.scenes().Register(5, "Empty", [](World& w) { w.Create("Nothing"); });
-  ASSERT_TRUE(Vibration::vibrateEnabled);  // on from the start of the process
+  ASSERT_TRUE(Vibration::vibrateEnabled);  // on from the start of the world
 
   Vibration::Vibrate(world, 10);
   Vibration::setEnable(false);

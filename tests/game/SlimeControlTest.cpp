@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "FloatingTexts.h"
 #include "GameFixture.h"
@@ -29,14 +28,6 @@ namespace gloop {
 namespace {
 
 using testing::GameFixture;
-
-// The pulses other than the throw's own, which every launch gives.
-std::vector<long> PulsesBesidesTheThrow(const HeadlessPlatform& p) {
-  std::vector<long> out;
-  for (const auto& e : p.EventsOf("vibrate"))
-    if (e.ms != SlimeControl::kLaunchPulse) out.push_back(e.ms);
-  return out;
-}
 
 // ---------------------------------------------------------------- small arithmetic
 
@@ -372,7 +363,7 @@ TEST(SlimeSceneFlight, NoCatchBeforeTheSlimeClearsItsRow) {
   g.Tap(0, -4);
   EXPECT_TRUE(s.launch);
   EXPECT_FALSE(s.death || s.pause);
-  EXPECT_TRUE(PulsesBesidesTheThrow(g.platform).empty());
+  EXPECT_TRUE(g.platform.EventsOf("vibrate").empty());
   float top = g.fieldHeight();
   bool tailStayedOn = true;
   ASSERT_TRUE(g.RunUntil([&] {
@@ -415,7 +406,7 @@ TEST(SlimeSceneFlight, ATapLevelWithARowCatches) {
   EXPECT_EQ(fx.rewardCalls, rewards + 1) << "the catch pays the combo";
   EXPECT_EQ(fx.lastReward, 2);
   EXPECT_EQ(g.combo().multiplier, 0);
-  EXPECT_TRUE(PulsesBesidesTheThrow(g.platform).empty());
+  EXPECT_TRUE(g.platform.EventsOf("vibrate").empty());
   // The field then settles the caught row onto the row line, with the slime hanging from it.
   g.Release();
   g.Frames(120);
@@ -554,7 +545,7 @@ TEST(SlimeSceneFlight, ShrinkingBelowHalfFreezesAndKills) {
   g.Frames(1);
   EXPECT_TRUE(s.pause);
   EXPECT_EQ(g.Count("deathShakeSound"), 1);
-  EXPECT_TRUE(PulsesBesidesTheThrow(g.platform).empty());  // only a miss buzzes
+  EXPECT_TRUE(g.platform.EventsOf("vibrate").empty());  // only a miss buzzes
   ASSERT_TRUE(g.RunUntil([&] { return s.death; }, 30));
   EXPECT_EQ(g.Count("deathShakeSound"), 1);  // the freeze comes once a run
 }

@@ -73,6 +73,22 @@ TEST(Tutorial, OnlyATouchAfterTwoSecondsEndsItPaysTenGemsAndCatches) {
   EXPECT_EQ(fx.rewardCalls, 1) << "paid once";
 }
 
+// The tap hint says to wait while taps do not count yet, then to tap, its finger with it.
+TEST(Tutorial, TheTapHintSaysToWaitUntilTapsCount) {
+  FirstRun g;
+  g.DragAndRelease({0, -2});
+  ASSERT_TRUE(g.RunUntil([&] { return g.tutorial() && g.tutorial()->state == 2; }));
+  g.Frames(1);
+  EXPECT_TRUE(g.Shown("Tutorial/TapHint/Wait"));
+  EXPECT_FALSE(g.Shown("Tutorial/TapHint/Text"));
+  EXPECT_FALSE(g.Shown("Tutorial/TapHint/Finger"));
+  ASSERT_TRUE(g.RunUntil([&] { return g.tutorial()->canTap; }, 300));
+  g.Frames(1);
+  EXPECT_FALSE(g.Shown("Tutorial/TapHint/Wait"));
+  EXPECT_TRUE(g.Shown("Tutorial/TapHint/Text"));
+  EXPECT_TRUE(g.Shown("Tutorial/TapHint/Finger"));
+}
+
 TEST(Tutorial, ACatchOnTheWayUpKeepsItWaitingForALaterFall) {
   FirstRun g;
   g.DragAndRelease({0, -2});

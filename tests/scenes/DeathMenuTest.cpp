@@ -151,13 +151,21 @@ TEST(DeathMenu, ARunLeftForTheBackgroundOrTheShopKeepsItsBest) {
   }
 }
 
+// The video's gems are stored when it finishes; a player who opens the shop while they still
+// fly in takes them all there.
+TEST(DeathMenu, TheShopOpenedWhileTheVideosGemsFlyKeepsThemAll) {
+  auto dumps = Play(TwoThrows(kOffer, "store Gems=100\n") +
+                    "at 449 dump\nat 450 press AdYes\nat 470 press Shop\nat 480 dump\nrun 480\n");
+  ASSERT_EQ(dumps.size(), 2u);
+  const int reward = Number(dumps[0], "\"adReward\":");
+  ASSERT_GE(reward, 15);
+  EXPECT_TRUE(Has(dumps[1], "\"scene\":3,")) << "in the shop";
+  EXPECT_EQ(Number(dumps[1], "\"Gems\":"), 100 + reward) << dumps[1];
+}
+
 TEST(DeathMenu, ARunThatScoresNothingStoresNoBest) {
   // Missed in the first flight: score 0, and no offer with seed 1.
-  auto dumps = Play(
-      "seed 1\nscene 2\n"
-      "at 31 down world 0 -4\nat 32 move world 0.05 -4.5\nat 33 move world 0.1 -5\n"
-      "at 34 move world 0.15 -5.5\nat 35 move world 0.2 -6\nat 36 move world 0.25 -6.5\nat 37 up\n"
-      "at 70 down world 0 -2\nat 71 up\nat 400 dump\nrun 400\n");
+  auto dumps = Play(std::string("seed 1\nscene 2\n") + kMissInTheFirstFlight + "at 400 dump\nrun 400\n");
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_TRUE(Has(dumps[0], "\"kind\":\"scene\",\"index\":2}")) << "the run ended";
   // Only the gems and the run's own score, for the next title to show.

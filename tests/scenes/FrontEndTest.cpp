@@ -18,7 +18,6 @@
 #include "sim/SimRunner.h"
 #include "sim/SimScript.h"
 #include "scenes/Scenes.h"
-#include "services/Vibration.h"
 
 namespace gloop {
 namespace {
@@ -77,7 +76,6 @@ TEST(FrontEnd, StoredSwitchesHoldFromTheLogoOn) {
   EXPECT_TRUE(Has(d[0], "{\"frame\":0,\"kind\":\"volume\",\"volume\":0}")) << d[0];
   EXPECT_TRUE(Has(d[1], "\"scene\":2,")) << "the yes was answered";
   EXPECT_FALSE(Has(d[1], "\"kind\":\"vibrate\"")) << d[1];
-  Vibration::setEnable(true);  // the switch is process-wide
 }
 
 // No sends the app to the background, at the game's own request, and the prompt stays: the
@@ -156,12 +154,7 @@ TEST(FrontEnd, TheTitleShowsTheStoredBestScoreAloneAndLeavesAtTheEndOfItsExit) {
 
 // A run's end is shown on the next title, beside the best: every way out of a run stores it.
 TEST(FrontEnd, TheNextTitleShowsTheLastRunsScoreBesideTheBest) {
-  // Caught row 1, then missed and fell; no offer with seed 1.
-  auto d = Play(
-      "seed 1\nscene 2\nstore HS=9 tut=0\n"
-      "at 31 down world 0 -4\nat 32 move world 0.05 -4.5\nat 33 move world 0.1 -5\n"
-      "at 34 move world 0.15 -5.5\nat 35 move world 0.2 -6\nat 36 move world 0.25 -6.5\nat 37 up\n"
-      "at 70 down world 0 -2\nat 71 up\nat 400 dump\nrun 400\n");
+  auto d = Play(std::string("seed 1\nscene 2\nstore HS=9 tut=0\n") + kMissInTheFirstFlight + "at 400 dump\nrun 400\n");
   ASSERT_EQ(d.size(), 1u);
   EXPECT_TRUE(Has(d[0], "\"Last\":0")) << d[0].substr(0, 300);
   EXPECT_TRUE(Has(d[0], "{\"path\":\"Title/Last\",\"active\":true"));
@@ -202,8 +195,8 @@ TEST(FrontEnd, EveryControlAnswersItsPressWithASound) {
   }
 }
 
-// The throw is heard and felt as the finger lets go.
-TEST(FrontEnd, TheLaunchIsHeardAndFelt) {
+// The throw is heard as the finger lets go.
+TEST(FrontEnd, TheLaunchIsHeard) {
   auto d = Play(
       "scene 2\nstore tut=0\n"
       "at 31 down world 0 -4\nat 32 move world 0 -5\nat 33 move world 0 -6\nat 34 move world 0 -6.5\nat 35 up\n"
@@ -212,7 +205,7 @@ TEST(FrontEnd, TheLaunchIsHeardAndFelt) {
   EXPECT_FALSE(Has(d[0], "throwSound"));
   EXPECT_TRUE(Has(d[1], "\"launch\":true")) << "the pull was long enough";
   EXPECT_TRUE(Has(d[1], "{\"frame\":35,\"kind\":\"sound\",\"clip\":\"throwSound\",\"player\":\"ThrowSound\"")) << d[1].substr(0, 500);
-  EXPECT_TRUE(Has(d[1], "{\"frame\":35,\"kind\":\"vibrate\",\"ms\":12}"));
+  EXPECT_FALSE(Has(d[1], "\"kind\":\"vibrate\"")) << "no pulse of its own";
 }
 
 }  // namespace

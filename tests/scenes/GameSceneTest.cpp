@@ -16,6 +16,10 @@
 #include "game/slime/TailControl.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "scenes/GameSceneData.h"
+#include "scenes/MilestonePalette.h"
+#include "scenes/SlimeCatalogue.h"
 
 namespace gloop::testing {
 namespace {
@@ -250,6 +254,34 @@ TEST(GameSceneTest, TheRowShiftJumpEatsNothing) {
   EXPECT_EQ(shown, 1);
   // The slime then climbs into it for real.
   EXPECT_TRUE(g.RunUntil([&] { return !g.platform.EventsOf("sound").empty(); }, 30));
+}
+
+// A milestone never turns the bars into the slime's own colour family, whichever colour it
+// wears, and every milestone still changes the field; a grey slime keeps the usual colours.
+TEST(MilestoneColours, NoMilestoneTakesTheSlimesOwnColourFamily) {
+  namespace cat = slime_catalogue;
+  const std::vector<Color> usual(std::begin(game_scene::MileStoneColors), std::end(game_scene::MileStoneColors));
+  for (int i = 0; i < cat::count; ++i) {
+    SCOPED_TRACE(cat::colours[i].name);
+    HeadlessPlatform platform;
+    platform.store().SetInt("Color", i);
+    World world(platform);
+    RegisterGameScenes(world.scenes());
+    ASSERT_TRUE(world.LoadSceneNow(kGameScene));
+    const auto& palette = world.Find("ScoreTracker")->Get<ScoreTracker>()->MileStoneColors;
+    ASSERT_EQ(palette.size(), usual.size());
+    for (size_t k = 0; k < palette.size(); ++k) {
+      EXPECT_FALSE(SameFamily(palette[k], cat::colours[i].color)) << "milestone " << k;
+      if (k > 0) {
+        EXPECT_FALSE(palette[k] == palette[k - 1]) << "milestone " << k << " changes nothing";
+      }
+    }
+    if (HueOf(cat::colours[i].color).saturation < 0.25f) {
+      EXPECT_EQ(palette, usual);
+    }
+  }
+  // The default green slime loses the green milestone at 50.
+  EXPECT_TRUE(SameFamily(usual[2], cat::colours[0].color));
 }
 
 }  // namespace

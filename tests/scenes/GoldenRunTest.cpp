@@ -18,7 +18,7 @@ namespace gloop {
 namespace {
 
 // sha256sum of `gloop sim tests/golden/golden-run.sim --dump FILE`.
-constexpr const char* kGoldenRunSha256 = "3897bc0e470dc339fe745d7b4349da42aeccfa7cc5e5e3a807fa01e4ac327e12";
+constexpr const char* kGoldenRunSha256 = "ea97cdf1f33e559cf2fce059cd8e02ac1cb6fb3789422456d594311f71d16ca2";
 
 // The dumps, each with its newline, exactly as `gloop sim --dump` writes them.
 std::string PlayGoldenRun() {

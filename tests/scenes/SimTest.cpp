@@ -110,6 +110,9 @@ TEST(SimScript, MalformedScriptsNameTheLine) {
       {"screen -5 10\n", 1, "screen WIDTH HEIGHT"},
       {"run 1\nscreen 540 960\n", 2, "before the first"},
       {"run 2\nat 1 screen 20000 10\n", 2, "screen WIDTH HEIGHT"},
+      {"safearea 0 140 0\n", 1, "safearea LEFT TOP RIGHT BOTTOM"},
+      {"safearea 0 -1 0 0\n", 1, "safearea LEFT TOP RIGHT BOTTOM"},
+      {"run 1\nsafearea 0 0 0 0\n", 2, "before the first"},
       {"run 2\nat 1 dt\n", 2, "dt SECONDS"},
       {"run 2\nat 1 dt -0.01\n", 2, "dt SECONDS"},
       {"run 2\nat 1 dt 2\n", 2, "dt SECONDS"},
@@ -252,7 +255,7 @@ TEST(SimRun, OneFrameDurationAndAVideoClosedWhereTheScriptSays) {
 }
 
 TEST(SimRecorder, WritesWhatChangedAndNamesWhatItCannotKeep) {
-  SimRecorder r({9, {{"Gems", 4}, {"two words", 1}}, 5, {540, 960}, false});
+  SimRecorder r({9, {{"Gems", 4}, {"two words", 1}}, 5, {540, 960}, false, {0, 141.2f, 0, 102}});
   const Vec2 screen{540, 960};
   const std::vector<std::vector<Touch>> frames = {
       {}, {{{10.5f, 0.1f}, 0}}, {{{10.5f, 0.1f}, 0}}, {{{11, 2}, 0}, {{300, 300}, 1}}, {{{300, 300}, 1}}, {}};
@@ -265,7 +268,8 @@ TEST(SimRecorder, WritesWhatChangedAndNamesWhatItCannotKeep) {
   const std::string script = r.Script();
   // Only changes are written; a held finger is written once, the second finger not at all.
   for (const char* line :
-       {"seed 9\n", "store Gems=4\n", "scene 5\n", "screen 540 960\n", "ads notready\n", "at 2 down 10.5 0.1\n",
+       {"seed 9\n", "store Gems=4\n", "scene 5\n", "screen 540 960\n", "safearea 0 141 0 102\n", "ads notready\n",
+        "at 2 down 10.5 0.1\n",
         "at 3 dt 0.1\n", "at 4 move 11 2\n", "at 5 screen 600 960\n", "at 5 up\n", "at 6 background\n", "run 6\n"})
     EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
   for (const char* absent : {"two words", "at 3 move", "at 6 up", "300"})
@@ -277,6 +281,8 @@ TEST(SimRecorder, WritesWhatChangedAndNamesWhatItCannotKeep) {
   SimParseError e;
   EXPECT_TRUE(ParseSimScript(script, parsed, e)) << e.line << ": " << e.message;
   EXPECT_EQ(parsed.totalFrames, 6);
+  EXPECT_EQ(parsed.safeArea.top, 141);
+  EXPECT_EQ(parsed.safeArea.bottom, 102);
 }
 
 TEST(SimRun, CommandLineErrorsAndHelp) {

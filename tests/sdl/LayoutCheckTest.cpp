@@ -12,7 +12,6 @@
 #include <functional>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -183,19 +182,28 @@ struct Shot {
   int64_t frame;
 };
 
+// "# shot NAME FRAME" alone: a picture of the interface at that frame. A shot line that says more
+// is taken at a shape of its own and left out here.
+bool PlainShotLine(const std::string& s, std::string& name, int64_t& frame) {
+  std::istringstream in(s);
+  std::string hash, word, more;
+  if (!(in >> hash >> word >> name >> frame) || hash != "#" || word != "shot") return false;
+  return !(in >> more);
+}
+
 std::vector<Shot> Shots() {
   std::vector<Shot> shots;
   const std::filesystem::path dir = std::filesystem::path(GLOOP_SOURCE_DIR) / "docs" / "screenshots";
-  const std::regex line(R"(^# shot ([A-Za-z0-9_-]+) ([0-9]+)( .*)?$)");
   std::vector<std::filesystem::path> sims;
   for (const auto& e : std::filesystem::directory_iterator(dir))
     if (e.path().extension() == ".sim") sims.push_back(e.path());
   std::sort(sims.begin(), sims.end());
   for (const auto& p : sims) {
     std::ifstream in(p);
-    std::smatch m;
+    std::string name;
+    int64_t frame = 0;
     for (std::string s; std::getline(in, s);)
-      if (std::regex_match(s, m, line) && !m[3].matched) shots.push_back({p.string(), m[1], std::stoll(m[2])});
+      if (PlainShotLine(s, name, frame)) shots.push_back({p.string(), name, frame});
   }
   return shots;
 }

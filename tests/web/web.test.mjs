@@ -172,6 +172,72 @@ test('a full storage is reported and the game goes on with what it holds', async
   await game.context.close();
 });
 
+const hasNotice = (d) => d.objects.some((o) => o.path === 'StoreNotice');
+
+test('two tabs: the second plays read-only and says so, then takes over once the first has gone', async () => {
+  const first = await web.openGame(env, { query: 'scene=2&seed=3&step', items: { [kStore]: 'gloop-store 1\nGems=40' } });
+  assert.ok(!hasNotice(await web.dump(first.page)), 'the first tab keeps the store');
+  const second = await first.context.newPage();
+  const logs = [];
+  second.on('console', (m) => logs.push(m.text()));
+  await second.goto(env.url + '?scene=2&seed=4&step');
+  await web.ready(second);
+  const d = await web.dump(second);
+  assert.ok(hasNotice(d), 'the second tab shows the notice');
+  assert.equal(d.store.Gems, 40, 'it reads the store');
+  assert.ok(logs.some((l) => /open in another tab/.test(l)), logs.join('\n'));
+  // What the second one stores (its gems as it leaves) goes nowhere.
+  await second.evaluate(() => gloopTest.frames(5));
+  await web.hide(second);
+  await web.frames(second, 5);
+  const item = () => first.page.evaluate((k) => localStorage.getItem(k), kStore);
+  assert.match(await item(), /^Gems=40$/m);
+
+  // The first closes; the second loads afresh as the one that keeps the store.
+  await first.page.close();
+  await second.waitForFunction(() => window.gloopReady === true && window.Module && Module.gloopStoreHeld === true, null, {
+    timeout: 30000,
+  });
+  assert.ok(!hasNotice(await web.dump(second)), 'the notice goes with the other tab');
+  await first.context.close();
+});
+
+test('damaged text is kept aside, never saved over, and a failed copy is reported', async (t) => {
+  await t.test('both items damaged: each kept as gloop.store.bad-N, the next save goes beside them', async () => {
+    const bad = 'gloop-store 2\nGems=5\nend 1 00000000\n', worse = 'not a store at all';
+    const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: { [kStore]: bad, [kLastGood]: worse } });
+    assert.ok(game.logs.some((l) => /damaged.*starting anew/.test(l)), game.logs.join('\n'));
+    await web.replayTouches(game, readFileSync(resolve(screenshots, 'milestone.sim'), 'utf8'), 400);
+    await web.hide(game.page);
+    const items = await game.page.evaluate(() => Object.fromEntries(Object.entries(localStorage)));
+    assert.equal(items[kStore + '.bad-1'], bad);
+    assert.equal(items[kStore + '.bad-2'], worse);
+    assert.match(items[kStore], /Gems=\d+/, 'the new progress is saved under the store item');
+    await game.context.close();
+  });
+
+  await t.test('the last good copy cannot be written: reported, and the page says so', async () => {
+    const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: {} });
+    await game.context.addInitScript((k) => {
+      const set = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (key === k) throw new DOMException('full', 'QuotaExceededError');
+        return set.call(this, key, value);
+      };
+    }, kLastGood);
+    await game.page.reload();
+    await web.ready(game.page);
+    await web.replayTouches(game, readFileSync(resolve(screenshots, 'milestone.sim'), 'utf8'), 400);
+    await web.hide(game.page);
+    assert.ok(game.logs.some((l) => /storage is full; the last good copy/.test(l)), game.logs.join('\n'));
+    // The next load finds the store newer than its copy, cannot bring the copy up to date, and says so.
+    await game.page.reload();
+    await web.ready(game.page);
+    assert.ok(hasNotice(await web.dump(game.page)), 'the game says progress cannot be saved');
+    await game.context.close();
+  });
+});
+
 test('scripted runs give the same dumps in the browser as natively', async () => {
   const game = await web.openGame(env, { query: 'scene=0&seed=1&step' });
   // The golden run of the suite joins them wherever the tree has one.

@@ -1,9 +1,8 @@
 #pragma once
-// Many runs of the bot, side by side. The game's components reach each other through
-// class-level pointers, so two worlds cannot live in one process at once: each job is a child
-// process that plays every J-th run and sends its results back over a pipe. A run's seed and
-// setup follow from the bot's seed and the run's number alone, so the results are the same for
-// any number of jobs.
+// Many runs of the bot, side by side. Each world keeps the game's class-level state of its own,
+// so each job is a thread that plays every J-th run in worlds of its own. A run's seed and setup
+// follow from the bot's seed and the run's number alone, so the results are the same for any
+// number of jobs.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,7 +28,7 @@ struct BotOptions {
 RunSetup SetupFor(const BotOptions& options, int32_t run);
 
 /// Plays every run and returns the results in run order. With more than one job the runs are
-/// played in child processes; throws std::runtime_error naming the job when one fails.
+/// played on as many threads; throws std::runtime_error naming the job when one fails.
 std::vector<RunResult> RunBot(const BotOptions& options);
 
 }  // namespace gloop::bot

@@ -27,7 +27,7 @@ constexpr int kSizeMomentCount = static_cast<int>(sizeof kSizeMoments / sizeof k
 int BandOf(int32_t score);
 enum class Offer : int32_t { none, taken, declined };
 
-/// What one run came to. Plain numbers only: it crosses a pipe from a job to the table.
+/// What one run came to: plain numbers, gathered into the table.
 struct RunResult {
   int32_t run = 0;
   uint32_t seed = 0;
@@ -48,7 +48,8 @@ struct RunResult {
   int32_t cut = 0;
   /// Every frame the world ran, logo and menus included.
   int64_t frames = 0;
-  /// Peak resident memory of the process that played it, after the run, KiB.
+  /// Peak resident memory of the bot's process after the run, KiB: with several jobs, of the
+  /// runs they played side by side so far.
   int64_t peakRssKib = 0;
   /// Jumps by minute of play and by the score band they were made from.
   int32_t jumpsByMinute[kMinuteCount] = {};

@@ -31,7 +31,7 @@ constexpr uint32_t kKillSalt = 0x68e31da4u;
 // The earliest kill: the logo has not gone yet.
 constexpr int64_t kShortestLife = 60;
 // A returning player's store: the tutorial done, and gems enough for several colours.
-const StoreValues kReturningPlayer{{"Gems", 3000}, {"tut", 0}};
+const StoreValues kReturningPlayer{{"Gems", 20000}, {"tut", 0}};
 
 std::vector<std::string> Split(const std::string& line, char sep) {
   std::vector<std::string> parts;

@@ -72,8 +72,8 @@ class Life {
 
  private:
   std::unique_ptr<Store> OpenStore(const ChaosLifeSetup& setup) {
-    auto store = std::make_unique<FileStore>(setup.dataDir, nullptr);
     const int fd = setup.logFd;
+    auto store = std::make_unique<FileStore>(setup.dataDir, [fd](const std::string& line) { Write(fd, "l\t" + line); });
     store->OnCommit([fd](const std::map<std::string, int32_t>& values) {
       std::string line = "c";
       for (const auto& [key, value] : values) line += "\t" + key + "=" + std::to_string(value);

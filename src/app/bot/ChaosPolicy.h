@@ -12,6 +12,7 @@
 //   video<TAB>R<TAB>G    a finished video of R gems, in a frame that began with G gems stored,
 //                        after that frame's saves
 //   stuck<TAB>SECONDS    the slime has been held still outside the pause that long
+//   l<TAB>words          what the store said of a problem
 #include <cstdint>
 #include <string>
 

@@ -25,9 +25,6 @@ constexpr float kRingReach = 1.25f;
 
 }  // namespace
 
-bool GenerateBarPositions::letGap = false;
-float GenerateBarPositions::length = 0;
-
 void GenerateBarPositions::Start() {
   ringPos = 0;
   if (bar1) length = bar1->localScale.x;

@@ -22,8 +22,8 @@ class GenerateBarPositions : public Component {
   float ringPos = 0;  // ring x, -1.25..1.25
 
   // Shared by every row: whether the next generated row gets an opening, and the bar length.
-  static bool letGap;
-  static float length;
+  static inline ClassLevel<bool> letGap{false};
+  static inline ClassLevel<float> length{0};
 
   void Start() override;
 

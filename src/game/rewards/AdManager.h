@@ -39,7 +39,7 @@ class AdManager : public Component, public SingleInstance<AdManager> {
  private:
   // Which start of the scene this link belongs to: a video that closes after its scene has gone
   // finds no link of its own and is dropped.
-  static inline uint32_t starts_ = 0;
+  static inline ClassLevel<uint32_t> starts_{0};
   uint32_t start_ = 0;
 };
 

@@ -31,9 +31,9 @@ class ScoreTracker : public Component, public SingleInstance<ScoreTracker> {
   static constexpr int32_t milestoneStep = 100;
 
   /// The run has beaten the best score stored when it began.
-  static inline bool newHighScore = false;
+  static inline ClassLevel<bool> newHighScore{false};
   /// The best score read from the store when the tracker started.
-  static inline int32_t highscore = 0;
+  static inline ClassLevel<int32_t> highscore{0};
 
   /// The run's score: the number of the highest row caught.
   int32_t TotalScore = 0;

@@ -176,9 +176,8 @@ void SlimeControl::Launch() {
   drag = false;
   launch = true;
   BarCounterIncrementer::Restart();
-  // The finger feels and hears the throw it made.
+  // The player hears the throw they made, as they see it squash.
   if (launchSource && launchClip) launchSource->PlayOneShot(launchClip, 0.5f + 0.5f * share);
-  Vibration::Vibrate(world(), launchPulse);
 }
 
 void SlimeControl::HangingStep(float h) {

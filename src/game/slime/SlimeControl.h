@@ -35,12 +35,9 @@ class SlimeControl : public Component, public SingleInstance<SlimeControl> {
   /// Share of the horizontal speed kept, reversed, when the flying slime hits a side wall.
   float wallDampFactor = 0.9f;
   ScoreTracker* scoreT = nullptr;
-  /// The throw's own sound and its player, louder the harder the pull; and the short pulse the
-  /// phone gives with it, milliseconds.
+  /// The throw's own sound and its player, louder the harder the pull.
   ClipRef launchClip;
   AudioPlayer* launchSource = nullptr;
-  static constexpr long kLaunchPulse = 12;
-  long launchPulse = kLaunchPulse;
   void ListContent(ContentNames& names) const override;
   /// Size lost in flight: a third of it per second of (scaled) flight time. Scene data.
   float lossRate = 0;

@@ -37,6 +37,11 @@ EM_JS(int, gloop_storage_set, (const char* key, const char* value), {
     return e && (e.name === 'QuotaExceededError' || e.code === 22) ? 1 : 2;
   }
 });
+// Whether this tab holds the store's Web Lock (the page asks before the game starts); a page
+// without Web Locks has no other tab to fear.
+EM_JS(int, gloop_storage_held, (), {
+  return Module.gloopStoreHeld === false ? 0 : 1;
+});
 // clang-format on
 
 struct Read {
@@ -68,9 +73,39 @@ std::optional<std::string> WebStore::Decode(const std::string& text, std::map<st
   return std::nullopt;
 }
 
-WebStore::WebStore(LogFn log) : log_(std::move(log)) { Load(); }
+WebStore::WebStore(LogFn log) : log_(std::move(log)), held_(gloop_storage_held() != 0) {
+  Load();
+  CountLoaded(values_);
+}
+
+StoreKeeping WebStore::Keeping() const {
+  if (!held_) return StoreKeeping::heldElsewhere;
+  return readOnly_ || !lastWriteOk_ ? StoreKeeping::unsaved : StoreKeeping::kept;
+}
+
+// Copies damaged text to the first free `gloop.store.bad-<N>`, for a human to look at; false
+// when no copy could be made, and then nothing may be saved over the text.
+bool WebStore::KeepAside(const std::string& text) {
+  for (int n = 1; n <= kMaxBadCopies; ++n) {
+    const std::string name = std::string(kItem) + ".bad-" + std::to_string(n);
+    const Read there = ReadItem(name.c_str());
+    if (!there.reachable) break;
+    if (there.text) continue;
+    if (gloop_storage_set(name.c_str(), text.c_str()) != 0) break;
+    if (log_) log_("store: kept the damaged text aside as " + name);
+    return true;
+  }
+  readOnly_ = true;
+  lastWriteOk_ = false;
+  if (log_) log_("store: could not keep the damaged text aside; nothing will be saved over it");
+  return false;
+}
 
 void WebStore::Load() {
+  if (!held_) {
+    lastWriteOk_ = false;
+    if (log_) log_("store: the game is open in another tab: progress here will not be saved");
+  }
   const Read item = ReadItem(kItem);
   if (!item.reachable) {
     lastWriteOk_ = false;
@@ -85,9 +120,14 @@ void WebStore::Load() {
       values_ = std::move(parsed);
       // The item read whole: it is the copy to fall back on from now on.
       const Read good = ReadItem(kLastGood);
-      if (good.text != item.text) gloop_storage_set(kLastGood, item.text->c_str());
+      if (held_ && good.text != item.text) {
+        const int status = gloop_storage_set(kLastGood, item.text->c_str());
+        if (status != 0) Failed(status, "the last good copy of progress");
+      }
       return;
     }
+    // Only the tab that writes moves things; another one reads what it can.
+    if (held_) KeepAside(*item.text);
   }
   const Read good = ReadItem(kLastGood);
   if (!good.text) {
@@ -98,25 +138,39 @@ void WebStore::Load() {
     if (log_)
       log_("store: the saved store and its last good copy are damaged (" + (why ? *why : "missing") + "; " + *goodWhy +
            "); starting anew");
+    if (held_) KeepAside(*good.text);
     return;
   }
   values_ = std::move(parsed);
   if (log_)
     log_("store: the saved store is " + (why ? "damaged (" + *why + ")" : "missing") + "; using its last good copy");
-  gloop_storage_set(kItem, good.text->c_str());
+  if (held_ && !readOnly_) gloop_storage_set(kItem, good.text->c_str());
 }
 
 void WebStore::Save() {
+  if (!held_ || readOnly_) {
+    lastWriteOk_ = false;
+    return;
+  }
   const std::string text = Encode(values_);
   const int status = gloop_storage_set(kItem, text.c_str());
-  const bool ok = status == 0;
+  // The copy is written only after the store itself: it must never be newer than the store.
+  const int copyStatus = status == 0 ? gloop_storage_set(kLastGood, text.c_str()) : 0;
+  const bool ok = status == 0 && copyStatus == 0;
+  if (!ok) {
+    Failed(status != 0 ? status : copyStatus, status != 0 ? "progress" : "the last good copy of progress");
+    return;
+  }
+  if (!lastWriteOk_ && log_) log_("store: saving again");
+  lastWriteOk_ = true;
+}
+
+void WebStore::Failed(int status, const std::string& what) {
   // One line when writing starts to fail, not one for every change after it.
-  if (!ok && lastWriteOk_ && log_)
-    log_(status == 1 ? "store: the browser's storage is full; progress is kept only while the page is open"
-                     : "store: the browser's storage cannot be used; progress is kept only while the page is open");
-  if (ok && !lastWriteOk_ && log_) log_("store: saving again");
-  lastWriteOk_ = ok;
-  if (ok) gloop_storage_set(kLastGood, text.c_str());
+  if (lastWriteOk_ && log_)
+    log_(status == 1 ? "store: the browser's storage is full; " + what + " is kept only while the page is open"
+                     : "store: the browser's storage cannot be used; " + what + " is kept only while the page is open");
+  lastWriteOk_ = false;
 }
 
 int32_t WebStore::GetInt(const std::string& key, int32_t defaultValue) const {

@@ -18,6 +18,8 @@ class WebStore : public Store {
   /// The localStorage items: the store, and its last good copy.
   static constexpr const char* kItem = "gloop.store";
   static constexpr const char* kLastGood = "gloop.store.last-good";
+  /// How many `gloop.store.bad-<N>` names are tried before the page runs read-only.
+  static constexpr int kMaxBadCopies = 100;
 
   /// Reads the store from localStorage; `log` receives one plain line per problem.
   explicit WebStore(LogFn log);
@@ -31,6 +33,8 @@ class WebStore : public Store {
     return lastWriteOk_;
   }
 
+  StoreKeeping Keeping() const override;
+
   /// The item's text for `values` (the file store's checked format), and back (the reason when
   /// it does not read).
   static std::string Encode(const std::map<std::string, int32_t>& values);
@@ -43,9 +47,14 @@ class WebStore : public Store {
 
  private:
   void Load();
+  bool KeepAside(const std::string& text);
+  /// Says once that a write of `what` failed (localStorage's status: 1 full, 2 unusable).
+  void Failed(int status, const std::string& what);
   LogFn log_;
   std::map<std::string, int32_t> values_;
   bool lastWriteOk_ = true;
+  bool held_ = true;       // this tab holds the store's lock: it may write
+  bool readOnly_ = false;  // damaged text could not be kept aside: nothing goes over it
 };
 
 }  // namespace gloop
