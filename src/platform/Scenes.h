@@ -11,6 +11,7 @@
 namespace gloop {
 
 class World;
+enum class StoreKeeping;  // Store.h
 
 /// The scenes by build index, each with the builder that creates its objects.
 class SceneRegistry {
@@ -29,6 +30,13 @@ class SceneRegistry {
   }
   /// Every entry by build index; valid until the next `Register`.
   const std::map<int, Entry>& all() const { return scenes_; }
+  /// What the scenes show of whether the store keeps progress (a notice when it does not). The
+  /// world calls it once each scene is built, and again at the start of any frame that finds
+  /// the store's answer changed, in whatever scene is playing: a save that fails mid-scene is
+  /// shown there, on the game's thread, not at the next load.
+  using StoreWatch = std::function<void(World&, StoreKeeping)>;
+  void WatchStore(StoreWatch watch) { storeWatch_ = std::move(watch); }
+  const StoreWatch& storeWatch() const { return storeWatch_; }
   /// The recipes of every picture the scenes show; backends draw from them.
   PictureLibrary& pictures() { return pictures_; }
   const PictureLibrary& pictures() const { return pictures_; }
@@ -38,6 +46,7 @@ class SceneRegistry {
 
  private:
   std::map<int, Entry> scenes_;
+  StoreWatch storeWatch_;
   PictureLibrary pictures_;
   SoundLibrary sounds_;
 };

@@ -288,6 +288,9 @@ void World::Frame() {
   // was before the frame or after it, never half of what one moment of play changed.
   Store& store = platform_.store();
   store.HoldChanges();
+  // The writer (a thread, or the browser's storage) only records that a save failed; the scene
+  // hears of it here, on the game's thread, at the first frame after.
+  ShowStoreKeeping(false);
   float dt = platform_.BeginFrame();
   platform_.PollInput(input_);
   ++time_.frameCount;
@@ -316,6 +319,15 @@ void World::Frame() {
   EndOfFrame();
   store.Apply();
   --inFrame_;
+}
+
+void World::ShowStoreKeeping(bool always) {
+  const SceneRegistry::StoreWatch& watch = scenes_.storeWatch();
+  if (!watch || activeScene_ < 0) return;
+  const StoreKeeping now = platform_.store().Keeping();
+  if (!always && now == shownKeeping_) return;
+  shownKeeping_ = now;
+  watch(*this, now);
 }
 
 void World::NotifyForeground(bool leaving) {
@@ -482,6 +494,7 @@ bool World::ReplaceScene(int index) {
   activeScene_ = index;
   BeginBuild();
   entry->build(*this);
+  ShowStoreKeeping(true);
   EndBuild();
   platform_.OnSceneLoaded(index);
   RunPendingStarts();

@@ -166,6 +166,7 @@ class World {
   void CallDisable(Component& c);
   void CallEnable(Component& c);
   void Forget(const std::unordered_set<Component*>& comps, const std::unordered_set<GameObject*>& objs);
+  void ShowStoreKeeping(bool always);
 
   // First, so it is freed last: the scene's components clear their entries in it as they go.
   ClassState classState_;
@@ -176,6 +177,7 @@ class World {
   Input input_;
   SceneRegistry scenes_;
   int activeScene_ = -1;
+  StoreKeeping shownKeeping_{};  // what the scene shows of the store, as last told to the watch
   int pendingScene_ = -1;
   int building_ = 0;
   uint64_t nextOrder_ = 0;

@@ -67,10 +67,12 @@ UiButton& Control(World& w, GameObject& parent, const std::string& name, const s
   return button;
 }
 
-void StoreNotice(World& w) {
+void StoreNotice(World& w, StoreKeeping keeping) {
   namespace data = front_end;
+  // A notice already up said something else (or the store saves again): it goes.
+  if (GameObject* shown = w.Find("StoreNotice")) w.Destroy(*shown);
   const char* const* words = nullptr;
-  switch (w.store().Keeping()) {
+  switch (keeping) {
     case StoreKeeping::kept:
       return;
     case StoreKeeping::heldElsewhere:

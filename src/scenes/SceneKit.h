@@ -15,6 +15,7 @@ class UiImage;
 class UiLabel;
 class UiRect;
 class World;
+enum class StoreKeeping;
 
 namespace scene_kit {
 
@@ -55,9 +56,10 @@ struct ControlLook {
 UiButton& Control(World& w, GameObject& parent, const std::string& name, const std::string& labelName, const UiPlace& p,
                   const ControlLook& look, int order = 0);
 
-/// When the store does not keep what is stored (another window or tab holds it, or saving
-/// fails), adds "StoreNotice" at the top of the screen, over everything, saying so.
-void StoreNotice(World& w);
+/// Shows what `keeping` says in the scene playing: when the store does not keep what is stored
+/// (another window or tab holds it, or saving fails), "StoreNotice" at the top of the screen,
+/// over everything, saying so; when it does, no notice (one shown before goes).
+void StoreNotice(World& w, StoreKeeping keeping);
 
 }  // namespace scene_kit
 }  // namespace gloop

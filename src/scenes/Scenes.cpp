@@ -14,22 +14,14 @@
 
 namespace gloop {
 
-namespace {
-
-// Every scene says, over all else, when the progress made in it is not being kept.
-template <void (*Build)(World&)>
-void WithStoreNotice(World& w) {
-  Build(w);
-  scene_kit::StoreNotice(w);
-}
-
-}  // namespace
-
 void RegisterGameScenes(SceneRegistry& registry) {
-  registry.Register(kLogoScene, "LogoScene", WithStoreNotice<BuildLogoScene>);
-  registry.Register(kEntryPromptScene, "EntryPromptScene", WithStoreNotice<BuildEntryPromptScene>);
-  registry.Register(kGameScene, "GameScene", WithStoreNotice<BuildGameScene>);
-  registry.Register(kShopScene, "ShopScene", WithStoreNotice<BuildShopScene>);
+  registry.Register(kLogoScene, "LogoScene", BuildLogoScene);
+  registry.Register(kEntryPromptScene, "EntryPromptScene", BuildEntryPromptScene);
+  registry.Register(kGameScene, "GameScene", BuildGameScene);
+  registry.Register(kShopScene, "ShopScene", BuildShopScene);
+  // Every scene says, over all else, when the progress made in it is not being kept: from its
+  // first frame, and from the frame after a save fails while it plays.
+  registry.WatchStore(scene_kit::StoreNotice);
   RegisterGameArt(registry.pictures());
   RegisterSlimeArt(registry.pictures());
   RegisterShopArt(registry.pictures());

@@ -1,7 +1,11 @@
 // The way into the game: the logo, the entry prompt and the title over the game scene.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -253,6 +257,48 @@ TEST(StoreNoticeTest, EveryScenesSaysWhenProgressIsNotKept) {
       EXPECT_EQ(world.Find("StoreNotice") != nullptr, !c.says.empty()) << "scene " << scene;
     }
   }
+}
+
+// A save that fails while a scene plays is said in that scene at the next frame, once, and the
+// notice goes when saving works again. The store's own writer thread meets the failure; the
+// scene hears of it on the game's thread.
+TEST(StoreNoticeTest, ASaveThatFailsMidSceneIsSaidInThatScene) {
+  char tmpl[] = "/tmp/gloop-notice-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string root = tmpl, folder = root + "/data", away = root + "/away";
+  auto owned = std::make_unique<FileStore>(folder, nullptr);
+  FileStore& store = *owned;
+  store.SetInt("tut", 0);
+  ASSERT_TRUE(store.Flush());
+  HeadlessPlatform platform(1.0f / 60.0f, std::move(owned));
+  World world(platform, 3);
+  RegisterGameScenes(world.scenes());
+  ASSERT_TRUE(world.LoadSceneNow(kGameScene));
+  for (int i = 0; i < 10; ++i) world.Frame();
+  EXPECT_EQ(NoticeText(world), "");
+
+  auto notices = [&world] {
+    int n = 0;
+    for (const GameObject* o : world.objects()) n += o->name() == "StoreNotice" && !o->destroyed();
+    return n;
+  };
+  // The folder goes from under the store: the next commit cannot make its temporary file.
+  ASSERT_EQ(std::rename(folder.c_str(), away.c_str()), 0);
+  store.SetInt("Gems", 5);
+  ASSERT_FALSE(store.Flush());
+  world.Frame();
+  EXPECT_EQ(world.activeScene(), kGameScene);
+  EXPECT_EQ(NoticeText(world), "Progress cannot be saved: it lasts only while Gloop is open");
+  for (int i = 0; i < 5; ++i) world.Frame();
+  EXPECT_EQ(notices(), 1);
+
+  ASSERT_EQ(std::rename(away.c_str(), folder.c_str()), 0);
+  store.SetInt("Gems", 6);
+  ASSERT_TRUE(store.Flush());
+  world.Frame();
+  world.Frame();
+  EXPECT_EQ(notices(), 0) << "saving again: the notice goes";
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
