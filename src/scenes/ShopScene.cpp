@@ -102,27 +102,29 @@ GameObject& BuildUnlockBurst(World& w) {
   return o;
 }
 
-}  // namespace
-
-void BuildShopScene(World& w) {
-  // ---- the camera: the paying gems fly in its world units, from under the wallet at the top.
+// The camera: the paying gems fly in its world units, from under the wallet at the top.
+void BuildShopCamera(World& w) {
   auto& camObj = w.Create("Main Camera");
   camObj.localPosition = data::cameraPosition;
   auto& cam = camObj.Add<Camera>();
   cam.orthographicSize = data::orthographicSize;
   cam.keepTop = true;
   cam.clearColor = data::background;
+}
 
-  // ---- the sound service, awake before anything plays.
+// The sound service, awake before anything plays.
+void BuildShopAudio(World& w) {
   auto& audioObj = w.Create("ShopAudio");
   auto& audio = audioObj.Add<ShopAudioController>();
   audio.colorSelectSource = &w.Create("colorSelectSource", &audioObj).Add<AudioPlayer>();
   audio.itemUnlockSource = &w.Create("itemUnlockSource", &audioObj).Add<AudioPlayer>();
   audio.gemPopSource = &w.Create("gemPopSource", &audioObj).Add<AudioPlayer>();
   audio.backButtonSource = &w.Create("backButtonSource", &audioObj).Add<AudioPlayer>();
+}
 
-  // ---- the wallet, before the items: each reads the balance when it is enabled. It never
-  // stores on leaving the foreground, since its store is below its label while a price is paid.
+// The wallet, before the items: each reads the balance when it is enabled. It never
+// stores on leaving the foreground, since its store is below its label while a price is paid.
+GemCounter& BuildShopWallet(World& w) {
   auto& walletObj = w.Create("Gems");
   auto& wallet = walletObj.Add<GemCounter>();
   wallet.saveOnLeaveForeground = false;
@@ -132,9 +134,61 @@ void BuildShopScene(World& w) {
   auto& gemLabel = w.Create("GemLabel", &walletObj);
   wallet.gemText = &PlacedLabel(gemLabel, data::gemLabel, data::gemLabelColor, "", data::controlOrder);
   wallet.gemText->align = TextAlign::Left;
+  return wallet;
+}
 
-  // ---- the catalogue and its items, in index order, on a grid laid out from its top edge down:
-  // a tier's heading, then its rows, and the hint last.
+// Where the grid puts its rows and headings, from its top edge down: a tier's heading, then its
+// rows, and the hint last.
+struct GridLayout {
+  static constexpr int rows = (cat::count + data::columns - 1) / data::columns;
+  std::vector<float> rowMiddle = std::vector<float>(rows);
+  std::vector<std::pair<const data::Heading*, float>> headingMiddle;
+  float height = 0;
+};
+
+GridLayout LayOutGrid() {
+  GridLayout layout;
+  float depth = 0;
+  for (int row = 0; row < GridLayout::rows; ++row) {
+    for (const auto& h : data::headings)
+      if (h.row == row) {
+        layout.headingMiddle.push_back({&h, depth + data::headingHeight * 0.5f});
+        depth += data::headingHeight;
+      }
+    layout.rowMiddle[row] = depth + data::itemSize.y * 0.5f;
+    depth += data::itemSize.y + data::rowGap;
+  }
+  layout.height = depth + data::hintHeight;
+  return layout;
+}
+
+// Catalogue item `i` on its tile in the grid, at its row's middle `rowMiddle`: its name, its
+// colour's swatch, and what it shows when locked or chosen.
+ShopItem& BuildShopItem(World& w, GameObject& grid, int i, float rowMiddle) {
+  const auto& colour = cat::colours[i];
+  auto& o = w.Create("Item" + std::to_string(i), &grid);
+  const int col = i % data::columns;
+  Place(o, {{0.5f, 1}, {data::columnPitch * static_cast<float>(col - data::columns / 2), -rowMiddle}, data::itemSize, 0});
+  Image(o, "shopTile", data::tileColor);
+  auto& button = o.Add<UiButton>();
+  auto& item = o.Add<ShopItem>();
+  button.onPress = [&item] { item.Click(); };
+  item.button = &button;
+  item.itemIndex = i;
+  item.Price = colour.price;
+  item.priceText = PriceLabel(colour.color, data::SwatchPicture(i));
+  item.selectedGraphic = BuildMarker;
+  auto& name = w.Create("Name", &o);
+  PlacedLabel(name, data::itemName, data::itemNameColor, colour.name);
+  auto& swatch = w.Create("Swatch", &o);
+  Place(swatch, data::swatch);
+  Image(swatch, data::SwatchPicture(i), colour.color);
+  item.spriteGraphic = &swatch;
+  return item;
+}
+
+// The catalogue and its items, in index order, on the grid.
+void BuildCatalogue(World& w) {
   auto& shopObj = w.Create("Shop");
   auto& shop = shopObj.Add<ShopControl>();
   auto& body = w.Create("Body", &shopObj);
@@ -142,22 +196,9 @@ void BuildShopScene(World& w) {
   bodyRect.fill = true;
   bodyRect.padding = {0, data::topBarHeight, 0, data::bottomMargin};
   auto& grid = w.Create("Grid", &body);
-  constexpr int rows = (cat::count + data::columns - 1) / data::columns;
-  std::vector<float> rowMiddle(rows);
-  float depth = 0;
-  std::vector<std::pair<const data::Heading*, float>> headingMiddle;
-  for (int row = 0; row < rows; ++row) {
-    for (const auto& h : data::headings)
-      if (h.row == row) {
-        headingMiddle.push_back({&h, depth + data::headingHeight * 0.5f});
-        depth += data::headingHeight;
-      }
-    rowMiddle[row] = depth + data::itemSize.y * 0.5f;
-    depth += data::itemSize.y + data::rowGap;
-  }
-  const float gridHeight = depth + data::hintHeight;
-  Place(grid, {{0.5f, 0.5f}, {0, 0}, {data::columnPitch * data::columns, gridHeight}, 0}).shrinkToFit = true;
-  for (const auto& [h, middle] : headingMiddle) {
+  const GridLayout layout = LayOutGrid();
+  Place(grid, {{0.5f, 0.5f}, {0, 0}, {data::columnPitch * data::columns, layout.height}, 0}).shrinkToFit = true;
+  for (const auto& [h, middle] : layout.headingMiddle) {
     auto& o = w.Create(std::string("Heading") + h->text, &grid);
     PlacedLabel(o, {{0.5f, 1}, {0, -middle}, {1000, data::headingHeight}, data::headingFontSize}, data::headingColor,
                 h->text);
@@ -165,41 +206,21 @@ void BuildShopScene(World& w) {
   auto& hint = w.Create("Hint", &grid);
   PlacedLabel(hint, {{0.5f, 0}, {0, data::hintHeight * 0.5f}, {1000, data::hintHeight}, data::hintFontSize},
               data::hintColor, data::hintText);
-  for (int i = 0; i < cat::count; ++i) {
-    const auto& colour = cat::colours[i];
-    auto& o = w.Create("Item" + std::to_string(i), &grid);
-    const int row = i / data::columns, col = i % data::columns;
-    Place(o,
-          {{0.5f, 1},
-           {data::columnPitch * static_cast<float>(col - data::columns / 2), -rowMiddle[row]},
-           data::itemSize,
-           0});
-    Image(o, "shopTile", data::tileColor);
-    auto& button = o.Add<UiButton>();
-    auto& item = o.Add<ShopItem>();
-    button.onPress = [&item] { item.Click(); };
-    item.button = &button;
-    item.itemIndex = i;
-    item.Price = colour.price;
-    item.priceText = PriceLabel(colour.color, data::SwatchPicture(i));
-    item.selectedGraphic = BuildMarker;
-    auto& name = w.Create("Name", &o);
-    PlacedLabel(name, data::itemName, data::itemNameColor, colour.name);
-    auto& swatch = w.Create("Swatch", &o);
-    Place(swatch, data::swatch);
-    Image(swatch, data::SwatchPicture(i), colour.color);
-    item.spriteGraphic = &swatch;
-    shop.items.push_back(&item);
-  }
+  for (int i = 0; i < cat::count; ++i)
+    shop.items.push_back(&BuildShopItem(w, grid, i, layout.rowMiddle[i / data::columns]));
   shop.shopitems_count = static_cast<float>(shop.items.size());
+}
 
-  // ---- the paying animation.
+// The paying animation.
+void BuildPayingAnimation(World& w, GemCounter& wallet) {
   auto& effects = w.Create("ShopEffects").Add<ShopEffects>();
   effects._gemSprite = BuildFlyingGem;
   effects._unlockAnim = BuildUnlockBurst;
   effects.gCounter = &wallet;
+}
 
-  // ---- the back control; it stays on while the purchase window is open.
+// The back control; it stays on while the purchase window is open.
+void BuildBackControl(World& w) {
   auto& backObj = w.Create("BackButton");
   auto& back = backObj.Add<BackButton>();
   // The back control has a sound of its own (the shop's cue 3) in place of the common tick.
@@ -207,8 +228,10 @@ void BuildShopScene(World& w) {
       Control(w, "Back", &backObj, data::backControl, data::buttonColor, data::backText, data::controlOrder);
   backButton.pressSound = nullptr;
   backButton.onPress = [&back] { back.Pressed(); };
+}
 
-  // ---- the purchase window, hidden until a question is asked.
+// The purchase window, hidden until a question is asked.
+void BuildPurchaseWindow(World& w) {
   auto& overlayObj = w.Create("WindowOverlayer");
   auto& overlayer = overlayObj.Add<WindowOverlayer>();
   auto& windowObj = w.Create("PurchaseWindow", &overlayObj);
@@ -234,6 +257,18 @@ void BuildShopScene(World& w) {
   overlayer.purchaseWindow = &window;
   overlayer.purchaseWindowObject = &windowObj;
   windowObj.SetActive(false);
+}
+
+}  // namespace
+
+void BuildShopScene(World& w) {
+  BuildShopCamera(w);
+  BuildShopAudio(w);
+  GemCounter& wallet = BuildShopWallet(w);
+  BuildCatalogue(w);
+  BuildPayingAnimation(w, wallet);
+  BuildBackControl(w);
+  BuildPurchaseWindow(w);
 }
 
 }  // namespace gloop

@@ -216,8 +216,9 @@ test('damaged text is kept aside, never saved over, and a failed copy is reporte
     await game.context.close();
   });
 
-  await t.test('the last good copy cannot be written: reported, and the page says so', async () => {
-    const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items: {} });
+  // A page whose storage takes everything but the last good copy.
+  const openWithoutCopies = async (items) => {
+    const game = await web.openGame(env, { query: 'scene=2&seed=3&step', items });
     await game.context.addInitScript((k) => {
       const set = Storage.prototype.setItem;
       Storage.prototype.setItem = function (key, value) {
@@ -227,13 +228,48 @@ test('damaged text is kept aside, never saved over, and a failed copy is reporte
     }, kLastGood);
     await game.page.reload();
     await web.ready(game.page);
+    return game;
+  };
+  const items = (game) => game.page.evaluate(() => Object.fromEntries(Object.entries(localStorage)));
+
+  await t.test('the last good copy cannot be written: reported, and the page says so at once', async () => {
+    const game = await openWithoutCopies({});
+    assert.ok(!hasNotice(await web.dump(game.page)), 'nothing has failed yet');
+    // The page keeps the run's gems as it is hidden, and the copy fails: the player is told as
+    // the game comes back, in the scene still playing.
     await web.replayTouches(game, readFileSync(resolve(screenshots, 'milestone.sim'), 'utf8'), 400);
     await web.hide(game.page);
     assert.ok(game.logs.some((l) => /storage is full; the last good copy/.test(l)), game.logs.join('\n'));
+    await web.show(game.page);
+    await web.frames(game.page, 2);
+    const d = await web.dump(game.page);
+    assert.equal(d.scene, 2);
+    assert.ok(hasNotice(d), 'the scene playing says progress cannot be saved');
     // The next load finds the store newer than its copy, cannot bring the copy up to date, and says so.
     await game.page.reload();
     await web.ready(game.page);
     assert.ok(hasNotice(await web.dump(game.page)), 'the game says progress cannot be saved');
+    await game.context.close();
+  });
+
+  await t.test('a copy that falls behind is removed: a later damage never brings older gems back', async () => {
+    const old = 'gloop-store 1\nGems=99';
+    const game = await openWithoutCopies({ [kStore]: old, [kLastGood]: old });
+    await web.replayTouches(game, readFileSync(resolve(screenshots, 'milestone.sim'), 'utf8'), 400);
+    await web.hide(game.page);
+    const saved = await items(game);
+    assert.ok(parseStore(saved[kStore]).Gems > 99, saved[kStore]);
+    assert.equal(saved[kLastGood], undefined, 'no copy older than the store is left');
+    assert.ok(game.logs.some((l) => /removed the last good copy/.test(l)), game.logs.join('\n'));
+
+    const damaged = saved[kStore].replace(/Gems=(\d)/, (m, d) => 'Gems=' + ((Number(d) + 1) % 10));
+    await game.page.evaluate(([k, v]) => localStorage.setItem(k, v), [kStore, damaged]);
+    game.logs.length = 0;
+    await game.page.reload();
+    await web.ready(game.page);
+    assert.notEqual((await web.dump(game.page)).store.Gems, 99, 'the older gems are not taken back');
+    assert.ok(game.logs.some((l) => /damaged.*no good copy/.test(l)), game.logs.join('\n'));
+    assert.equal((await items(game))[kStore + '.bad-1'], damaged, 'the newer text is kept aside for a person to mend');
     await game.context.close();
   });
 });

@@ -37,6 +37,15 @@ EM_JS(int, gloop_storage_set, (const char* key, const char* value), {
     return e && (e.name === 'QuotaExceededError' || e.code === 22) ? 1 : 2;
   }
 });
+// 0 removed (or never there), 2 the storage cannot be used at all.
+EM_JS(int, gloop_storage_remove, (const char* key), {
+  try {
+    window.localStorage.removeItem(UTF8ToString(key));
+    return 0;
+  } catch (e) {
+    return 2;
+  }
+});
 // Whether this tab holds the store's Web Lock (the page asks before the game starts); a page
 // without Web Locks has no other tab to fear.
 EM_JS(int, gloop_storage_held, (), {
@@ -120,10 +129,7 @@ void WebStore::Load() {
       values_ = std::move(parsed);
       // The item read whole: it is the copy to fall back on from now on.
       const Read good = ReadItem(kLastGood);
-      if (held_ && good.text != item.text) {
-        const int status = gloop_storage_set(kLastGood, item.text->c_str());
-        if (status != 0) Failed(status, "the last good copy of progress");
-      }
+      if (held_ && good.text != item.text) KeepCopy(*item.text);
       return;
     }
     // Only the tab that writes moves things; another one reads what it can.
@@ -154,15 +160,29 @@ void WebStore::Save() {
   }
   const std::string text = Encode(values_);
   const int status = gloop_storage_set(kItem, text.c_str());
-  // The copy is written only after the store itself: it must never be newer than the store.
-  const int copyStatus = status == 0 ? gloop_storage_set(kLastGood, text.c_str()) : 0;
-  const bool ok = status == 0 && copyStatus == 0;
-  if (!ok) {
-    Failed(status != 0 ? status : copyStatus, status != 0 ? "progress" : "the last good copy of progress");
+  if (status != 0) {
+    Failed(status, "progress");
     return;
   }
+  // The copy is written only after the store itself: it must never be newer than the store.
+  if (!KeepCopy(text)) return;
   if (!lastWriteOk_ && log_) log_("store: saving again");
   lastWriteOk_ = true;
+}
+
+bool WebStore::KeepCopy(const std::string& text) {
+  const int status = gloop_storage_set(kLastGood, text.c_str());
+  if (status == 0) return true;
+  Failed(status, "the last good copy of progress");
+  // A copy left behind would be older than the store: a later damage of the store would fall
+  // back to it and quietly take back what the player earned since. No copy is better.
+  if (!ReadItem(kLastGood).text) return false;
+  if (gloop_storage_remove(kLastGood) != 0) {
+    if (log_) log_("store: an older copy of progress could not be removed; it may be loaded if the store is damaged");
+  } else if (log_) {
+    log_("store: removed the last good copy, which is older than the store");
+  }
+  return false;
 }
 
 void WebStore::Failed(int status, const std::string& what) {

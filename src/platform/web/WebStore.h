@@ -1,8 +1,10 @@
 #pragma once
 // The store in the browser's localStorage: one item holds the whole store and is written whole,
 // once at the end of each frame that changed it, in the same text as the file store; a second
-// item keeps the last copy that was read or written whole. A damaged item is reported and the last good copy used; a full or
-// disabled storage is reported and the game goes on with what it holds in memory.
+// item keeps the last copy that was read or written whole, and is removed when it cannot be kept
+// up to date, so it is never older than the store. A damaged item is reported and the last good
+// copy used; a full or disabled storage is reported and the game goes on with what it holds in
+// memory.
 #include <functional>
 #include <map>
 #include <optional>
@@ -48,6 +50,9 @@ class WebStore : public Store {
  private:
   void Load();
   bool KeepAside(const std::string& text);
+  /// Writes `text` as the last good copy; when it cannot be written, reports it and removes the
+  /// copy there, which would be older than the store. Whether the copy was written.
+  bool KeepCopy(const std::string& text);
   /// Says once that a write of `what` failed (localStorage's status: 1 full, 2 unusable).
   void Failed(int status, const std::string& what);
   LogFn log_;
