@@ -4,9 +4,11 @@
 // it (a glowing colour). Reported: the median and 99th percentile of the frame's wall time, each
 // frame finished by the GL when there is one, as bench/floor_window.c finishes its own; and the
 // heap allocations of our own code in a frame (SDL's C allocations are not counted), the median
-// and the most in one frame. The scene is warmed up first, as the entry prompt warms it.
+// and the most in one frame; under bench/malloc_count.c (LD_PRELOAD) also every allocation of
+// the process in a frame, SDL's and the driver's among them. The scene is warmed up first, as the entry prompt warms it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +39,11 @@ std::string RendererName() {
   return "?";
 }
 
+// Every allocation of the process, the libraries' included, when bench/malloc_count.c is
+// preloaded; null otherwise.
+using MallocCount = uint64_t (*)();
+MallocCount AllMallocs() { return reinterpret_cast<MallocCount>(dlsym(RTLD_DEFAULT, "gloop_mallocs")); }
+
 void BM_DrawGameScene(benchmark::State& state) {
   const bool bloom = state.range(0) != 0;
   SimScript script;
@@ -45,7 +52,8 @@ void BM_DrawGameScene(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  std::vector<double> ms, allocations;
+  std::vector<double> ms, allocations, mallocs;
+  const MallocCount allMallocs = AllMallocs();
   std::string renderer;
   for (auto _ : state) {
     SdlOptions so;
@@ -78,7 +86,7 @@ void BM_DrawGameScene(benchmark::State& state) {
                                                              : SdlPlatform::TouchPhase::Move,
                              p);
       });
-      const uint64_t before = ThreadAllocations();
+      const uint64_t before = ThreadAllocations(), mallocsBefore = allMallocs ? allMallocs() : 0;
       const auto t0 = std::chrono::steady_clock::now();
       world.Frame();
       if (finish) finish();
@@ -86,12 +94,18 @@ void BM_DrawGameScene(benchmark::State& state) {
       if (frame <= kWarmUpFrames) continue;
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       allocations.push_back(static_cast<double>(ThreadAllocations() - before));
+      if (allMallocs) mallocs.push_back(static_cast<double>(allMallocs() - mallocsBefore));
     }
   }
   std::sort(ms.begin(), ms.end());
   std::sort(allocations.begin(), allocations.end());
   state.counters["allocs_p50"] = allocations[allocations.size() / 2];
   state.counters["allocs_max"] = allocations.back();
+  if (!mallocs.empty()) {
+    std::sort(mallocs.begin(), mallocs.end());
+    state.counters["mallocs_p50"] = mallocs[mallocs.size() / 2];
+    state.counters["mallocs_max"] = mallocs.back();
+  }
   state.SetLabel(renderer);
   state.counters["p50_ms"] = ms[ms.size() / 2];
   state.counters["p99_ms"] = ms[ms.size() * 99 / 100];

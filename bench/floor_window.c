@@ -5,9 +5,13 @@
  * Build:  cc -O2 bench/floor_window.c $(pkg-config --cflags --libs sdl2) -o floor_window
  * Run:    ./floor_window FRAMES WIDTH HEIGHT
  * Prints "floor RENDERER p50 P50_MS p99 P99_MS", the milliseconds between presented frames
- * after a few warm-up frames. On a GL renderer each frame waits for the GL to finish, so the
+ * after a few warm-up frames, then, under bench/malloc_count.c (LD_PRELOAD), "mallocs_p50 N
+ * mallocs_max M": the process's allocations in a frame. On a GL renderer each frame waits for the GL to finish, so the
  * time is the whole frame's and not only its submission (the game's draw figures do the same). */
+#define _GNU_SOURCE /* RTLD_DEFAULT */
 #include <SDL.h>
+#include <dlfcn.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -44,9 +48,14 @@ int main(int argc, char** argv) {
   SDL_GetRendererInfo(renderer, &info);
   void (*finish)(void) =
       SDL_strncmp(info.name, "opengl", 6) == 0 ? (void (*)(void))SDL_GL_GetProcAddress("glFinish") : NULL;
+  /* Every allocation of the process in a frame, SDL's and the driver's, when bench/malloc_count.c
+   * is preloaded. */
+  uint64_t (*mallocs)(void) = (uint64_t(*)(void))dlsym(RTLD_DEFAULT, "gloop_mallocs");
+  double* made = malloc((size_t)frames * sizeof(double));
   const double tick = 1000.0 / (double)SDL_GetPerformanceFrequency();
   Uint64 last = 0;
   for (int i = -warmup; i < frames; ++i) {
+    const uint64_t before = mallocs ? mallocs() : 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }
@@ -57,10 +66,15 @@ int main(int argc, char** argv) {
     if (finish) finish();
     Uint64 now = SDL_GetPerformanceCounter();
     if (i >= 0) ms[i] = (double)(now - last) * tick;
+    if (i >= 0) made[i] = mallocs ? (double)(mallocs() - before) : 0;
     last = now;
   }
   qsort(ms, (size_t)frames, sizeof(double), ByValue);
-  printf("floor %s p50 %.3f p99 %.3f\n", info.name, ms[frames / 2], ms[(frames * 99) / 100]);
+  qsort(made, (size_t)frames, sizeof(double), ByValue);
+  printf("floor %s p50 %.3f p99 %.3f", info.name, ms[frames / 2], ms[(frames * 99) / 100]);
+  if (mallocs) printf(" mallocs_p50 %.0f mallocs_max %.0f", made[frames / 2], made[frames - 1]);
+  printf("\n");
+  free(made);
   free(ms);
   free(pixels);
   SDL_DestroyTexture(texture);

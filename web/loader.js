@@ -137,6 +137,16 @@
     frames(count) {
       Module._gloop_web_frames(count);
     },
+    /// The heap allocations each of `count` frames makes (with ?step).
+    frameAllocations(count) {
+      const made = [];
+      for (let i = 0; i < count; ++i) {
+        const before = Module._gloop_web_allocations();
+        Module._gloop_web_frames(1);
+        made.push(Module._gloop_web_allocations() - before);
+      }
+      return made;
+    },
     /// A point's place on the page (CSS pixels from the canvas's corner): a world point, or a
     /// point of a 1080-pixel-wide screen as `gloop sim` scripts give them.
     toPage(x, y, world) {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "frontend/RunInPlay.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -78,6 +79,11 @@ void Frame(void*) { Frame(); }
 /// Runs `count` frames at once (with ?step, the only frames there are).
 extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_frames(int count) {
   for (int i = 0; i < count && gWorld; ++i) Frame();
+}
+
+/// The heap allocations of the module so far (for the page's tests: a steady frame makes none).
+extern "C" EMSCRIPTEN_KEEPALIVE double gloop_web_allocations() {
+  return static_cast<double>(gloop::ThreadAllocations());
 }
 
 /// Where a point is on the page, CSS pixels from the canvas's top-left, into `out` (x, y): a world

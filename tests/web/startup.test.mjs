@@ -53,3 +53,32 @@ test('sound starts at the first touch, and a touch wakes it after an interruptio
   await game.page.waitForFunction(() => Module.gloopAudio.ctx.state === 'running');
   await game.context.close();
 });
+
+test('a steady frame makes no heap allocation in the module, plain or glowing', async (t) => {
+  // The slime hanging on its row after the title has gone, in a plain and a glowing colour at a
+  // phone's pixel ratio: every picture, halo and text is made by then, and a frame only finds
+  // them again.
+  for (const colour of [0, 12]) {
+    await t.test(`colour ${colour}`, async () => {
+      const game = await web.openGame(env, { query: 'scene=2&seed=3&step', width: 390, height: 844, scale: 3,
+        items: { 'gloop.store': `gloop-store 1\ntut=0\nColor=${colour}` } });
+      // The title goes with a drag that does not pull the slime far enough to launch it.
+      const at = await game.page.evaluate(() => gloopTest.toPage(0, -4, true));
+      const to = await game.page.evaluate(() => gloopTest.toPage(1.6, -4, true));
+      // The first frame makes the scene's pictures: the count is live.
+      const [first] = await game.page.evaluate(() => gloopTest.frameAllocations(1));
+      assert.ok(first > 0, `the first frame made ${first} allocations`);
+      await web.frames(game.page, 10);
+      await web.touch(game, 'touchStart', at);
+      await web.frames(game.page, 2);
+      await web.touch(game, 'touchMove', to);
+      await web.frames(game.page, 2);
+      await web.touch(game, 'touchEnd');
+      await web.frames(game.page, 240);
+      const made = await game.page.evaluate(() => gloopTest.frameAllocations(120));
+      assert.equal(web.object(await web.dump(game.page), 'Slime').components.SlimeControl.launch, false);
+      assert.deepEqual(made.filter((n) => n > 0), [], `allocations in frames: ${made.join(' ')}`);
+      await game.context.close();
+    });
+  }
+});

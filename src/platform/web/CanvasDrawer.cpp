@@ -84,6 +84,14 @@ EM_JS(void, gloop_canvas_open, (const char* selector), {
     a = Math.max(0, Math.min(1, a));
     if (a !== g.alpha) ctx.globalAlpha = g.alpha = a;
   };
+  // Smoothing costs most of what a picture costs a canvas without a GPU: a picture drawn
+  // unturned within a tenth of its own size (a text, a bar, most pictures of a steady frame) is
+  // copied texel for texel, which looks the same; one enlarged, shrunk or turned is smoothed.
+  g.smooth = true;
+  g.setSmooth = (on) => {
+    if (on !== g.smooth) ctx.imageSmoothingEnabled = g.smooth = on;
+  };
+  g.near = (img, w, h, angle) => !angle && Math.abs(w - img.width) <= 0.1 * img.width && Math.abs(h - img.height) <= 0.1 * img.height;
   g.setLight = (on) => {
     if (on !== g.light) ctx.globalCompositeOperation = (g.light = on) ? 'lighter' : 'source-over';
   };
@@ -166,15 +174,16 @@ EM_JS(void, gloop_canvas_begin, (float br, float bg, float bb, float cr, float c
   ctx.fillRect(x, y, w, h);
   g.ox = x;
   g.oy = y;
-  ctx.imageSmoothingEnabled = true;
+  ctx.imageSmoothingEnabled = g.smooth = true;
   ctx.imageSmoothingQuality = 'low';
 });
 
 EM_JS(void, gloop_canvas_end, (), {
   const g = Module.gloopCanvas;
   g.ctx.restore();
-  g.alpha = 1;
+  g.alpha = g.ctx.globalAlpha;
   g.light = false;
+  g.smooth = g.ctx.imageSmoothingEnabled;
   if (!Module.gloopFirstFrameAt) Module.gloopFirstFrameAt = performance.now();
 });
 
@@ -187,6 +196,7 @@ EM_JS(void, gloop_canvas_picture, (int tinted, int overlay, float cx, float cy, 
   if (!src) return;
   g.place(cx, cy, angle, flipX, flipY);
   g.setAlpha(a);
+  g.setSmooth(!g.near(src, w, h, angle));
   g.ctx.drawImage(src, -w / 2, -h / 2, w, h);
   const over = overlay ? g.images[overlay] : null;
   if (over) g.ctx.drawImage(over, -w / 2, -h / 2, w, h);
@@ -206,7 +216,8 @@ EM_JS(void, gloop_canvas_glows_begin, (int bw, int bh), {
     g.bloomCtx.imageSmoothingEnabled = true;
     g.bloomCtx.imageSmoothingQuality = 'low';
   }
-  g.lit = [bw, bh, 0, 0];
+  if (!g.lit) g.lit = new Float64Array(4 * 256);
+  g.litCount = 0;
 });
 
 // A halo centred at cx, cy of the small canvas, w x h, turned and mirrored, in the colour r,
@@ -224,28 +235,55 @@ EM_JS(void, gloop_canvas_halo, (int id, float cx, float cy, float w, float h, fl
   for (let i = 0; i < times; ++i) ctx.drawImage(src, -w / 2, -h / 2, w, h);
   // A turned halo stays within the circle through its corners.
   const rx = angle ? Math.hypot(w, h) / 2 : w / 2, ry = angle ? rx : h / 2;
-  const lit = g.lit;
-  lit[0] = Math.min(lit[0], Math.floor(cx - rx));
-  lit[1] = Math.min(lit[1], Math.floor(cy - ry));
-  lit[2] = Math.max(lit[2], Math.ceil(cx + rx));
-  lit[3] = Math.max(lit[3], Math.ceil(cy + ry));
+  const lit = g.lit, n = Math.min(g.litCount, lit.length / 4 - 1) * 4;
+  if (g.litCount < lit.length / 4) ++g.litCount;
+  lit[n] = Math.floor(cx - rx);
+  lit[n + 1] = Math.floor(cy - ry);
+  lit[n + 2] = Math.ceil(cx + rx);
+  lit[n + 3] = Math.ceil(cy + ry);
 });
 
 // The small canvas's light added over the view (each small texel kx x ky view pixels), then
-// cleared for the next pass.
+// cleared for the next pass: only the bands of rows the halos reach, each as wide as the halos
+// in it, so light far apart (a row of bars, the slime) costs no enlargement of the dark between.
 EM_JS(void, gloop_canvas_glows_end, (float kx, float ky), {
   const g = Module.gloopCanvas;
-  const lit = g.lit;
-  const x0 = Math.max(0, lit[0]), y0 = Math.max(0, lit[1]);
-  const x1 = Math.min(g.bloom.width, lit[2]), y1 = Math.min(g.bloom.height, lit[3]);
-  if (x1 <= x0 || y1 <= y0) return;
+  const lit = g.lit, count = g.litCount;
+  if (!count) return;
+  // The halos by their top rows (few: sorted in place).
+  for (let i = 1; i < count; ++i)
+    for (let j = i; j > 0 && lit[j * 4 + 1] < lit[(j - 1) * 4 + 1]; --j)
+      for (let k = 0; k < 4; ++k) {
+        const t = lit[j * 4 + k];
+        lit[j * 4 + k] = lit[(j - 1) * 4 + k];
+        lit[(j - 1) * 4 + k] = t;
+      }
   g.setLight(true);
   g.setAlpha(1);
+  g.setSmooth(true);
   g.ctx.setTransform(1, 0, 0, 1, 0, 0);
-  g.ctx.drawImage(g.bloom, x0, y0, x1 - x0, y1 - y0, g.ox + x0 * kx, g.oy + y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky);
-  g.setLight(false);
   g.bloomCtx.setTransform(1, 0, 0, 1, 0, 0);
-  g.bloomCtx.clearRect(x0, y0, x1 - x0, y1 - y0);
+  const add = (bx0, by0, bx1, by1) => {
+    const x0 = Math.max(0, bx0), y0 = Math.max(0, by0);
+    const x1 = Math.min(g.bloom.width, bx1), y1 = Math.min(g.bloom.height, by1);
+    if (x1 <= x0 || y1 <= y0) return;
+    g.ctx.drawImage(g.bloom, x0, y0, x1 - x0, y1 - y0, g.ox + x0 * kx, g.oy + y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky);
+    g.bloomCtx.clearRect(x0, y0, x1 - x0, y1 - y0);
+  };
+  let x0 = lit[0], y0 = lit[1], x1 = lit[2], y1 = lit[3];
+  for (let i = 1; i < count; ++i) {
+    const at = i * 4;
+    if (lit[at + 1] <= y1) {  // meets the band: the band takes it in
+      x0 = Math.min(x0, lit[at]);
+      x1 = Math.max(x1, lit[at + 2]);
+      y1 = Math.max(y1, lit[at + 3]);
+    } else {
+      add(x0, y0, x1, y1);
+      x0 = lit[at], y0 = lit[at + 1], x1 = lit[at + 2], y1 = lit[at + 3];
+    }
+  }
+  add(x0, y0, x1, y1);
+  g.setLight(false);
 });
 
 // A line of text at em `em` pixels in the colour r, g, b (0 to 255); returns its id.
@@ -271,6 +309,7 @@ EM_JS(void, gloop_canvas_text, (int id, float x, float y, int align, float a), {
   const left = align === 0 ? x : align === 2 ? x - t.width : x - t.width / 2;
   g.ctx.setTransform(1, 0, 0, 1, g.ox + Math.round(left - t.ax), g.oy + Math.round(y - t.ay));
   g.setAlpha(a);
+  g.setSmooth(false);
   g.ctx.drawImage(t.canvas, 0, 0);
 });
 
