@@ -45,22 +45,24 @@ Template CrystalBurst(MaterialRef slimeTexture) {
   };
 }
 
-}  // namespace
-
-ColorSetter& BuildGameSceneColors(World& w) {
-  GameObject* slimeObj = w.Find("Slime");
-  GameObject* body = w.Find("Slime/Body");
-  auto* bodySprite = body ? body->Get<SpriteRenderer>() : nullptr;
-  MaterialRef slimeTexture = bodySprite ? bodySprite->material : nullptr;
-
-  // The overlay pattern, the size of the body and dressed by the same material.
+// The overlay pattern, the size of the body and dressed by the same material.
+SpriteRenderer& BuildPattern(World& w, GameObject* body, const MaterialRef& slimeTexture) {
   auto& patternObj = w.Create("Pattern", body);
   auto& pattern = patternObj.Add<SpriteRenderer>();
   pattern.picture = {data::patternPictures[0]};
   pattern.material = slimeTexture;
   pattern.sortingOrder = scene::order::slime + 1;
+  return pattern;
+}
 
-  // The crystal: the shards on the slime's crown and the sparkles round them, one decoration.
+// The crystal's shards and the sparkles round them, which the theme keeps or destroys together.
+struct CrystalParts {
+  SpriteRenderer& shards;
+  ParticleEmitter& sparkles;
+};
+
+// The crystal: the shards on the slime's crown and the sparkles round them, one decoration.
+CrystalParts BuildCrystal(World& w, GameObject* body) {
   auto& crystalObj = w.Create("Crystal", body);
   crystalObj.localPosition = {data::crystalPlace.x, data::crystalPlace.y, 0};
   auto& shardsObj = w.Create("CrystalSprite", &crystalObj);
@@ -79,8 +81,11 @@ ColorSetter& BuildGameSceneColors(World& w) {
   sparkles.worldSpace = false;
   sparkles.playOnAwake = true;
   sparkles.sortingOrder = scene::order::slime + 3;
+  return {crystal, sparkles};
+}
 
-  // The crystal's extra trail, which the tail plays and stops with the slime's own.
+// The crystal's extra trail, which the tail plays and stops with the slime's own.
+ParticleEmitter& BuildExtraTrail(World& w, GameObject* slimeObj) {
   auto& extraObj = w.Create("ExtraTrail", slimeObj);
   auto& extra = extraObj.Add<ParticleEmitter>();
   extra.picture = {"crystalShard"};
@@ -92,6 +97,20 @@ ColorSetter& BuildGameSceneColors(World& w) {
   extra.shapeRadius = 0.2f;
   extra.worldSpace = true;
   extra.sortingOrder = scene::order::trail;
+  return extra;
+}
+
+}  // namespace
+
+ColorSetter& BuildGameSceneColors(World& w) {
+  GameObject* slimeObj = w.Find("Slime");
+  GameObject* body = w.Find("Slime/Body");
+  auto* bodySprite = body ? body->Get<SpriteRenderer>() : nullptr;
+  MaterialRef slimeTexture = bodySprite ? bodySprite->material : nullptr;
+
+  SpriteRenderer& pattern = BuildPattern(w, body, slimeTexture);
+  const CrystalParts crystal = BuildCrystal(w, body);
+  ParticleEmitter& extra = BuildExtraTrail(w, slimeObj);
 
   auto* trail = FindComponent<ParticleEmitter>(w, "Slime/Trail");
   if (trail) trail->picture = {data::trailPicture};
@@ -100,10 +119,10 @@ ColorSetter& BuildGameSceneColors(World& w) {
   setter.trigger = FindComponent<EffectTrigger>(w, "Effects");
   setter.crystalBurst = CrystalBurst(slimeTexture);
   for (const char* name : data::crystalPictures) setter.crystalSprites.push_back({name});
-  setter.crystal = &crystal;
+  setter.crystal = &crystal.shards;
   setter.tail = FindComponent<TailControl>(w, "Tail");
   setter.extraTrail = &extra;
-  setter.crystalSparkles = &sparkles;
+  setter.crystalSparkles = &crystal.sparkles;
   setter.cam = FindComponent<RelativeCamera>(w, "CameraRig");
   setter.bloom = FindComponent<Bloom>(w, "CameraRig/Main Camera");
   for (const auto& c : cat::colours) setter.slimeColors.push_back(c.color);

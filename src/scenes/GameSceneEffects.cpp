@@ -73,7 +73,7 @@ AnimatorControllerRef GemIconAnimations() {
 // The death burst: a splash of the slime's colour that swells and fades where it fell, throwing
 // droplets up along its line of motion. It wears the slime's material, so it splashes in the
 // colour the slime wears.
-GameObject& BuildSlimeBurst(World& w, const MaterialRef& slimeTexture) {
+GameObject& BuildDeathSplash(World& w, const MaterialRef& slimeTexture) {
   return scene_bursts::BuildSlimeBurst(
       w,
       {"SlimeBurst", "splash", data::burstSize,
@@ -89,7 +89,7 @@ GameObject& BuildSlimeBurst(World& w, const MaterialRef& slimeTexture) {
 
 EffectTrigger& BuildEffectTrigger(World& w, const MaterialRef& slimeTexture) {
   auto& effects = w.Create("Effects").Add<EffectTrigger>();
-  effects.SlimeBurst = [slimeTexture](World& world) -> GameObject& { return BuildSlimeBurst(world, slimeTexture); };
+  effects.SlimeBurst = [slimeTexture](World& world) -> GameObject& { return BuildDeathSplash(world, slimeTexture); };
   return effects;
 }
 

@@ -38,28 +38,20 @@ UiImage& SettingsKey(World& w, GameObject& card, const char* name, float x, cons
   return image;
 }
 
-}  // namespace
-
-PauseMenu& BuildGameScenePause(World& w, SlimeControl& slime) {
-  auto& menuObj = w.Create("PauseMenu");
-  auto& menu = menuObj.Add<PauseMenu>();
-  menu.slimeControl = &slime;
-  menu.storeUrl = build_settings::storeUrl;  // the build setting GLOOP_STORE_URL
-  menu.EnabledSound = {"soundOn"};
-  menu.DisabledSound = {"soundOff"};
-  menu.EnabledVibaration = {"vibrationOn"};
-  menu.DisabledVibaration = {"vibrationOff"};
-
+// The pause control in the corner of the play field.
+void BuildPauseButton(World& w, GameObject& menuObj, PauseMenu& menu) {
   auto& pause = w.Create("PauseButton", &menuObj);
   Place(pause, data::pauseButton, game_scene::uiOrder);
   Image(pause, "pauseIcon", data::pauseButtonColor);
   menu.pauseButton = &pause.Add<UiButton>();
   menu.pauseButton->pressSound = MakeClip(scene_kit::kPressSound);
   menu.pauseButton->onPress = [&menu] { menu.PauseGame(); };
+}
 
-  // The panel: a backdrop over the whole screen that dims the game (a press on it resumes,
-  // as a press beside a phone's dialog closes it), and the card on it. It counts as an open
-  // panel for the camera's glow.
+// The panel: a backdrop over the whole screen that dims the game (a press on it resumes, as a
+// press beside a phone's dialog closes it), and the card on it. It counts as an open panel for
+// the camera's glow.
+GameObject& BuildPausePanel(World& w, GameObject& menuObj, PauseMenu& menu) {
   auto& panel = w.Create("PauseMenuUI", &menuObj);
   scene_kit::FullScreenBackdrop(Place(panel, {}, data::panelOrder));
   Image(panel, "menuBackdrop", data::backdropColor);
@@ -69,7 +61,11 @@ PauseMenu& BuildGameScenePause(World& w, SlimeControl& slime) {
   menu.backgroundButton->onPress = [&menu] { menu.resumePress(); };
   panel.Add<InterfaceBloom>();
   menu.pauseMenuUI = &panel;
+  return panel;
+}
 
+// The card: its title, the resume control and the three settings keys.
+void BuildPauseCard(World& w, GameObject& panel, PauseMenu& menu) {
   auto& card = w.Create("Card", &panel);
   Place(card, data::card, data::panelOrder);
   Image(card, "menuCard", data::cardColor);
@@ -96,7 +92,23 @@ PauseMenu& BuildGameScenePause(World& w, SlimeControl& slime) {
                                      data::vibrationCaption, [&menu] { menu.vibratePress(); });
   SettingsKey(w, card, "RatingButton", dx, "star", data::starColor, data::ratingCaption,
               [&menu] { menu.ratingPress(); });
+}
 
+}  // namespace
+
+PauseMenu& BuildGameScenePause(World& w, SlimeControl& slime) {
+  auto& menuObj = w.Create("PauseMenu");
+  auto& menu = menuObj.Add<PauseMenu>();
+  menu.slimeControl = &slime;
+  menu.storeUrl = build_settings::storeUrl;  // the build setting GLOOP_STORE_URL
+  menu.EnabledSound = {"soundOn"};
+  menu.DisabledSound = {"soundOff"};
+  menu.EnabledVibaration = {"vibrationOn"};
+  menu.DisabledVibaration = {"vibrationOff"};
+
+  BuildPauseButton(w, menuObj, menu);
+  GameObject& panel = BuildPausePanel(w, menuObj, menu);
+  BuildPauseCard(w, panel, menu);
   panel.SetActive(false);
   return menu;
 }

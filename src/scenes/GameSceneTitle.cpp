@@ -71,10 +71,8 @@ void AddVeilClip(Animator& camAnim) {
   camAnim.controller = c;
 }
 
-}  // namespace
-
-UiImage& BuildGameSceneTitle(World& w, Camera& camera, Animator& camAnim, GameObject& topBarBest) {
-  // The veil hangs before the camera, on the gameplay plane, over the whole view.
+// The veil hangs before the camera, on the gameplay plane, over the whole view.
+void BuildTitleVeil(World& w, Camera& camera, Animator& camAnim) {
   auto& veil = w.Create("TitleVeil", &camera.gameObject());
   veil.localPosition = {0, 0, 10};
   auto& sheet = veil.Add<SpriteRenderer>();
@@ -83,6 +81,35 @@ UiImage& BuildGameSceneTitle(World& w, Camera& camera, Animator& camAnim, GameOb
   sheet.sortingOrder = 1000;
   sheet.size = {40, 60};
   AddVeilClip(camAnim);
+}
+
+// A score's column on the title: its caption over its number, `x` beside the best score's place.
+UiRect& BuildScoreColumn(World& w, GameObject& title, const char* name, const char* caption, float x) {
+  auto& o = w.Create(name, &title);
+  UiRect& r = scene_kit::Place(o, data::titleScore);
+  r.offset.x += x;
+  TitleLabel(w, o, "Caption", data::titleCaption, data::quietTextColor, caption);
+  TitleLabel(w, o, "Number", data::titleNumber, data::textColor);
+  return r;
+}
+
+// Each score a column. The last run's waits hidden until a run has ended; then the two stand
+// side by side.
+void BuildTitleScores(World& w, GameObject& title, TitleControl& control) {
+  UiRect& best = BuildScoreColumn(w, title, "Best", data::titleCaptionText, 0);
+  control.highscoreText = best.gameObject().Find("Number")->Get<UiLabel>();
+  control.bestScore = &best;
+  control.pairedOffset = data::titleScore.offset + Vec2{data::titleScoreSpread, 0};
+  UiRect& last = BuildScoreColumn(w, title, "Last", data::titleLastCaptionText, -data::titleScoreSpread);
+  control.lastScore = &last.gameObject();
+  control.lastScoreText = last.gameObject().Find("Number")->Get<UiLabel>();
+  last.gameObject().SetActive(false);
+}
+
+}  // namespace
+
+UiImage& BuildGameSceneTitle(World& w, Camera& camera, Animator& camAnim, GameObject& topBarBest) {
+  BuildTitleVeil(w, camera, camAnim);
 
   // The title covers the screen's safe rectangle, whatever its shape, and lies over the course
   // and the top bar on purpose.
@@ -111,24 +138,7 @@ UiImage& BuildGameSceneTitle(World& w, Camera& camera, Animator& camAnim, GameOb
   auto& logo = logoObj.Add<UiImage>();
   logo.picture = {data::titleLogoPicture};
   TitleLabel(w, title, "Name", data::titleName, data::titleNameColor, data::titleNameText);
-  // Each score a column: its caption over its number. The last run's waits hidden until a run
-  // has ended; then the two stand side by side.
-  auto column = [&](const char* name, const char* caption, float x) -> UiRect& {
-    auto& o = w.Create(name, &title);
-    UiRect& r = scene_kit::Place(o, data::titleScore);
-    r.offset.x += x;
-    TitleLabel(w, o, "Caption", data::titleCaption, data::quietTextColor, caption);
-    TitleLabel(w, o, "Number", data::titleNumber, data::textColor);
-    return r;
-  };
-  UiRect& best = column("Best", data::titleCaptionText, 0);
-  control.highscoreText = best.gameObject().Find("Number")->Get<UiLabel>();
-  control.bestScore = &best;
-  control.pairedOffset = data::titleScore.offset + Vec2{data::titleScoreSpread, 0};
-  UiRect& last = column("Last", data::titleLastCaptionText, -data::titleScoreSpread);
-  control.lastScore = &last.gameObject();
-  control.lastScoreText = last.gameObject().Find("Number")->Get<UiLabel>();
-  last.gameObject().SetActive(false);
+  BuildTitleScores(w, title, control);
   control.hiddenWhileShown = &topBarBest;
   return logo;
 }

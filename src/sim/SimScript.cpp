@@ -46,6 +46,8 @@ bool ParseAdResult(std::string_view s, AdResult& out) {
   return true;
 }
 
+using Words = std::vector<std::string_view>;
+
 struct Parser {
   SimScript& script;
   SimParseError& error;
@@ -57,7 +59,7 @@ struct Parser {
     return false;
   }
 
-  bool Point(const std::vector<std::string_view>& w, size_t at, SimAction& a) {
+  bool Point(const Words& w, size_t at, SimAction& a) {
     size_t i = at;
     if (i < w.size() && w[i] == "world") {
       a.world = true;
@@ -70,7 +72,7 @@ struct Parser {
     return true;
   }
 
-  bool ScreenSize(const std::vector<std::string_view>& w, size_t at, Vec2& out) {
+  bool ScreenSize(const Words& w, size_t at, Vec2& out) {
     int64_t width = 0, height = 0;
     // A minimised window may have no pixels at all: that too must replay.
     if (w.size() != at + 2 || !ReadWholeNumber(w[at], 0, kMaxScreenPixels, width) ||
@@ -80,138 +82,198 @@ struct Parser {
     return true;
   }
 
-  bool At(const std::vector<std::string_view>& w) {
+  // --- What may happen at a frame: `at FRAME VERB ...` ---
+
+  bool Touch(const Words& w, SimAction& a) { return Point(w, 3, a); }
+
+  bool Bare(const Words& w, SimAction&) {
+    if (w.size() != 3) return Fail(std::string("'").append(w[2]) + "' takes nothing after it");
+    return true;
+  }
+
+  bool Press(const Words& w, SimAction& a) {
+    if (w.size() != 4) return Fail("expected: at FRAME press NAME");
+    a.control = std::string(w[3]);
+    return true;
+  }
+
+  bool FrameDuration(const Words& w, SimAction& a) {
+    // A window's measured frame may be as short as nothing at all.
+    if (w.size() != 4 || !ReadNumber(w[3], a.seconds) || a.seconds < 0 || a.seconds > 1)
+      return Fail("expected: at FRAME dt SECONDS (0 to 1)");
+    return true;
+  }
+
+  bool Resize(const Words& w, SimAction& a) { return ScreenSize(w, 3, a.point); }
+
+  bool Video(const Words& w, SimAction& a) {
+    if (w.size() != 4 || !ParseAdResult(w[3], a.result))
+      return Fail("expected: at FRAME video finished|skipped|failed");
+    return true;
+  }
+
+  struct Verb {
+    std::string_view name;
+    SimAction::Kind kind;
+    bool (Parser::*read)(const Words&, SimAction&);
+  };
+  // In the order the error messages list them.
+  static constexpr Verb kVerbs[] = {
+      {"down", SimAction::Kind::Down, &Parser::Touch},
+      {"move", SimAction::Kind::Move, &Parser::Touch},
+      {"up", SimAction::Kind::Up, &Parser::Bare},
+      {"press", SimAction::Kind::Press, &Parser::Press},
+      {"dump", SimAction::Kind::Dump, &Parser::Bare},
+      {"background", SimAction::Kind::Background, &Parser::Bare},
+      {"foreground", SimAction::Kind::Foreground, &Parser::Bare},
+      {"dt", SimAction::Kind::FrameDuration, &Parser::FrameDuration},
+      {"screen", SimAction::Kind::Screen, &Parser::Resize},
+      {"video", SimAction::Kind::Video, &Parser::Video},
+  };
+
+  static std::string VerbNames(std::string_view between) {
+    std::string names;
+    for (const Verb& v : kVerbs) names.append(names.empty() ? "" : between).append(v.name);
+    return names;
+  }
+
+  bool At(const Words& w) {
     int64_t frame = 0;
-    if (w.size() < 3)
-      return Fail("expected: at FRAME down|move|up|press|dump|background|foreground|dt|screen|video ...");
+    if (w.size() < 3) return Fail("expected: at FRAME " + VerbNames("|") + " ...");
     if (!ReadWholeNumber(w[1], 1, kMaxFrames, frame))
       return Fail("FRAME must be a whole number from 1 to " + std::to_string(kMaxFrames));
+    const auto verb = std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const Verb& v) { return v.name == w[2]; });
+    if (verb == std::end(kVerbs)) return Fail("unknown action '" + std::string(w[2]) + "' (" + VerbNames(", ") + ")");
     SimAction a;
     a.frame = frame;
     a.line = line;
-    std::string_view verb = w[2];
-    if (verb == "down" || verb == "move") {
-      a.kind = verb == "down" ? SimAction::Kind::Down : SimAction::Kind::Move;
-      if (!Point(w, 3, a)) return false;
-    } else if (verb == "up" || verb == "dump" || verb == "background" || verb == "foreground") {
-      a.kind = verb == "up"           ? SimAction::Kind::Up
-               : verb == "dump"       ? SimAction::Kind::Dump
-               : verb == "background" ? SimAction::Kind::Background
-                                      : SimAction::Kind::Foreground;
-      if (w.size() != 3) return Fail(std::string("'").append(verb) + "' takes nothing after it");
-    } else if (verb == "press") {
-      a.kind = SimAction::Kind::Press;
-      if (w.size() != 4) return Fail("expected: at FRAME press NAME");
-      a.control = std::string(w[3]);
-    } else if (verb == "dt") {
-      a.kind = SimAction::Kind::FrameDuration;
-      // A window's measured frame may be as short as nothing at all.
-      if (w.size() != 4 || !ReadNumber(w[3], a.seconds) || a.seconds < 0 || a.seconds > 1)
-        return Fail("expected: at FRAME dt SECONDS (0 to 1)");
-    } else if (verb == "screen") {
-      a.kind = SimAction::Kind::Screen;
-      if (!ScreenSize(w, 3, a.point)) return false;
-    } else if (verb == "video") {
-      a.kind = SimAction::Kind::Video;
-      if (w.size() != 4 || !ParseAdResult(w[3], a.result))
-        return Fail("expected: at FRAME video finished|skipped|failed");
-    } else {
-      return Fail("unknown action '" + std::string(verb) +
-                  "' (down, move, up, press, dump, background, foreground, dt, screen, video)");
-    }
+    a.kind = verb->kind;
+    if (!(this->*verb->read)(w, a)) return false;
     script.actions.push_back(std::move(a));
     return true;
   }
 
-  bool Setup(std::string_view what) {
-    if (ran) return Fail(std::string("'").append(what) + "' must come before the first 'run'");
+  // --- How the run is set up: only before the first `run` ---
+
+  bool Seed(const Words& w) {
+    int64_t v = 0;
+    if (w.size() != 2 || !ReadWholeNumber(w[1], 0, std::numeric_limits<uint32_t>::max(), v))
+      return Fail("expected: seed N (a whole number from 0 to 4294967295)");
+    script.seed = static_cast<uint32_t>(v);
     return true;
   }
 
-  bool Line(std::string_view text) {
-    if (size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
-    auto w = Split(text);
-    if (w.empty()) return true;
-    std::string_view cmd = w[0];
-    if (cmd == "seed") {
+  bool Store(const Words& w) {
+    if (w.size() < 2) return Fail("expected: store KEY=VALUE ...");
+    for (size_t i = 1; i < w.size(); ++i) {
+      size_t eq = w[i].rfind('=');
       int64_t v = 0;
-      if (!Setup(cmd)) return false;
-      if (w.size() != 2 || !ReadWholeNumber(w[1], 0, std::numeric_limits<uint32_t>::max(), v))
-        return Fail("expected: seed N (a whole number from 0 to 4294967295)");
-      script.seed = static_cast<uint32_t>(v);
-    } else if (cmd == "store") {
-      if (!Setup(cmd)) return false;
-      if (w.size() < 2) return Fail("expected: store KEY=VALUE ...");
-      for (size_t i = 1; i < w.size(); ++i) {
-        size_t eq = w[i].rfind('=');
-        int64_t v = 0;
-        if (eq == std::string_view::npos || eq == 0) return Fail("expected KEY=VALUE, got '" + std::string(w[i]) + "'");
-        if (!ReadWholeNumber(w[i].substr(eq + 1), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v))
-          return Fail("the value of '" + std::string(w[i].substr(0, eq)) + "' must be a 32-bit whole number");
-        const std::string key(w[i].substr(0, eq));
-        if (auto why = StoreKeyProblem(key)) return Fail("the store key " + StateWriter::Quote(key) + " " + *why);
-        script.store[key] = static_cast<int32_t>(v);
-      }
-    } else if (cmd == "scene") {
-      int64_t v = 0;
-      if (!Setup(cmd)) return false;
-      if (w.size() != 2 || !ReadWholeNumber(w[1], 0, 1000, v)) return Fail("expected: scene INDEX");
-      script.scene = static_cast<int>(v);
-      script.sceneLine = line;
-    } else if (cmd == "screen") {
-      Vec2 size;
-      if (!Setup(cmd) || !ScreenSize(w, 1, size)) return false;
-      script.screen = size;
-    } else if (cmd == "safearea") {
-      // LEFT TOP RIGHT BOTTOM: how far in from each edge the interface keeps.
-      int64_t v[4] = {};
-      if (!Setup(cmd)) return false;
-      if (w.size() != 5 || !ReadWholeNumber(w[1], 0, kMaxScreenPixels, v[0]) || !ReadWholeNumber(w[2], 0, kMaxScreenPixels, v[1]) ||
-          !ReadWholeNumber(w[3], 0, kMaxScreenPixels, v[2]) || !ReadWholeNumber(w[4], 0, kMaxScreenPixels, v[3]))
-        return Fail("expected: safearea LEFT TOP RIGHT BOTTOM (whole pixels from 0 to " +
-                    std::to_string(kMaxScreenPixels) + ")");
-      script.safeArea = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
-                         static_cast<float>(v[3])};
-    } else if (cmd == "dt") {
-      SimStep s;
-      s.kind = SimStep::Kind::FrameDuration;
-      s.line = line;
-      if (w.size() != 2 || !ReadNumber(w[1], s.seconds) || !(s.seconds > 0) || s.seconds > 1)
-        return Fail("expected: dt SECONDS (more than 0, at most 1)");
-      script.steps.push_back(s);
-    } else if (cmd == "ads") {
-      SimStep s;
-      s.line = line;
-      if (w.size() == 2 && (w[1] == "ready" || w[1] == "notready")) {
-        s.kind = SimStep::Kind::AdsReady;
-        s.ready = w[1] == "ready";
-      } else if (w.size() == 3 && w[1] == "result" && ParseAdResult(w[2], s.result)) {
-        s.kind = SimStep::Kind::AdsResult;
-      } else if (w.size() == 2 && (w[1] == "wait" || w[1] == "close")) {
-        s.kind = SimStep::Kind::AdsWait;
-        s.ready = w[1] == "wait";
-      } else {
-        return Fail("expected: ads ready|notready, ads wait|close, or ads result finished|skipped|failed");
-      }
-      script.steps.push_back(s);
-    } else if (cmd == "at") {
-      return At(w);
-    } else if (cmd == "run") {
-      int64_t v = 0;
-      if (w.size() != 2 || !ReadWholeNumber(w[1], 0, kMaxFrames, v)) return Fail("expected: run FRAMES");
-      if (script.totalFrames + v > kMaxFrames)
-        return Fail("the script runs more than " + std::to_string(kMaxFrames) + " frames");
-      script.totalFrames += v;
-      SimStep s;
-      s.kind = SimStep::Kind::Run;
-      s.frames = v;
-      s.line = line;
-      script.steps.push_back(s);
-      ran = true;
-    } else {
-      return Fail("unknown command '" + std::string(cmd) + "'");
+      if (eq == std::string_view::npos || eq == 0) return Fail("expected KEY=VALUE, got '" + std::string(w[i]) + "'");
+      if (!ReadWholeNumber(w[i].substr(eq + 1), std::numeric_limits<int32_t>::min(),
+                           std::numeric_limits<int32_t>::max(), v))
+        return Fail("the value of '" + std::string(w[i].substr(0, eq)) + "' must be a 32-bit whole number");
+      const std::string key(w[i].substr(0, eq));
+      if (auto why = StoreKeyProblem(key)) return Fail("the store key " + StateWriter::Quote(key) + " " + *why);
+      script.store[key] = static_cast<int32_t>(v);
     }
     return true;
+  }
+
+  bool Scene(const Words& w) {
+    int64_t v = 0;
+    if (w.size() != 2 || !ReadWholeNumber(w[1], 0, 1000, v)) return Fail("expected: scene INDEX");
+    script.scene = static_cast<int>(v);
+    script.sceneLine = line;
+    return true;
+  }
+
+  bool Screen(const Words& w) {
+    Vec2 size;
+    if (!ScreenSize(w, 1, size)) return false;
+    script.screen = size;
+    return true;
+  }
+
+  bool SafeArea(const Words& w) {
+    // LEFT TOP RIGHT BOTTOM: how far in from each edge the interface keeps.
+    int64_t v[4] = {};
+    if (w.size() != 5 || !ReadWholeNumber(w[1], 0, kMaxScreenPixels, v[0]) ||
+        !ReadWholeNumber(w[2], 0, kMaxScreenPixels, v[1]) || !ReadWholeNumber(w[3], 0, kMaxScreenPixels, v[2]) ||
+        !ReadWholeNumber(w[4], 0, kMaxScreenPixels, v[3]))
+      return Fail("expected: safearea LEFT TOP RIGHT BOTTOM (whole pixels from 0 to " +
+                  std::to_string(kMaxScreenPixels) + ")");
+    script.safeArea = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                       static_cast<float>(v[3])};
+    return true;
+  }
+
+  // --- The timeline: settings between frames, and runs of frames ---
+
+  bool Step(SimStep s) {
+    s.line = line;
+    script.steps.push_back(s);
+    return true;
+  }
+
+  bool Dt(const Words& w) {
+    SimStep s;
+    s.kind = SimStep::Kind::FrameDuration;
+    if (w.size() != 2 || !ReadNumber(w[1], s.seconds) || !(s.seconds > 0) || s.seconds > 1)
+      return Fail("expected: dt SECONDS (more than 0, at most 1)");
+    return Step(s);
+  }
+
+  bool Ads(const Words& w) {
+    SimStep s;
+    if (w.size() == 2 && (w[1] == "ready" || w[1] == "notready")) {
+      s.kind = SimStep::Kind::AdsReady;
+      s.ready = w[1] == "ready";
+    } else if (w.size() == 3 && w[1] == "result" && ParseAdResult(w[2], s.result)) {
+      s.kind = SimStep::Kind::AdsResult;
+    } else if (w.size() == 2 && (w[1] == "wait" || w[1] == "close")) {
+      s.kind = SimStep::Kind::AdsWait;
+      s.ready = w[1] == "wait";
+    } else {
+      return Fail("expected: ads ready|notready, ads wait|close, or ads result finished|skipped|failed");
+    }
+    return Step(s);
+  }
+
+  bool Run(const Words& w) {
+    int64_t v = 0;
+    if (w.size() != 2 || !ReadWholeNumber(w[1], 0, kMaxFrames, v)) return Fail("expected: run FRAMES");
+    if (script.totalFrames + v > kMaxFrames)
+      return Fail("the script runs more than " + std::to_string(kMaxFrames) + " frames");
+    script.totalFrames += v;
+    ran = true;
+    SimStep s;
+    s.kind = SimStep::Kind::Run;
+    s.frames = v;
+    return Step(s);
+  }
+
+  struct Command {
+    std::string_view name;
+    bool setup;  // refused once the first frames have run
+    bool (Parser::*read)(const Words&);
+  };
+  static constexpr Command kCommands[] = {
+      {"seed", true, &Parser::Seed},         {"store", true, &Parser::Store},
+      {"scene", true, &Parser::Scene},       {"screen", true, &Parser::Screen},
+      {"safearea", true, &Parser::SafeArea}, {"dt", false, &Parser::Dt},
+      {"ads", false, &Parser::Ads},          {"at", false, &Parser::At},
+      {"run", false, &Parser::Run},
+  };
+
+  bool Line(std::string_view text) {
+    if (size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
+    const Words w = Split(text);
+    if (w.empty()) return true;
+    const auto cmd =
+        std::find_if(std::begin(kCommands), std::end(kCommands), [&](const Command& c) { return c.name == w[0]; });
+    if (cmd == std::end(kCommands)) return Fail("unknown command '" + std::string(w[0]) + "'");
+    if (cmd->setup && ran) return Fail(std::string("'").append(w[0]) + "' must come before the first 'run'");
+    return (this->*cmd->read)(w);
   }
 };
 
