@@ -28,6 +28,22 @@ void EndCacheFrame(int64_t& frame, Map& entries, Release&& release) {
   }
 }
 
+/// Orders a cache's keys, a name and then numbers (`std::tuple<std::string, Rest...>`), and lets
+/// a lookup name them by a view of the name (`std::tuple<std::string_view, Rest...>`), so a
+/// frame's lookups copy no string.
+template <class... Rest>
+struct NameKeyLess {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return View(a) < View(b);
+  }
+  template <class S>
+  static std::tuple<std::string_view, Rest...> View(const std::tuple<S, Rest...>& k) {
+    return std::apply([](const S& s, const Rest&... r) { return std::tuple<std::string_view, Rest...>(s, r...); }, k);
+  }
+};
+
 /// The entry of picture `name` made at the size nearest to `w` x `h` (by the ratio of the sides)
 /// in a cache keyed by name, width and height whose lookups take a view of the name, or end():
 /// the stand-in for a picture while its own size is still to be made.

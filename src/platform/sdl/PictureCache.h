@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/CacheAging.h"
 #include "platform/PicturePrint.h"
 #include "platform/ShapeRasterizer.h"
 
@@ -111,19 +112,9 @@ class PictureCache {
   Found Find(const PictureLibrary& library, const std::string& name, float w, float h, const PrintLook* look,
              bool anySize = false);
   SDL_Renderer* renderer_;
-  // Found by a view of the name, so a frame's lookups copy no string.
   using Key = std::tuple<std::string, int, int>;
   using KeyView = std::tuple<std::string_view, int, int>;
-  struct KeyLess {
-    using is_transparent = void;
-    static KeyView View(const Key& k) { return {std::get<0>(k), std::get<1>(k), std::get<2>(k)}; }
-    static KeyView View(const KeyView& k) { return k; }
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const {
-      return View(a) < View(b);
-    }
-  };
-  using Entries = std::map<Key, Entry, KeyLess>;
+  using Entries = std::map<Key, Entry, NameKeyLess<int, int>>;
   Entries entries_;
   int64_t frame_ = 0;
   bool pinning_ = false;
@@ -141,7 +132,7 @@ class PictureCache {
     PixelImage print;
     PrintShape shape;
   };
-  std::set<Key, KeyLess> pending_;  // queued or made, not yet adopted
+  std::set<Key, NameKeyLess<int, int>> pending_;  // queued or made, not yet adopted
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;

@@ -241,7 +241,7 @@ SDL_Texture* TextCache::Get(const std::string& text, float pixels, int& w, int& 
         SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
       }
     }
-    it = entries_.emplace(std::make_pair(text, size), e).first;
+    it = entries_.emplace(std::make_tuple(text, size), e).first;
   }
   it->second.lastUsed = pinning_ ? std::numeric_limits<int64_t>::max() : frame_;
   w = it->second.w;

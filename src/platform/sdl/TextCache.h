@@ -10,7 +10,10 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
+
+#include "platform/CacheAging.h"
 
 namespace gloop {
 
@@ -59,19 +62,8 @@ class TextCache {
   std::string path_;
   bool ttfTried_ = false, ttfReady_ = false;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-  // Found by a view of the text, so a frame's lookups copy no string.
-  using Key = std::pair<std::string, int>;
-  using KeyView = std::pair<std::string_view, int>;
-  struct KeyLess {
-    using is_transparent = void;
-    static KeyView View(const Key& k) { return {k.first, k.second}; }
-    static KeyView View(const KeyView& k) { return k; }
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const {
-      return View(a) < View(b);
-    }
-  };
-  std::map<Key, Entry, KeyLess> entries_;
+  using KeyView = std::tuple<std::string_view, int>;
+  std::map<std::tuple<std::string, int>, Entry, NameKeyLess<int>> entries_;
   int64_t frame_ = 0;
   bool pinning_ = false;
 };

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/CacheAging.h"
 #include "platform/DrawList.h"
 #include "platform/GlowSpread.h"
 #include "platform/ShapeRasterizer.h"
@@ -58,22 +59,8 @@ class CanvasDrawer {
     DrawOp op;  // where the picture is drawn, its reach included
     Color excess;
   };
-  // Found by a view of the name or text, so a frame's lookups copy no string.
   template <class... Rest>
-  struct KeyLess {
-    using is_transparent = void;
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const {
-      return View(a) < View(b);
-    }
-    template <class S>
-    static std::tuple<std::string_view, Rest...> View(const std::tuple<S, Rest...>& k) {
-      return std::apply([](const S& s, const Rest&... r) { return std::tuple<std::string_view, Rest...>(s, r...); },
-                        k);
-    }
-  };
-  template <class... Rest>
-  using Cache = std::map<std::tuple<std::string, Rest...>, Held, KeyLess<Rest...>>;
+  using Cache = std::map<std::tuple<std::string, Rest...>, Held, NameKeyLess<Rest...>>;
 
   Images Get(const PictureLibrary& library, const std::string& name, float w, float h);
   // The halo of `name` drawn small at `w` x `h` glow texels; 0 when there is none.
@@ -83,7 +70,7 @@ class CanvasDrawer {
   void DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH);
   void EndFrame();
 
-  std::map<std::tuple<std::string, int, int>, Entry, KeyLess<int, int>> entries_;
+  std::map<std::tuple<std::string, int, int>, Entry, NameKeyLess<int, int>> entries_;
   // Halos by picture and size in glow texels, for the spread in use.
   Cache<int, int> halos_;
   // Texts by line, em and colour (red, green, blue in one number).
