@@ -242,4 +242,15 @@ void PictureCache::EndFrame() {
   EndCacheFrame(frame_, entries_, [this](Entry& e) { Destroy(e); });
 }
 
+bool PlacePicture(const PictureLibrary& library, const std::string& name, const SDL_FRect& rect, Color c,
+                  const PictureRecipe*& recipe, SDL_FRect& dst) {
+  if (rect.w < 0.25f || rect.h < 0.25f || c.a <= 0) return false;
+  recipe = library.Find(name);
+  if (!recipe) return false;
+  // A picture with a halo reaches past its rectangle, around the same centre.
+  const float reach = std::max(1.0f, recipe->reach);
+  dst = {rect.x - rect.w * (reach - 1) * 0.5f, rect.y - rect.h * (reach - 1) * 0.5f, rect.w * reach, rect.h * reach};
+  return true;
+}
+
 }  // namespace gloop

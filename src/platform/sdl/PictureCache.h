@@ -3,6 +3,7 @@
 // while they are in use, so a window resize simply brings sharper copies.
 #include <SDL.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/CacheAging.h"
+#include "platform/Math.h"
 #include "platform/PicturePrint.h"
 #include "platform/ShapeRasterizer.h"
 
@@ -141,5 +143,13 @@ class PictureCache {
   bool stop_ = false;
   std::thread worker_;
 };
+
+/// A colour channel as SDL's byte, clamped.
+inline Uint8 To8(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
+
+/// Where a picture `name` of `library` drawn in `rect` (view pixels) lands, its reach included
+/// (`dst`); false when it draws nothing.
+bool PlacePicture(const PictureLibrary& library, const std::string& name, const SDL_FRect& rect, Color c,
+                  const PictureRecipe*& recipe, SDL_FRect& dst);
 
 }  // namespace gloop

@@ -13,24 +13,25 @@ namespace gloop {
 
 namespace {
 
-Uint8 To8(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
-
 void SetDrawColor(SDL_Renderer* r, Color c) { SDL_SetRenderDrawColor(r, To8(c.r), To8(c.g), To8(c.b), To8(c.a)); }
+
+// SDL's software renderer pays per pixel for a colour change, for each layer and for each
+// blend; a GPU pays only for each layer drawn.
+bool IsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, const std::string& fontPath)
-    : renderer_(renderer), pictures_(renderer), text_(renderer, fontPath) {
-  // SDL's software renderer pays per pixel for a colour change, for each layer and for each
-  // blend; a GPU pays only for each layer drawn.
-  SDL_RendererInfo info;
-  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    : renderer_(renderer), software_(IsSoftware(renderer)), pictures_(renderer), text_(renderer, fontPath),
+      bloom_(renderer, software_) {
   pictures_.SetPrints(software_ ? PictureCache::PrintMode::All : PictureCache::PrintMode::Layered);
 }
 
 SceneDrawer::~SceneDrawer() {
-  for (SDL_Texture* t : {bloomTarget_, bloomSpread_, veilStrip_})
-    if (t) SDL_DestroyTexture(t);
+  if (veilStrip_) SDL_DestroyTexture(veilStrip_);
 }
 
 bool SceneDrawer::DrawPrint(const std::string& name, const SDL_FRect& dst, SDL_RendererFlip flip, Color c) {
@@ -80,7 +81,7 @@ void SceneDrawer::DrawPicture(const std::string& name, const SDL_FRect& rect, do
                               Color c) {
   const PictureRecipe* recipe = nullptr;
   SDL_FRect dst;
-  if (!Placed(name, rect, c, recipe, dst)) return;
+  if (!PlacePicture(*library_, name, rect, c, recipe, dst)) return;
   // On a GPU a picture of two layers is one print of its colour: one copy, not two.
   SDL_Texture* layer = nullptr;
   SDL_Texture* gloss = nullptr;
@@ -162,32 +163,6 @@ bool SceneDrawer::DrawLayers(const std::string& name, const SDL_FRect& dst, doub
   return true;
 }
 
-bool SceneDrawer::Placed(const std::string& name, const SDL_FRect& rect, Color c, const PictureRecipe*& recipe,
-                         SDL_FRect& dst) const {
-  if (rect.w < 0.25f || rect.h < 0.25f || c.a <= 0) return false;
-  recipe = library_->Find(name);
-  if (!recipe) return false;
-  // A picture with a halo reaches past its rectangle, around the same centre.
-  const float reach = std::max(1.0f, recipe->reach);
-  dst = {rect.x - rect.w * (reach - 1) * 0.5f, rect.y - rect.h * (reach - 1) * 0.5f, rect.w * reach, rect.h * reach};
-  return true;
-}
-
-void SceneDrawer::CollectGlows(const std::vector<DrawOp>& ops) {
-  glows_.clear();
-  for (const DrawOp& op : ops) {
-    if (op.kind != DrawOp::Kind::Picture) continue;
-    const Color c = op.color;
-    const Color excess{std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), Clamp01(c.a)};
-    if (excess.r + excess.g + excess.b < 0.01f) continue;
-    const PictureRecipe* recipe = nullptr;
-    SDL_FRect dst;
-    if (!Placed(*op.name, SDL_FRect{op.x, op.y, op.w, op.h}, c, recipe, dst)) continue;
-    const int flip = (op.flipX ? SDL_FLIP_HORIZONTAL : 0) | (op.flipY ? SDL_FLIP_VERTICAL : 0);
-    glows_.push_back({op.name, dst, op.angle, static_cast<SDL_RendererFlip>(flip), excess});
-  }
-}
-
 void SceneDrawer::DrawText(const std::string& text, float pixels, float x, float y, TextAlign align, Color c) {
   if (c.a <= 0 || text.empty()) {
     // A label faded out (the logo's, as it starts) sets no text. A warm-up opens the fonts of
@@ -205,184 +180,6 @@ void SceneDrawer::DrawText(const std::string& text, float pixels, float x, float
   SDL_SetTextureColorMod(tex, To8(c.r), To8(c.g), To8(c.b));
   SDL_SetTextureAlphaMod(tex, To8(c.a));
   SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
-}
-
-bool SceneDrawer::SpreadBloom(SDL_Rect view, float intensity) {
-  if (glows_.empty()) return false;
-  const int bw = std::max(1, view.w / 4), bh = std::max(1, view.h / 4);
-  if (!bloomTarget_ || !bloomSpread_ || bw != bloomW_ || bh != bloomH_) {
-    for (SDL_Texture** t : {&bloomTarget_, &bloomSpread_}) {
-      if (*t) SDL_DestroyTexture(*t);
-      *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bw, bh);
-      // The glows are spread by whole texels, so their target is read texel for texel; the
-      // spread is enlarged smoothly.
-      if (*t) SDL_SetTextureScaleMode(*t, t == &bloomTarget_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    }
-    bloomW_ = bw;
-    bloomH_ = bh;
-    if (!bloomTarget_ || !bloomSpread_) return false;
-  }
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  if (SDL_SetRenderTarget(renderer_, bloomTarget_) != 0) return false;
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const float spread = static_cast<float>(view.h) / 160.0f * 0.25f;
-  // Only the tiles the glows and their spread reach are added: elsewhere the bloom is black,
-  // and adding black changes nothing. Only the tiles the glows are drawn in are spread.
-  const int cols = (bw + kBloomTile - 1) / kBloomTile, rows = (bh + kBloomTile - 1) / kBloomTile;
-  bloomTiles_.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
-  const float margin = 2 * spread + 2;
-  auto mark = [&](float cx, float cy, float rx, float ry, uint8_t what) {
-    const int c0 = std::clamp(static_cast<int>(std::floor((cx - rx) / kBloomTile)), 0, cols);
-    const int c1 = std::clamp(static_cast<int>(std::floor((cx + rx) / kBloomTile)) + 1, 0, cols);
-    const int r0 = std::clamp(static_cast<int>(std::floor((cy - ry) / kBloomTile)), 0, rows);
-    const int r1 = std::clamp(static_cast<int>(std::floor((cy + ry) / kBloomTile)) + 1, 0, rows);
-    for (int y = r0; y < r1; ++y)
-      for (int x = c0; x < c1; ++x) bloomTiles_[static_cast<size_t>(y) * static_cast<size_t>(cols) + x] |= what;
-  };
-  // The glowing parts, a little larger than themselves, at a quarter of the resolution.
-  for (const Glow& g : glows_) {
-    float cx = (g.dst.x + g.dst.w * 0.5f) * 0.25f, cy = (g.dst.y + g.dst.h * 0.5f) * 0.25f;
-    float w = g.dst.w * 0.25f * 1.35f + 1, h = g.dst.h * 0.25f * 1.35f + 1;
-    SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-    // A turned part stays within the circle through its corners.
-    const float rx = g.angle == 0 ? 0.5f * w : 0.5f * std::hypot(w, h), ry = g.angle == 0 ? 0.5f * h : rx;
-    mark(cx, cy, rx + 1, ry + 1, kDrawnTile);
-    mark(cx, cy, rx + margin, ry + margin, kLitTile);
-    Color c = g.color * std::max(0.0f, intensity);
-    auto t = pictures_.Get(*library_, *g.picture, w, h, true);
-    if (!t.tinted) continue;
-    SDL_SetTextureColorMod(t.tinted, To8(c.r), To8(c.g), To8(c.b));
-    SDL_SetTextureAlphaMod(t.tinted, To8(g.color.a));
-    SDL_RenderCopyExF(renderer_, t.tinted, nullptr, &dst, g.angle, nullptr, g.flip);
-  }
-  MarkedRuns(bloomTiles_, cols, rows, kLitTile, kBloomTile, bw, bh, bloomLit_);
-  MarkedRuns(bloomTiles_, cols, rows, kDrawnTile, kBloomTile, bw, bh, bloomDrawn_);
-  if (bloomLit_.empty()) {  // every glow out of sight
-    SDL_SetRenderTarget(renderer_, previous);
-    SDL_RenderSetViewport(renderer_, &view);
-    return false;
-  }
-  const std::array<GlowTap, 9> taps = GlowTapsFor(static_cast<float>(view.h));
-  if (pixels_) return SpreadOnCpu(view, previous, taps);
-  // Spread it at the same low resolution: the soft copy added to itself at a few offsets.
-  SDL_SetRenderTarget(renderer_, bloomSpread_);
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetTextureBlendMode(bloomTarget_, SDL_BLENDMODE_ADD);
-  // Outside the runs the glows are black: each shifted copy is of the runs alone.
-  bloomCopies_.clear();
-  for (const GlowTap& t : taps)
-    for (const PixelRect& run : bloomDrawn_)
-      bloomCopies_.push_back({run,
-                              {static_cast<float>(run.x + t.dx), static_cast<float>(run.y + t.dy),
-                               static_cast<float>(run.w), static_cast<float>(run.h)},
-                              static_cast<Uint8>(t.weight)});
-  DrawCopies(bloomTarget_);
-  SDL_SetRenderTarget(renderer_, previous);
-  SDL_RenderSetViewport(renderer_, &view);
-  return true;
-}
-
-void SceneDrawer::AddBloom(SDL_Rect view) {
-  if (pixels_) {
-    AddOnCpu(view);
-    return;
-  }
-  // Over the scene, where it is not black.
-  SDL_SetTextureBlendMode(bloomSpread_, SDL_BLENDMODE_ADD);
-  const float kx = static_cast<float>(view.w) / static_cast<float>(bloomW_),
-              ky = static_cast<float>(view.h) / static_cast<float>(bloomH_);
-  bloomCopies_.clear();
-  auto enlarge = [&](const PixelRect& r) {
-    bloomCopies_.push_back({r,
-                            {static_cast<float>(r.x) * kx, static_cast<float>(r.y) * ky, static_cast<float>(r.w) * kx,
-                             static_cast<float>(r.h) * ky},
-                            255});
-  };
-  if (software_) {
-    // SDL's software renderer stretches a copy from its own texels alone, which would seam the
-    // glow where two runs meet: the runs' bounds in one copy.
-    SDL_Rect bounds{bloomLit_.front().x, bloomLit_.front().y, bloomLit_.front().w, bloomLit_.front().h};
-    for (const PixelRect& run : bloomLit_) {
-      const SDL_Rect r{run.x, run.y, run.w, run.h};
-      SDL_UnionRect(&bounds, &r, &bounds);
-    }
-    enlarge({bounds.x, bounds.y, bounds.w, bounds.h});
-  } else {
-    for (const PixelRect& run : bloomLit_) enlarge(run);
-  }
-  DrawCopies(bloomSpread_);
-}
-
-void SceneDrawer::DrawCopies(SDL_Texture* texture) {
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  if (software_) {
-    // SDL's software renderer stretches a copy smoothly but not a geometry draw.
-    for (const BloomCopy& c : bloomCopies_) {
-      const SDL_Rect from{c.from.x, c.from.y, c.from.w, c.from.h};
-      SDL_SetTextureAlphaMod(texture, c.alpha);
-      SDL_RenderCopyF(renderer_, texture, &from, &c.to);
-    }
-    return;
-  }
-  // On a GPU, one draw: each copy's alpha in its corners', texture corners as SDL's own copy
-  // works them out.
-  SDL_SetTextureAlphaMod(texture, 255);
-  bloomVertices_.clear();
-  bloomIndices_.clear();
-  const float w = static_cast<float>(bloomW_), h = static_cast<float>(bloomH_);
-  for (const BloomCopy& c : bloomCopies_) {
-    const float u0 = static_cast<float>(c.from.x) / w, u1 = static_cast<float>(c.from.x + c.from.w) / w;
-    const float v0 = static_cast<float>(c.from.y) / h, v1 = static_cast<float>(c.from.y + c.from.h) / h;
-    const SDL_Color color{255, 255, 255, c.alpha};
-    const SDL_FRect& to = c.to;
-    const int first = static_cast<int>(bloomVertices_.size());
-    bloomVertices_.push_back({{to.x, to.y}, color, {u0, v0}});
-    bloomVertices_.push_back({{to.x + to.w, to.y}, color, {u1, v0}});
-    bloomVertices_.push_back({{to.x, to.y + to.h}, color, {u0, v1}});
-    bloomVertices_.push_back({{to.x + to.w, to.y + to.h}, color, {u1, v1}});
-    for (int i : {0, 1, 2, 1, 3, 2}) bloomIndices_.push_back(first + i);
-  }
-  SDL_RenderGeometry(renderer_, texture, bloomVertices_.data(), static_cast<int>(bloomVertices_.size()),
-                     bloomIndices_.data(), static_cast<int>(bloomIndices_.size()));
-}
-
-bool SceneDrawer::SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, std::span<const GlowTap> taps) {
-  // The glows drawn small are read back (a copy in memory on this renderer) and spread here;
-  // AddOnCpu brings them up to the view's size and adds them straight into the frame's pixels,
-  // only where light reaches: SDL would blend the spread nine times and stretch it smoothly
-  // through a scratch surface of its own.
-  const int bw = bloomW_, bh = bloomH_;
-  bloomIn_.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
-  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, bloomIn_.data(), bw * 4) == 0;
-  SDL_SetRenderTarget(renderer_, previous);
-  SDL_RenderSetViewport(renderer_, &view);
-  if (!read) return false;
-  SpreadGlow(bloomIn_.data(), bw, bh, taps, bloomLit_, bloomOut_, bloomLitRows_);
-  return true;
-}
-
-void SceneDrawer::AddOnCpu(SDL_Rect view) {
-  const int bw = bloomW_, bh = bloomH_;
-  const float kx = static_cast<float>(view.w) / static_cast<float>(bw),
-              ky = static_cast<float>(view.h) / static_cast<float>(bh);
-  LitRects(bloomLitRows_, bw, kx, ky, view.w, view.h, bloomAreas_);
-  // What is queued lands in the pixels first.
-  SDL_RenderFlush(renderer_);
-  SDL_Surface* s = pixels_;
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-  const GlowChannels channels{s->format->Rshift, s->format->Gshift, s->format->Bshift};
-  const int pitch = s->pitch / 4;
-  uint32_t* origin = static_cast<uint32_t*>(s->pixels) + static_cast<ptrdiff_t>(view.y) * pitch + view.x;
-  for (const PixelRect& to : bloomAreas_) {
-    // The view lies within the pixels; a rectangle past them (a view larger than the output) is cut.
-    const PixelRect cut{to.x, to.y, std::min(to.w, s->w - view.x - to.x), std::min(to.h, s->h - view.y - to.y)};
-    if (!cut.empty()) AddGlow(bloomOut_, bw, bh, kx, ky, cut, origin, pitch, channels);
-  }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
 void SceneDrawer::DrawOps(const std::vector<DrawOp>& ops) {
@@ -443,21 +240,21 @@ void SceneDrawer::Draw(World& world, SDL_Rect view, bool exact) {
   const bool worldBloom = frame.worldVisible && frame.bloom;
   bool worldGlows = false;
   if (worldBloom) {
-    CollectGlows(frame.world);
-    worldGlows = SpreadBloom(view, frame.bloomIntensity);
+    bloom_.Collect(frame.world, *library_);
+    worldGlows = bloom_.Spread(view, frame.bloomIntensity, pictures_, *library_, pixels_);
   }
   ClearView(frame.background, view);
 
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // The world, each part with its own glow; the interface itself does not glow.
   if (frame.worldVisible) DrawOps(frame.world);
-  if (worldGlows) AddBloom(view);
+  if (worldGlows) bloom_.Add(view, pixels_);
   DrawOps(frame.interface);
   if (frame.worldVisible && !frame.over.empty()) {
     DrawOps(frame.over);
     if (worldBloom) {
-      CollectGlows(frame.over);
-      if (SpreadBloom(view, frame.bloomIntensity)) AddBloom(view);
+      bloom_.Collect(frame.over, *library_);
+      if (bloom_.Spread(view, frame.bloomIntensity, pictures_, *library_, pixels_)) bloom_.Add(view, pixels_);
     }
   }
   pictures_.EndFrame();

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/DrawList.h"
-#include "platform/GlowSpread.h"
 #include "platform/Math.h"
 #include "platform/Ui.h"
+#include "platform/sdl/Bloom.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/TextCache.h"
 
@@ -51,13 +51,6 @@ class SceneDrawer {
   const TextCache& texts() const { return text_; }
 
  private:
-  struct Glow {
-    const std::string* picture;  // the drawn component's, alive for the frame
-    SDL_FRect dst;
-    double angle;
-    SDL_RendererFlip flip;
-    Color color;
-  };
   // Draws the laid-out pictures and texts in list order.
   void DrawOps(const std::vector<DrawOp>& ops);
   void DrawPicture(const std::string& name, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color c);
@@ -74,23 +67,6 @@ class SceneDrawer {
   // The output cleared to `background` in `view` and the bands' colour around it; the
   // viewport left on the view.
   void ClearView(Color background, SDL_Rect view);
-  // Where a picture op lands, reach included (`dst`, view pixels); false when it draws nothing.
-  bool Placed(const std::string& name, const SDL_FRect& rect, Color c, const PictureRecipe*& recipe,
-              SDL_FRect& dst) const;
-  // The over-bright part of each picture's colour in `ops`, for the bloom.
-  void CollectGlows(const std::vector<DrawOp>& ops);
-  // Draws the glows small and spreads them; true when there is light to add. The render target
-  // is left as it was.
-  bool SpreadBloom(SDL_Rect view, float intensity);
-  // Adds the spread glow over the view.
-  void AddBloom(SDL_Rect view);
-  // Draws the bloom copies of `texture`'s texels (added, as its blend mode is set).
-  void DrawCopies(SDL_Texture* texture);
-  // The software renderer's spread, from the glows drawn small in the bloom target (current);
-  // `previous` is the target to go back to. Then added into its pixels.
-  bool SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, std::span<const GlowTap> taps);
-  void AddOnCpu(SDL_Rect view);
-
   SDL_Renderer* renderer_;
   bool software_ = false;
   PictureCache pictures_;
@@ -105,34 +81,9 @@ class SceneDrawer {
   const PictureLibrary* library_ = nullptr;  // the drawn world's, during Draw
   TextCache text_;
   bool preparing_ = false;  // while Prepare draws
-  // The glowing parts at a quarter of the view's resolution, and their spread, added over the
-  // view in one copy.
-  SDL_Texture* bloomTarget_ = nullptr;
-  SDL_Texture* bloomSpread_ = nullptr;
-  int bloomW_ = 0, bloomH_ = 0;
-  // The bloom's tiles, marked where glows are drawn and where they and their spread reach, and
-  // the rectangles of each kind, in bloom texels.
-  static constexpr int kBloomTile = 4;
-  static constexpr uint8_t kDrawnTile = 1, kLitTile = 2;
-  std::vector<uint8_t> bloomTiles_;
-  std::vector<PixelRect> bloomDrawn_, bloomLit_;
-  // The copies of a spread or an enlargement: texels, where they land, at what alpha; and on a
-  // GPU their corners, drawn at once.
-  struct BloomCopy {
-    PixelRect from;
-    SDL_FRect to;
-    Uint8 alpha;
-  };
-  std::vector<BloomCopy> bloomCopies_;
-  std::vector<SDL_Vertex> bloomVertices_;
-  std::vector<int> bloomIndices_;
-  // The software renderer's spread: the glows read back and spread, the texels of each row
-  // that are lit, and the view's pixels the light reaches.
+  // The software renderer's pixels, which the glow is added into; null on a GPU.
   SDL_Surface* pixels_ = nullptr;
-  std::vector<uint32_t> bloomIn_, bloomOut_;
-  std::vector<PixelRect> bloomAreas_;
-  std::vector<std::pair<int, int>> bloomLitRows_;
-  std::vector<Glow> glows_;
+  SdlBloom bloom_;
   // The view's size while a frame is drawn: pictures are cut to it.
   float viewW_ = 0, viewH_ = 0;
   // A frame's lists, kept so that drawing a frame allocates nothing once they have grown.

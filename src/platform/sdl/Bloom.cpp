@@ -1,0 +1,210 @@
+#include "platform/sdl/Bloom.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/Art.h"
+
+namespace gloop {
+
+SdlBloom::~SdlBloom() {
+  for (SDL_Texture* t : {target_, spread_})
+    if (t) SDL_DestroyTexture(t);
+}
+
+void SdlBloom::Collect(const std::vector<DrawOp>& ops, const PictureLibrary& library) {
+  glows_.clear();
+  for (const DrawOp& op : ops) {
+    if (op.kind != DrawOp::Kind::Picture) continue;
+    const Color c = op.color;
+    const Color excess{std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), Clamp01(c.a)};
+    if (excess.r + excess.g + excess.b < 0.01f) continue;
+    const PictureRecipe* recipe = nullptr;
+    SDL_FRect dst;
+    if (!PlacePicture(library, *op.name, SDL_FRect{op.x, op.y, op.w, op.h}, c, recipe, dst)) continue;
+    const int flip = (op.flipX ? SDL_FLIP_HORIZONTAL : 0) | (op.flipY ? SDL_FLIP_VERTICAL : 0);
+    glows_.push_back({op.name, dst, op.angle, static_cast<SDL_RendererFlip>(flip), excess});
+  }
+}
+
+bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, const PictureLibrary& library,
+                   SDL_Surface* pixels) {
+  if (glows_.empty()) return false;
+  const int bw = std::max(1, view.w / 4), bh = std::max(1, view.h / 4);
+  if (!target_ || !spread_ || bw != w_ || bh != h_) {
+    for (SDL_Texture** t : {&target_, &spread_}) {
+      if (*t) SDL_DestroyTexture(*t);
+      *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bw, bh);
+      // The glows are spread by whole texels, so their target is read texel for texel; the
+      // spread is enlarged smoothly.
+      if (*t) SDL_SetTextureScaleMode(*t, t == &target_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+    w_ = bw;
+    h_ = bh;
+    if (!target_ || !spread_) return false;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, target_) != 0) return false;
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const float spread = static_cast<float>(view.h) / 160.0f * 0.25f;
+  // Only the tiles the glows and their spread reach are added: elsewhere the bloom is black,
+  // and adding black changes nothing. Only the tiles the glows are drawn in are spread.
+  const int cols = (bw + kTile - 1) / kTile, rows = (bh + kTile - 1) / kTile;
+  tiles_.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
+  const float margin = 2 * spread + 2;
+  auto mark = [&](float cx, float cy, float rx, float ry, uint8_t what) {
+    const int c0 = std::clamp(static_cast<int>(std::floor((cx - rx) / kTile)), 0, cols);
+    const int c1 = std::clamp(static_cast<int>(std::floor((cx + rx) / kTile)) + 1, 0, cols);
+    const int r0 = std::clamp(static_cast<int>(std::floor((cy - ry) / kTile)), 0, rows);
+    const int r1 = std::clamp(static_cast<int>(std::floor((cy + ry) / kTile)) + 1, 0, rows);
+    for (int y = r0; y < r1; ++y)
+      for (int x = c0; x < c1; ++x) tiles_[static_cast<size_t>(y) * static_cast<size_t>(cols) + x] |= what;
+  };
+  // The glowing parts, a little larger than themselves, at a quarter of the resolution.
+  for (const Glow& g : glows_) {
+    float cx = (g.dst.x + g.dst.w * 0.5f) * 0.25f, cy = (g.dst.y + g.dst.h * 0.5f) * 0.25f;
+    float w = g.dst.w * 0.25f * 1.35f + 1, h = g.dst.h * 0.25f * 1.35f + 1;
+    SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    // A turned part stays within the circle through its corners.
+    const float rx = g.angle == 0 ? 0.5f * w : 0.5f * std::hypot(w, h), ry = g.angle == 0 ? 0.5f * h : rx;
+    mark(cx, cy, rx + 1, ry + 1, kDrawnTile);
+    mark(cx, cy, rx + margin, ry + margin, kLitTile);
+    Color c = g.color * std::max(0.0f, intensity);
+    auto t = pictures.Get(library, *g.picture, w, h, true);
+    if (!t.tinted) continue;
+    SDL_SetTextureColorMod(t.tinted, To8(c.r), To8(c.g), To8(c.b));
+    SDL_SetTextureAlphaMod(t.tinted, To8(g.color.a));
+    SDL_RenderCopyExF(renderer_, t.tinted, nullptr, &dst, g.angle, nullptr, g.flip);
+  }
+  MarkedRuns(tiles_, cols, rows, kLitTile, kTile, bw, bh, lit_);
+  MarkedRuns(tiles_, cols, rows, kDrawnTile, kTile, bw, bh, drawn_);
+  if (lit_.empty()) {  // every glow out of sight
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetViewport(renderer_, &view);
+    return false;
+  }
+  const std::array<GlowTap, 9> taps = GlowTapsFor(static_cast<float>(view.h));
+  if (pixels) return SpreadOnCpu(view, previous, taps);
+  // Spread it at the same low resolution: the soft copy added to itself at a few offsets.
+  SDL_SetRenderTarget(renderer_, spread_);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_ADD);
+  // Outside the runs the glows are black: each shifted copy is of the runs alone.
+  copies_.clear();
+  for (const GlowTap& t : taps)
+    for (const PixelRect& run : drawn_)
+      copies_.push_back({run,
+                              {static_cast<float>(run.x + t.dx), static_cast<float>(run.y + t.dy),
+                               static_cast<float>(run.w), static_cast<float>(run.h)},
+                              static_cast<Uint8>(t.weight)});
+  DrawCopies(target_);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_RenderSetViewport(renderer_, &view);
+  return true;
+}
+
+void SdlBloom::Add(SDL_Rect view, SDL_Surface* pixels) {
+  if (pixels) {
+    AddOnCpu(view, pixels);
+    return;
+  }
+  // Over the scene, where it is not black.
+  SDL_SetTextureBlendMode(spread_, SDL_BLENDMODE_ADD);
+  const float kx = static_cast<float>(view.w) / static_cast<float>(w_),
+              ky = static_cast<float>(view.h) / static_cast<float>(h_);
+  copies_.clear();
+  auto enlarge = [&](const PixelRect& r) {
+    copies_.push_back({r,
+                            {static_cast<float>(r.x) * kx, static_cast<float>(r.y) * ky, static_cast<float>(r.w) * kx,
+                             static_cast<float>(r.h) * ky},
+                            255});
+  };
+  if (software_) {
+    // SDL's software renderer stretches a copy from its own texels alone, which would seam the
+    // glow where two runs meet: the runs' bounds in one copy.
+    SDL_Rect bounds{lit_.front().x, lit_.front().y, lit_.front().w, lit_.front().h};
+    for (const PixelRect& run : lit_) {
+      const SDL_Rect r{run.x, run.y, run.w, run.h};
+      SDL_UnionRect(&bounds, &r, &bounds);
+    }
+    enlarge({bounds.x, bounds.y, bounds.w, bounds.h});
+  } else {
+    for (const PixelRect& run : lit_) enlarge(run);
+  }
+  DrawCopies(spread_);
+}
+
+void SdlBloom::DrawCopies(SDL_Texture* texture) {
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  if (software_) {
+    // SDL's software renderer stretches a copy smoothly but not a geometry draw.
+    for (const Copy& c : copies_) {
+      const SDL_Rect from{c.from.x, c.from.y, c.from.w, c.from.h};
+      SDL_SetTextureAlphaMod(texture, c.alpha);
+      SDL_RenderCopyF(renderer_, texture, &from, &c.to);
+    }
+    return;
+  }
+  // On a GPU, one draw: each copy's alpha in its corners', texture corners as SDL's own copy
+  // works them out.
+  SDL_SetTextureAlphaMod(texture, 255);
+  vertices_.clear();
+  indices_.clear();
+  const float w = static_cast<float>(w_), h = static_cast<float>(h_);
+  for (const Copy& c : copies_) {
+    const float u0 = static_cast<float>(c.from.x) / w, u1 = static_cast<float>(c.from.x + c.from.w) / w;
+    const float v0 = static_cast<float>(c.from.y) / h, v1 = static_cast<float>(c.from.y + c.from.h) / h;
+    const SDL_Color color{255, 255, 255, c.alpha};
+    const SDL_FRect& to = c.to;
+    const int first = static_cast<int>(vertices_.size());
+    vertices_.push_back({{to.x, to.y}, color, {u0, v0}});
+    vertices_.push_back({{to.x + to.w, to.y}, color, {u1, v0}});
+    vertices_.push_back({{to.x, to.y + to.h}, color, {u0, v1}});
+    vertices_.push_back({{to.x + to.w, to.y + to.h}, color, {u1, v1}});
+    for (int i : {0, 1, 2, 1, 3, 2}) indices_.push_back(first + i);
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+}
+
+bool SdlBloom::SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, std::span<const GlowTap> taps) {
+  // The glows drawn small are read back (a copy in memory on this renderer) and spread here;
+  // AddOnCpu brings them up to the view's size and adds them straight into the frame's pixels,
+  // only where light reaches: SDL would blend the spread nine times and stretch it smoothly
+  // through a scratch surface of its own.
+  const int bw = w_, bh = h_;
+  in_.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, in_.data(), bw * 4) == 0;
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_RenderSetViewport(renderer_, &view);
+  if (!read) return false;
+  SpreadGlow(in_.data(), bw, bh, taps, lit_, out_, litRows_);
+  return true;
+}
+
+void SdlBloom::AddOnCpu(SDL_Rect view, SDL_Surface* pixels) {
+  const int bw = w_, bh = h_;
+  const float kx = static_cast<float>(view.w) / static_cast<float>(bw),
+              ky = static_cast<float>(view.h) / static_cast<float>(bh);
+  LitRects(litRows_, bw, kx, ky, view.w, view.h, areas_);
+  // What is queued lands in the pixels first.
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* s = pixels;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  const GlowChannels channels{s->format->Rshift, s->format->Gshift, s->format->Bshift};
+  const int pitch = s->pitch / 4;
+  uint32_t* origin = static_cast<uint32_t*>(s->pixels) + static_cast<ptrdiff_t>(view.y) * pitch + view.x;
+  for (const PixelRect& to : areas_) {
+    // The view lies within the pixels; a rectangle past them (a view larger than the output) is cut.
+    const PixelRect cut{to.x, to.y, std::min(to.w, s->w - view.x - to.x), std::min(to.h, s->h - view.y - to.y)};
+    if (!cut.empty()) AddGlow(out_, bw, bh, kx, ky, cut, origin, pitch, channels);
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+}  // namespace gloop
