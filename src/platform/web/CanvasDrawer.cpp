@@ -492,7 +492,7 @@ void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, flo
   const float kx = viewW / static_cast<float>(bw), ky = viewH / static_cast<float>(bh);
   gloop_canvas_glows_begin(bw, bh);
   for (const Glow& g : glows_) {
-    const float w = g.op.w / kx * kGlowGrow + 1, h = g.op.h / ky * kGlowGrow + 1;
+    const auto [w, h] = GlowSizeOf(g.op.w / kx, g.op.h / ky);
     const int iw = HaloSize(w), ih = HaloSize(h);
     const int id = Halo(library, *g.name, iw, ih);
     if (!id) continue;
