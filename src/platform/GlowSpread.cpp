@@ -21,6 +21,11 @@ std::array<GlowTap, 9> GlowTapsFor(float viewH) {
            {-far, far, share(0.15f)}}};
 }
 
+GlowSize GlowSizeOf(float w, float h) {
+  const float grow = kGlowGrow * std::min(w, h) + 1;
+  return {w + grow, h + grow};
+}
+
 int GlowShares(std::span<const GlowTap> taps) {
   int sum = 0;
   for (const GlowTap& t : taps) sum += t.weight;

@@ -19,10 +19,19 @@ struct GlowTap {
   int dx, dy, weight;
 };
 
-/// The glowing parts are drawn at a quarter of the view's resolution, each this much larger than
-/// itself (plus one texel), before they are spread.
+/// The glowing parts are drawn at a quarter of the view's resolution, each larger than itself
+/// before they are spread: by this share of its narrower side, on both axes alike.
 constexpr int kGlowShrink = 4;
-constexpr float kGlowGrow = 1.35f;
+constexpr float kGlowGrow = 0.35f;
+
+/// The size in texels a glowing part `w` x `h` texels is drawn at before it is spread: grown by
+/// the same amount along both sides, set by the narrower one, plus one texel. A long bar's light
+/// so spills past its ends no further than past its edges, and a gap between bars keeps its
+/// width; a round part grows as before.
+struct GlowSize {
+  float w, h;
+};
+GlowSize GlowSizeOf(float w, float h);
 
 /// The spread's shifted copies for a view `viewH` pixels high, in texels of the quarter
 /// resolution: half in place, a cross of near copies and four far ones on the diagonals.

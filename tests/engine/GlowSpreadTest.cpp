@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/GlowSpread.h"
@@ -61,6 +62,20 @@ TEST(GlowSpread, TheTapsReachFartherOnATallerView) {
   EXPECT_EQ(GlowTapsFor(640)[1].dx, 1);
   EXPECT_EQ(GlowShares(kTaps), 3);  // 588 / 255 of full, in whole shares
   EXPECT_EQ(GlowMargin(kTaps), 7);
+}
+
+// A glowing part grows by the same texels along both sides, set by its narrower one: a bar's
+// light spills past its ends no further than past its edges, so a gap between bars stays open,
+// and a round part (the slime) grows a third and more of itself, plus a texel.
+TEST(GlowSpread, APartGrowsAlikeOnBothSides) {
+  const GlowSize round = GlowSizeOf(14, 14);
+  EXPECT_FLOAT_EQ(round.w, 14 * 1.35f + 1);
+  EXPECT_FLOAT_EQ(round.h, round.w);
+  for (const auto& [w, h] : {std::pair{96.0f, 5.0f}, std::pair{5.0f, 96.0f}}) {
+    const GlowSize bar = GlowSizeOf(w, h);
+    EXPECT_FLOAT_EQ(bar.w - w, bar.h - h) << w << "x" << h;
+    EXPECT_FLOAT_EQ(bar.w - w, GlowSizeOf(5, 5).w - 5) << w << "x" << h;
+  }
 }
 
 // A halo added its number of shares gives the light the spread gives the same picture, to

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "Rigs.h"
 #include "game/course/GeneratePelletPosition.h"
 #include "game/course/PelletCollision.h"
 #include "game/course/PelletControl.h"
@@ -32,10 +33,7 @@ constexpr Color kGemTint = game_scene::gemColor;
 struct Column {
   explicit Column(int gemChance, bool topSlotHidden = false, uint32_t seed = 3) : world(platform, seed) {
     world.BeginBuild();
-    auto& slimeObj = world.Create("Slime");
-    auto& body = world.Create("Body", &slimeObj);
-    size = &slimeObj.Add<SlimeScaling>();
-    size->slime = &body;
+    size = testing::AddSizedSlime(world).size;
     auto& root = world.Create("Pellets");
     control = &root.Add<PelletControl>();
     control->GemPercentChance = gemChance;

@@ -6,6 +6,7 @@
 
 #include "FloatingTexts.h"
 #include "GameFixture.h"
+#include "Rigs.h"
 #include "game/course/BarControl.h"
 #include "game/course/CourseRules.h"
 #include "game/course/GenerateBarPositions.h"
@@ -54,17 +55,10 @@ struct DragRig {
     world.BeginBuild();
     field = &world.Create("Bars");
     bars = &field->Add<BarControl>();
-    auto& slimeObj = world.Create("Slime");
-    slimeObj.localPosition = {0, course::kRowLine, 0};
-    auto& body = world.Create("Body", &slimeObj);
-    slime = &slimeObj.Add<SlimeControl>();
-    size = &slimeObj.Add<SlimeScaling>();
-    size->slime = &body;
+    const testing::SlimeOnField s = testing::AddSlimeOnField(world, *field, *bars, 2.0f);
+    slime = s.control;
+    size = s.size;
     size->scale = 1.0f;
-    slime->slimeScale = size;
-    slime->bars = bars;
-    slime->barsT = field;
-    slime->maxStretch = 2.0f;
     slime->feel = game_scene::slimeFeel;
     world.EndBuild();
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "Rigs.h"
 #include "game/slime/SlimeScaling.h"
 #include "platform/GameObject.h"
 #include "platform/State.h"
@@ -18,11 +19,10 @@ struct SizeRig {
   explicit SizeRig(float frameSeconds = 1.0f / 60.0f, float startSize = 1.0f)
       : platform(frameSeconds), world(platform) {
     world.BeginBuild();
-    auto& slimeObj = world.Create("Slime");
-    body = &world.Create("Body", &slimeObj);
+    const testing::SizedSlime s = testing::AddSizedSlime(world);
+    body = s.body;
+    size = s.size;
     body->localScale = {startSize, startSize, 1};
-    size = &slimeObj.Add<SlimeScaling>();
-    size->slime = body;
     world.EndBuild();
     world.Frame();  // start, then a frame at rest
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "Rigs.h"
 #include "game/course/BarControl.h"
 #include "game/course/CourseRules.h"
 #include "game/slime/BoostTrail.h"
@@ -26,18 +27,13 @@ struct TailScene {
     bars->SetEnabled(false);
     slimeBars = &world.Create("SlimeBars", &field);
 
-    auto& slimeObj = world.Create("Slime");
-    slimeObj.localPosition = {0, course::kRowLine, 0};
-    slime = &slimeObj.Add<SlimeControl>();
+    const testing::SlimeOnField s = testing::AddSlimeOnField(world, field, *bars, 2);
+    GameObject& slimeObj = *s.object;
+    slime = s.control;
     slime->SetEnabled(false);
-    slime->bars = bars;
-    slime->barsT = &field;
-    slime->maxStretch = 2;
-    size = &slimeObj.Add<SlimeScaling>();
+    size = s.size;
     size->SetEnabled(false);
-    body = &world.Create("Body", &slimeObj);
-    size->slime = body;
-    slime->slimeScale = size;
+    body = s.body;
 
     auto& trailObj = world.Create("Trail", &slimeObj);
     trail = &trailObj.Add<ParticleEmitter>();

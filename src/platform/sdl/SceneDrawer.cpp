@@ -241,10 +241,11 @@ bool SceneDrawer::SpreadBloom(SDL_Rect view, float intensity) {
     for (int y = r0; y < r1; ++y)
       for (int x = c0; x < c1; ++x) bloomTiles_[static_cast<size_t>(y) * static_cast<size_t>(cols) + x] |= what;
   };
-  // The glowing parts, a little larger than themselves, at a quarter of the resolution.
+  // The glowing parts, a little larger than themselves (alike on both sides), at a quarter of the
+  // resolution.
   for (const Glow& g : glows_) {
     float cx = (g.dst.x + g.dst.w * 0.5f) * 0.25f, cy = (g.dst.y + g.dst.h * 0.5f) * 0.25f;
-    float w = g.dst.w * 0.25f * 1.35f + 1, h = g.dst.h * 0.25f * 1.35f + 1;
+    const auto [w, h] = GlowSizeOf(g.dst.w * 0.25f, g.dst.h * 0.25f);
     SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
     // A turned part stays within the circle through its corners.
     const float rx = g.angle == 0 ? 0.5f * w : 0.5f * std::hypot(w, h), ry = g.angle == 0 ? 0.5f * h : rx;

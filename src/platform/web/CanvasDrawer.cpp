@@ -516,7 +516,7 @@ void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, flo
     // The desktop lays each part on whole glow texels, its corner and its size cut to them:
     // the halo lies where that part does, or the light would sit up to a texel lower and
     // further right than the desktop's.
-    const float fw = g.op.w / kx * kGlowGrow + 1, fh = g.op.h / ky * kGlowGrow + 1;
+    const auto [fw, fh] = GlowSizeOf(g.op.w / kx, g.op.h / ky);
     const float left = std::trunc(g.op.x / kx - fw * 0.5f), top = std::trunc(g.op.y / ky - fh * 0.5f);
     const float w = std::max(1.0f, std::trunc(fw)), h = std::max(1.0f, std::trunc(fh));
     const int iw = HaloSize(w), ih = HaloSize(h);

@@ -414,6 +414,8 @@ void WebPlatform::ShowAd(const std::string&, std::function<void(AdResult)> done)
 void WebPlatform::Log(const std::string& line) { gloop_web_log(line.c_str()); }
 
 void WebPlatform::PlayOneShot(const AudioClip& clip, const std::string&, float pitch, float volume) {
+  // Sound switched off: a silent source would still wake the phone's audio for nothing.
+  if (listenerVolume_ <= 0) return;
   auto it = clipIds_.find(clip.name);
   if (it == clipIds_.end()) {
     const SoundBank::Samples& s = bank_.Clip(clip.name);
