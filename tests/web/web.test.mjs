@@ -64,6 +64,40 @@ test('the canvas shows the colours the desktop draws, where its picture is flat'
   }
 });
 
+test('a glowing colour glows as brightly as on the desktop, in the same place', async () => {
+  // The bars and the slime in their blue light: the light falls off smoothly, so it is compared
+  // where the desktop's picture changes slowly. Light added twice (two parts in one place) or
+  // laid a texel off shows along the bars' and the slime's edges.
+  const width = 432, height = 768, frames = 20;
+  const desktop = web.nativeScreenshot(resolve(screenshots, 'colour-glowing.sim'), frames, width, height);
+  const page = await web.openGame(env, { query: 'scene=2&seed=3&step', width, height, items: { [kStore]: 'gloop-store 1\nColor=12' } });
+  await web.frames(page.page, frames);
+  const canvas = await web.canvasPixels(page.page);
+  await page.context.close();
+  const at = (img, x, y) => [0, 1, 2].map((k) => img.px[(y * img.width + x) * 4 + k]);
+  const smooth = (x, y) => {
+    for (let dy = -2; dy <= 2; ++dy)
+      for (let dx = -2; dx <= 2; ++dx) {
+        const c = at(desktop, x + dx, y + dy);
+        for (const [ex, ey] of [[1, 0], [0, 1]])
+          if (at(desktop, x + dx + ex, y + dy + ey).some((v, k) => Math.abs(v - c[k]) > 4)) return false;
+      }
+    return true;
+  };
+  let checked = 0;
+  const wrong = [];
+  for (let y = 4; y < height - 4; y += 3)
+    for (let x = 4; x < width - 4; x += 3) {
+      const d = at(desktop, x, y);
+      if (d[2] - d[0] < 24 || !smooth(x, y)) continue;  // not in the blue light
+      ++checked;
+      const w = at(canvas, x, y);
+      if (d.some((v, k) => Math.abs(v - w[k]) > 12)) wrong.push(`${x},${y}: desktop ${d} page ${w}`);
+    }
+  assert.ok(checked > 400, `only ${checked} points in the light`);
+  assert.ok(wrong.length <= checked * 0.02, `${wrong.length} of ${checked} points differ:\n${wrong.slice(0, 12).join('\n')}`);
+});
+
 test('a drag and release launches the slime, and a tap at the row catches', async (t) => {
   for (const input of ['touch', 'mouse']) await t.test(`by ${input}`, () => launchAndCatch(input));
 });

@@ -25,6 +25,7 @@ EM_JS(void, gloop_canvas_open, (const char* selector), {
     canvas: canvas,
     ctx: ctx,
     tints: new Map(),
+    halos: new Map(),
     images: [null],
     free: [],
     texts: [null],
@@ -141,8 +142,9 @@ EM_JS(void, gloop_canvas_drop, (int id), {
   const g = Module.gloopCanvas;
   g.release(g.images, g.free, id);
   // Its tinted copies go with it (the id is given out again).
-  for (const k of g.tints.keys())
-    if (Math.floor(k / 16777216) === id) g.tints.delete(k);
+  for (const tints of [g.tints, g.halos])
+    for (const k of tints.keys())
+      if (Math.floor(k / 16777216) === id) tints.delete(k);
 });
 
 EM_JS(void, gloop_canvas_begin, (float br, float bg, float bb, float cr, float cg, float cb, int x, int y, int w, int h), {
@@ -212,7 +214,10 @@ EM_JS(void, gloop_canvas_glows_begin, (int bw, int bh), {
     g.bloom.width = bw;
     g.bloom.height = bh;
     g.bloomCtx = g.bloom.getContext('2d');
-    g.bloomCtx.globalCompositeOperation = 'lighter';
+    // The desktop draws the glowing parts small one over another before it spreads them, so
+    // two parts in the same place (a row's two bars while they meet, the slime on its bar)
+    // glow as one: the brighter halo keeps each texel, the halos do not add up.
+    g.bloomCtx.globalCompositeOperation = 'lighten';
     g.bloomCtx.imageSmoothingEnabled = true;
     g.bloomCtx.imageSmoothingQuality = 'low';
   }
@@ -221,18 +226,34 @@ EM_JS(void, gloop_canvas_glows_begin, (int bw, int bh), {
 });
 
 // A halo centred at cx, cy of the small canvas, w x h, turned and mirrored, in the colour r,
-// g, b (each at most 1), added as light `times` times at a.
+// g, b (each at most 1), its light `times` times its own at a; where it meets another halo the
+// brighter of the two stays.
 EM_JS(void, gloop_canvas_halo, (int id, float cx, float cy, float w, float h, float angle, int flipX, int flipY,
                                 float r, float gr, float b, float a, int times), {
   const g = Module.gloopCanvas;
-  const src = g.tinted(id, Math.round(r * 255), Math.round(gr * 255), Math.round(b * 255));
-  if (!src) return;
+  const R = Math.round(r * 255), G = Math.round(gr * 255), B = Math.round(b * 255);
+  // Its whole light in the colour, made once for each colour: the halo holds a share of it,
+  // so the light past 255 a share is tinted before it is added up.
+  const key = id * 16777216 + R * 65536 + G * 256 + B;
+  let src = g.halos.get(key);
+  if (!src) {
+    const one = g.tinted(id, R, G, B);
+    if (!one) return;
+    if (g.halos.size > 600) g.halos.clear();
+    src = document.createElement('canvas');
+    src.width = one.width;
+    src.height = one.height;
+    const sctx = src.getContext('2d');
+    sctx.globalCompositeOperation = 'lighter';
+    for (let i = 0; i < times; ++i) sctx.drawImage(one, 0, 0);
+    g.halos.set(key, src);
+  }
   const ctx = g.bloomCtx;
   const fx = flipX ? -1 : 1, fy = flipY ? -1 : 1;
   const t = angle * Math.PI / 180, c = Math.cos(t), s = Math.sin(t);
   ctx.setTransform(c * fx, s * fx, -s * fy, c * fy, cx, cy);
   ctx.globalAlpha = Math.max(0, Math.min(1, a));
-  for (let i = 0; i < times; ++i) ctx.drawImage(src, -w / 2, -h / 2, w, h);
+  ctx.drawImage(src, -w / 2, -h / 2, w, h);
   // A turned halo stays within the circle through its corners.
   const rx = angle ? Math.hypot(w, h) / 2 : w / 2, ry = angle ? rx : h / 2;
   const lit = g.lit, n = Math.min(g.litCount, lit.length / 4 - 1) * 4;
@@ -492,13 +513,18 @@ void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, flo
   const float kx = viewW / static_cast<float>(bw), ky = viewH / static_cast<float>(bh);
   gloop_canvas_glows_begin(bw, bh);
   for (const Glow& g : glows_) {
-    const auto [w, h] = GlowSizeOf(g.op.w / kx, g.op.h / ky);
+    // The desktop lays each part on whole glow texels, its corner and its size cut to them:
+    // the halo lies where that part does, or the light would sit up to a texel lower and
+    // further right than the desktop's.
+    const auto [fw, fh] = GlowSizeOf(g.op.w / kx, g.op.h / ky);
+    const float left = std::trunc(g.op.x / kx - fw * 0.5f), top = std::trunc(g.op.y / ky - fh * 0.5f);
+    const float w = std::max(1.0f, std::trunc(fw)), h = std::max(1.0f, std::trunc(fh));
     const int iw = HaloSize(w), ih = HaloSize(h);
     const int id = Halo(library, *g.name, iw, ih);
     if (!id) continue;
     const float sx = w / static_cast<float>(iw), sy = h / static_cast<float>(ih);
     const Color c = g.excess * std::max(0.0f, intensity);
-    gloop_canvas_halo(id, g.op.x / kx, g.op.y / ky, static_cast<float>(iw + 2 * haloMargin_) * sx,
+    gloop_canvas_halo(id, left + w * 0.5f, top + h * 0.5f, static_cast<float>(iw + 2 * haloMargin_) * sx,
                       static_cast<float>(ih + 2 * haloMargin_) * sy, static_cast<float>(g.op.angle), g.op.flipX,
                       g.op.flipY, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), g.excess.a, haloShares_);
   }
