@@ -29,7 +29,7 @@ void SdlBloom::Collect(const std::vector<DrawOp>& ops, const PictureLibrary& lib
 }
 
 bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, const PictureLibrary& library,
-                   SDL_Surface* pixels) {
+                      SDL_Surface* pixels) {
   if (glows_.empty()) return false;
   const int bw = std::max(1, view.w / 4), bh = std::max(1, view.h / 4);
   if (!target_ || !spread_ || bw != w_ || bh != h_) {
@@ -100,9 +100,9 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
   for (const GlowTap& t : taps)
     for (const PixelRect& run : drawn_)
       copies_.push_back({run,
-                              {static_cast<float>(run.x + t.dx), static_cast<float>(run.y + t.dy),
-                               static_cast<float>(run.w), static_cast<float>(run.h)},
-                              static_cast<Uint8>(t.weight)});
+                         {static_cast<float>(run.x + t.dx), static_cast<float>(run.y + t.dy), static_cast<float>(run.w),
+                          static_cast<float>(run.h)},
+                         static_cast<Uint8>(t.weight)});
   DrawCopies(target_);
   SDL_SetRenderTarget(renderer_, previous);
   SDL_RenderSetViewport(renderer_, &view);
@@ -121,9 +121,9 @@ void SdlBloom::Add(SDL_Rect view, SDL_Surface* pixels) {
   copies_.clear();
   auto enlarge = [&](const PixelRect& r) {
     copies_.push_back({r,
-                            {static_cast<float>(r.x) * kx, static_cast<float>(r.y) * ky, static_cast<float>(r.w) * kx,
-                             static_cast<float>(r.h) * ky},
-                            255});
+                       {static_cast<float>(r.x) * kx, static_cast<float>(r.y) * ky, static_cast<float>(r.w) * kx,
+                        static_cast<float>(r.h) * ky},
+                       255});
   };
   if (software_) {
     // SDL's software renderer stretches a copy from its own texels alone, which would seam the
@@ -169,8 +169,8 @@ void SdlBloom::DrawCopies(SDL_Texture* texture) {
     vertices_.push_back({{to.x + to.w, to.y + to.h}, color, {u1, v1}});
     for (int i : {0, 1, 2, 1, 3, 2}) indices_.push_back(first + i);
   }
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                     indices_.data(), static_cast<int>(indices_.size()));
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
 }
 
 bool SdlBloom::SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, std::span<const GlowTap> taps) {

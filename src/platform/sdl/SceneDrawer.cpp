@@ -25,7 +25,10 @@ bool IsSoftware(SDL_Renderer* renderer) {
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, const std::string& fontPath)
-    : renderer_(renderer), software_(IsSoftware(renderer)), pictures_(renderer), text_(renderer, fontPath),
+    : renderer_(renderer),
+      software_(IsSoftware(renderer)),
+      pictures_(renderer),
+      text_(renderer, fontPath),
       bloom_(renderer, software_) {
   pictures_.SetPrints(software_ ? PictureCache::PrintMode::All : PictureCache::PrintMode::Layered);
 }
