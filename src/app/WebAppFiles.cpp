@@ -1,20 +1,19 @@
 // A build step of the browser build: writes the installed app's icons and its manifest into the
 // page's folder (`gloop_webapp_files FOLDER`), drawn from the game's own recipes.
 #include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "app/Files.h"
 #include "platform/PngEncode.h"
 #include "scenes/InstalledApp.h"
 
 namespace {
 
 bool Write(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << bytes;
-  f.close();
-  if (!f) std::fprintf(stderr, "gloop_webapp_files: cannot write %s\n", path.c_str());
-  return static_cast<bool>(f);
+  std::string why;
+  if (gloop::WriteOutputFile(path, bytes, why)) return true;
+  std::fprintf(stderr, "gloop_webapp_files: cannot write %s\n", path.c_str());
+  return false;
 }
 
 }  // namespace
