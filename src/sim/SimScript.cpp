@@ -197,9 +197,9 @@ struct Parser {
   bool SafeArea(const Words& w) {
     // LEFT TOP RIGHT BOTTOM: how far in from each edge the interface keeps.
     int64_t v[4] = {};
-    if (w.size() != 5 || !ReadWholeNumber(w[1], 0, kMaxScreenPixels, v[0]) ||
-        !ReadWholeNumber(w[2], 0, kMaxScreenPixels, v[1]) || !ReadWholeNumber(w[3], 0, kMaxScreenPixels, v[2]) ||
-        !ReadWholeNumber(w[4], 0, kMaxScreenPixels, v[3]))
+    bool ok = w.size() == 5;
+    for (size_t i = 0; ok && i < 4; ++i) ok = ReadWholeNumber(w[i + 1], 0, kMaxScreenPixels, v[i]);
+    if (!ok)
       return Fail("expected: safearea LEFT TOP RIGHT BOTTOM (whole pixels from 0 to " +
                   std::to_string(kMaxScreenPixels) + ")");
     script.safeArea = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
