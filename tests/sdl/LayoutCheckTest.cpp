@@ -83,10 +83,6 @@ struct Drawn {
   Box box;
 };
 
-std::string PathOf(const GameObject& o) {
-  return o.parent() ? PathOf(*o.parent()) + "/" + o.name() : o.name();
-}
-
 const UiRect* StackScope(const UiRect* r) {
   for (; r; r = r->parentRect())
     if (r->stacked) return r;
@@ -121,7 +117,7 @@ std::vector<std::string> CheckLayout(World& world, TextMeasure& measure) {
       // backdrop, which covers it.
       if (!rect->stacked && (box.x0 < -kSlack || box.y0 < -kSlack || box.x1 > screen.x + kSlack ||
                                 box.y1 > screen.y + kSlack))
-        found.push_back(PathOf(o) + " is cut by the screen's edge");
+        found.push_back(o.Path() + " is cut by the screen's edge");
       drawn.push_back({rect, nullptr, box});
       continue;
     }
@@ -139,7 +135,7 @@ std::vector<std::string> CheckLayout(World& world, TextMeasure& measure) {
                                                         : r.x + (r.w - w) * 0.5f;
     const float cy = r.y + r.h * 0.5f;
     const Box text{x0, cy - pixels * 0.5f, x0 + w, cy + pixels * 0.5f};
-    const std::string name = PathOf(o) + " \"" + label->text + "\"";
+    const std::string name = o.Path() + " \"" + label->text + "\"";
     // Only a steady text counts: one caught mid-pulse, mid-press or mid-fade is judged when it
     // settles. A grid shrunk to fit its screen is steady: that is how it stays.
     bool steady = label->color.a > 0.99f && !rect->drawnPressed();
@@ -170,7 +166,7 @@ std::vector<std::string> CheckLayout(World& world, TextMeasure& measure) {
       if (Holds(ao, bo) || Holds(bo, ao) || StackScope(a.rect) != StackScope(b.rect)) continue;
       if (!Overlap(a.box, b.box)) continue;
       auto what = [](const Drawn& d) {
-        return PathOf(d.rect->gameObject()) + (d.label ? " \"" + d.label->text + "\"" : "");
+        return d.rect->gameObject().Path() + (d.label ? " \"" + d.label->text + "\"" : "");
       };
       found.push_back(what(a) + " overlaps " + what(b));
     }
