@@ -24,6 +24,7 @@
 #include "sim/SimRunner.h"
 #include "sim/SimScript.h"
 #include "platform/sdl/TextCache.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiPlace.h"
 
@@ -262,24 +263,17 @@ TEST(LayoutCheck, FindsOverlapsCutTextAndTinyPrint) {
     std::function<void(World&)> build;
     std::vector<std::string> expect;  // parts of the findings, in order
   };
+  // Placed as the scenes place theirs, in full white.
+  static constexpr Color kShown{1, 1, 1, 1};
   auto label = [](World& w, const char* name, UiPlace p, const char* text, GameObject* parent = nullptr) -> UiRect& {
     auto& o = w.Create(name, parent);
-    auto& r = o.Add<UiRect>();
-    r.anchor = p.anchor;
-    r.offset = p.offset;
-    r.size = p.size;
-    auto& l = o.Add<UiLabel>();
-    l.text = text;
-    l.fontSize = p.fontSize;
-    return r;
+    scene_kit::PlacedLabel(o, p, kShown, text);
+    return *o.Get<UiRect>();
   };
   auto image = [](World& w, const char* name, UiPlace p, GameObject* parent = nullptr) -> UiRect& {
     auto& o = w.Create(name, parent);
-    auto& r = o.Add<UiRect>();
-    r.anchor = p.anchor;
-    r.offset = p.offset;
-    r.size = p.size;
-    o.Add<UiImage>().picture = {"square"};
+    auto& r = scene_kit::Place(o, p);
+    scene_kit::Image(o, "square", kShown);
     return r;
   };
   const std::vector<Case> cases = {
