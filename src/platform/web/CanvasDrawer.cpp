@@ -602,13 +602,11 @@ void CanvasDrawer::EndFrame() {
     if (e.images.tinted) gloop_canvas_drop(e.images.tinted);
     if (e.images.overlay) gloop_canvas_drop(e.images.overlay);
   });
-  // The halos and texts age by the same frames: each is counted once, above.
-  int64_t frame = frame_ - 1;
-  EndCacheFrame(frame, halos_, [](Held& h) {
+  // The halos and texts age by the same frames, counted once, above.
+  ForgetUnused(frame_, halos_, [](Held& h) {
     if (h.id) gloop_canvas_drop(h.id);
   });
-  frame = frame_ - 1;
-  EndCacheFrame(frame, texts_, [](Held& t) {
+  ForgetUnused(frame_, texts_, [](Held& t) {
     if (t.id) gloop_canvas_text_drop(t.id);
   });
 }
