@@ -18,8 +18,8 @@ void SdlBloom::Collect(const std::vector<DrawOp>& ops, const PictureLibrary& lib
   for (const DrawOp& op : ops) {
     if (op.kind != DrawOp::Kind::Picture) continue;
     const Color c = op.color;
-    const Color excess{std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), Clamp01(c.a)};
-    if (excess.r + excess.g + excess.b < 0.01f) continue;
+    Color excess;
+    if (!GlowExcess(c, excess)) continue;
     const PictureRecipe* recipe = nullptr;
     SDL_FRect dst;
     if (!PlacePicture(library, *op.name, SDL_FRect{op.x, op.y, op.w, op.h}, c, recipe, dst)) continue;

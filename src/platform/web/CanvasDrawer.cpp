@@ -486,11 +486,11 @@ void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<Draw
     const float cx = op.x + op.w * 0.5f, cy = op.y + op.h * 0.5f;
     gloop_canvas_picture(images.tinted, images.overlay, cx, cy, at.w, at.h, static_cast<float>(at.angle), at.flipX,
                          at.flipY, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), c.a);
-    if (bloom) {
-      Color excess{std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), Clamp01(c.a)};
+    Color excess;
+    if (bloom && GlowExcess(c, excess)) {
       at.x = cx;
       at.y = cy;
-      if (excess.r + excess.g + excess.b >= 0.01f) glows_.push_back({op.name, at, excess});
+      glows_.push_back({op.name, at, excess});
     }
   }
 }
