@@ -166,23 +166,19 @@ export async function touch(game, type, at) {
   return game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: at.x, y: at.y, id: 0 }] });
 }
 
-/// The page as a phone's home button leaves it: hidden.
-export function hide(page) {
-  return page.evaluate(() => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     document.dispatchEvent(new Event('visibilitychange'));
-  });
+  }, hidden);
 }
 
+/// The page as a phone's home button leaves it: hidden.
+export const hide = (page) => setHidden(page, true);
+
 /// The page shown again, as a phone shows an app it comes back to.
-export function show(page) {
-  return page.evaluate(() => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
-}
+export const show = (page) => setHidden(page, false);
 
 /// The page rectangle of the interface element at `path` (see gloopTest.interface).
 export async function element(page, path) {
