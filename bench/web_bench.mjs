@@ -111,12 +111,7 @@ async function playRing(game, t0) {
     const at = t0 + ((a.frame - 1) / 60) * 1000;
     if (at >= t0 + seconds * 1000) break;
     await sleepUntil(game.page, at);
-    if (a.kind === 'down' || a.kind === 'move') {
-      const p = await game.page.evaluate(([x, y, w]) => gloopTest.toPage(x, y, w), [a.x, a.y, a.world]);
-      await web.touch(game, a.kind === 'down' ? 'touchStart' : 'touchMove', p);
-    } else if (a.kind === 'up') {
-      await web.touch(game, 'touchEnd');
-    }
+    await web.playTouch(game, a);
   }
   await sleepUntil(game.page, t0 + seconds * 1000 + 50);
 }

@@ -14,11 +14,6 @@
 
 namespace gloop {
 
-namespace {
-constexpr const char* kSoundKey = "soundOn";
-constexpr const char* kVibrationKey = "vibrationOn";
-}  // namespace
-
 void PauseMenu::Start() {
   const FeedbackSettings stored = ApplyStoredFeedback(world());
   soundOn = stored.soundOn;

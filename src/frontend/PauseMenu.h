@@ -54,7 +54,6 @@ class PauseMenu : public Component {
   /// Whether the panel is shown.
   bool isOpen() const;
 
-  static bool intToBool(int value) { return value == 1; }
   static int boolToInt(bool value) { return value ? 1 : 0; }
   void setSoundImage(bool value);
   void setVibrationImage(bool value);

@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace gloop {
 
 inline constexpr int64_t kKeepFrames = 180;
 
-/// Ends a frame of a cache whose entries note the frame they were last used in (`lastUsed`):
-/// counts the frame and, once a second, lets go of every entry unused for longer than
-/// `kKeepFrames`, handing it to `release` before it is erased.
+/// Once a second of `frame`s, lets go of every entry of a cache unused for longer than
+/// `kKeepFrames` (its entries note the frame they were last used in, `lastUsed`), handing it to
+/// `release` before it is erased. Caches that age by one count of frames share it this way.
 template <class Map, class Release>
-void EndCacheFrame(int64_t& frame, Map& entries, Release&& release) {
-  ++frame;
+void ForgetUnused(int64_t frame, Map& entries, Release&& release) {
   if (frame % 60 != 0) return;
   for (auto it = entries.begin(); it != entries.end();) {
     if (frame - it->second.lastUsed > kKeepFrames) {
@@ -26,6 +26,14 @@ void EndCacheFrame(int64_t& frame, Map& entries, Release&& release) {
       ++it;
     }
   }
+}
+
+/// Ends a frame of a cache that counts its own frames: counts the frame, then forgets what has
+/// gone unused.
+template <class Map, class Release>
+void EndCacheFrame(int64_t& frame, Map& entries, Release&& release) {
+  ++frame;
+  ForgetUnused(frame, entries, std::forward<Release>(release));
 }
 
 /// Orders a cache's keys, a name and then numbers (`std::tuple<std::string, Rest...>`), and lets

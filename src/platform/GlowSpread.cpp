@@ -6,6 +6,11 @@
 
 namespace gloop {
 
+bool GlowExcess(Color c, Color& excess) {
+  excess = {std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), Clamp01(c.a)};
+  return excess.r + excess.g + excess.b >= 0.01f;
+}
+
 std::array<GlowTap, 9> GlowTapsFor(float viewH) {
   const float spread = viewH / 160.0f / static_cast<float>(kGlowShrink);
   const int near = static_cast<int>(std::trunc(spread)), far = static_cast<int>(std::trunc(2 * spread));

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Math.h"
 #include "platform/PicturePrint.h"
 #include "platform/ShapeRasterizer.h"
 
@@ -32,6 +33,10 @@ struct GlowSize {
   float w, h;
 };
 GlowSize GlowSizeOf(float w, float h);
+
+/// The light a picture drawn in `c` gives off: how far each channel is past full, at the
+/// picture's own alpha (`excess`); false when too little is past full to glow.
+bool GlowExcess(Color c, Color& excess);
 
 /// The spread's shifted copies for a view `viewH` pixels high, in texels of the quarter
 /// resolution: half in place, a cross of near copies and four far ones on the diagonals.

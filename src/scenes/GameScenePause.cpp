@@ -26,9 +26,7 @@ UiImage& SettingsKey(World& w, GameObject& card, const char* name, float x, cons
   auto& key = w.Create(name, &card);
   Place(key, {{0.5f, 1}, {x, data::settingsRowY}, data::settingsKeySize, 0}, data::panelOrder);
   Image(key, "menuKey", data::keyColor);
-  auto& button = key.Add<UiButton>();
-  button.onPress = std::move(press);
-  button.pressSound = MakeClip(scene_kit::kPressSound);
+  scene_kit::Button(key).onPress = std::move(press);
   auto& icon = w.Create("Icon", &key);
   Place(icon, {{0.5f, 0.5f}, {0, 0}, data::settingsIconSize, 0}, data::panelOrder);
   auto& image = Image(icon, picture, iconColor);
@@ -43,8 +41,7 @@ void BuildPauseButton(World& w, GameObject& menuObj, PauseMenu& menu) {
   auto& pause = w.Create("PauseButton", &menuObj);
   Place(pause, data::pauseButton, game_scene::uiOrder);
   Image(pause, "pauseIcon", data::pauseButtonColor);
-  menu.pauseButton = &pause.Add<UiButton>();
-  menu.pauseButton->pressSound = MakeClip(scene_kit::kPressSound);
+  menu.pauseButton = &scene_kit::Button(pause);
   menu.pauseButton->onPress = [&menu] { menu.PauseGame(); };
 }
 
@@ -55,8 +52,7 @@ GameObject& BuildPausePanel(World& w, GameObject& menuObj, PauseMenu& menu) {
   auto& panel = w.Create("PauseMenuUI", &menuObj);
   scene_kit::FullScreenBackdrop(Place(panel, {}, data::panelOrder));
   Image(panel, "menuBackdrop", data::backdropColor);
-  menu.backgroundButton = &panel.Add<UiButton>();
-  menu.backgroundButton->pressSound = MakeClip(scene_kit::kPressSound);
+  menu.backgroundButton = &scene_kit::Button(panel);
   menu.backgroundButton->interactable = false;
   menu.backgroundButton->onPress = [&menu] { menu.resumePress(); };
   panel.Add<InterfaceBloom>();
@@ -78,9 +74,7 @@ void BuildPauseCard(World& w, GameObject& panel, PauseMenu& menu) {
   auto& resume = w.Create("ResumeButton", &card);
   Place(resume, data::resumeButton, data::panelOrder);
   Image(resume, "menuButton", data::resumeColor);
-  auto& resumeButton = resume.Add<UiButton>();
-  resumeButton.onPress = [&menu] { menu.resumePress(); };
-  resumeButton.pressSound = MakeClip(scene_kit::kPressSound);
+  scene_kit::Button(resume).onPress = [&menu] { menu.resumePress(); };
   auto& resumeText = w.Create("Label", &resume);
   Place(resumeText, data::resumeLabel, data::panelOrder);
   Label(resumeText, data::resumeText, data::resumeLabel.fontSize, data::resumeTextColor).mustRead = true;

@@ -33,9 +33,7 @@ void BuildGameSceneShop(World& w) {
   auto& image = control.Add<UiImage>();
   image.picture = {"shopPill"};
   image.color = shop_scene::buttonColor;
-  auto& button = control.Add<UiButton>();
-  button.onPress = [&shop] { shop.Pressed(); };
-  button.pressSound = MakeClip(scene_kit::kPressSound);
+  scene_kit::Button(control).onPress = [&shop] { shop.Pressed(); };
   auto& word = w.Create("Text", &control);
   auto& wordRect = word.Add<UiRect>();
   wordRect.size = kSize;

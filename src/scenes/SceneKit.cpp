@@ -35,6 +35,12 @@ UiRect& FullScreenBackdrop(UiRect& rect) {
   return rect;
 }
 
+UiButton& Button(GameObject& o) {
+  auto& button = o.Add<UiButton>();
+  button.pressSound = MakeClip(kPressSound);
+  return button;
+}
+
 UiImage& Image(GameObject& o, const char* picture, Color color) {
   auto& image = o.Add<UiImage>();
   image.picture = {picture};
@@ -60,8 +66,7 @@ UiButton& Control(World& w, GameObject& parent, const std::string& name, const s
   auto& o = w.Create(name, &parent);
   Place(o, p, order);
   Image(o, look.picture, look.color);
-  auto& button = o.Add<UiButton>();
-  button.pressSound = MakeClip(kPressSound);
+  auto& button = Button(o);
   auto& words = w.Create(labelName, &o);
   PlacedLabel(words, {{0.5f, 0.5f}, {0, 0}, p.size, p.fontSize}, look.textColor, look.text, order).mustRead = true;
   return button;

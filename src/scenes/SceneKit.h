@@ -23,15 +23,18 @@ namespace scene_kit {
 /// the screen to `clear`. The camera lives as long as `w` holds it.
 Camera& MainCamera(World& w, Color clear);
 
-/// Adds to `o` a rect at `p`, drawn at `order` among the top-level elements. The rect lives as
-/// long as `o`.
 /// The soft tick every control gives as it acts, unless its action has a sound of its own.
 constexpr const char* kPressSound = "pressSound";
 
+/// Adds to `o` a rect at `p`, drawn at `order` among the top-level elements. The rect lives as
+/// long as `o`.
 UiRect& Place(GameObject& o, const UiPlace& p, int order = 0);
 /// Makes `rect` a backdrop over the whole screen, its unsafe edges included, that dims what is
 /// under it on purpose; returns it.
 UiRect& FullScreenBackdrop(UiRect& rect);
+
+/// Adds to `o` a button that gives the press tick as it acts; it lives as long as `o`.
+UiButton& Button(GameObject& o);
 
 /// Adds to `o` an image of `picture` in `color`; it lives as long as `o`.
 UiImage& Image(GameObject& o, const char* picture, Color color);

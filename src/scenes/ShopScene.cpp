@@ -41,8 +41,7 @@ UiButton& Control(World& w, const std::string& name, GameObject* parent, const d
   auto& o = w.Create(name, parent);
   Place(o, p, order);
   Image(o, "shopPill", color);
-  auto& button = o.Add<UiButton>();
-  button.pressSound = MakeClip(scene_kit::kPressSound);
+  auto& button = scene_kit::Button(o);
   auto& word = w.Create("Text", &o);
   PlacedLabel(word, {{0.5f, 0.5f}, {0, 0}, p.size, p.fontSize}, data::buttonTextColor, text).mustRead = true;
   return button;

@@ -11,8 +11,8 @@ namespace gloop {
 FeedbackSettings ApplyStoredFeedback(World& world) {
   Store& store = world.platform().store();
   FeedbackSettings s;
-  s.soundOn = store.GetInt("soundOn", 1) == 1;
-  s.vibrationOn = store.GetInt("vibrationOn", 1) == 1;
+  s.soundOn = store.GetInt(kSoundKey, 1) == 1;
+  s.vibrationOn = store.GetInt(kVibrationKey, 1) == 1;
   ApplySound(world, s.soundOn);
   Vibration::setEnable(s.vibrationOn);
   return s;

@@ -12,10 +12,14 @@ struct FeedbackSettings {
   bool vibrationOn = true;
 };
 
+/// Where the store keeps the two switches: 1 on, 0 off.
+constexpr const char* kSoundKey = "soundOn";
+constexpr const char* kVibrationKey = "vibrationOn";
+
 /// The listener volume with sound on: twice the platform's own level.
 constexpr float kSoundOnVolume = 2.0f;
 
-/// Reads "soundOn" and "vibrationOn" (on when absent; on only when exactly 1), sets the listener
+/// Reads the two switches (on when absent; on only when exactly 1), sets the listener
 /// volume and the vibration switch from them, and returns them.
 FeedbackSettings ApplyStoredFeedback(World& world);
 

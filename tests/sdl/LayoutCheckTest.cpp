@@ -24,6 +24,7 @@
 #include "sim/SimRunner.h"
 #include "sim/SimScript.h"
 #include "platform/sdl/TextCache.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiPlace.h"
 
@@ -83,10 +84,6 @@ struct Drawn {
   Box box;
 };
 
-std::string PathOf(const GameObject& o) {
-  return o.parent() ? PathOf(*o.parent()) + "/" + o.name() : o.name();
-}
-
 const UiRect* StackScope(const UiRect* r) {
   for (; r; r = r->parentRect())
     if (r->stacked) return r;
@@ -121,7 +118,7 @@ std::vector<std::string> CheckLayout(World& world, TextMeasure& measure) {
       // backdrop, which covers it.
       if (!rect->stacked && (box.x0 < -kSlack || box.y0 < -kSlack || box.x1 > screen.x + kSlack ||
                                 box.y1 > screen.y + kSlack))
-        found.push_back(PathOf(o) + " is cut by the screen's edge");
+        found.push_back(o.Path() + " is cut by the screen's edge");
       drawn.push_back({rect, nullptr, box});
       continue;
     }
@@ -139,7 +136,7 @@ std::vector<std::string> CheckLayout(World& world, TextMeasure& measure) {
                                                         : r.x + (r.w - w) * 0.5f;
     const float cy = r.y + r.h * 0.5f;
     const Box text{x0, cy - pixels * 0.5f, x0 + w, cy + pixels * 0.5f};
-    const std::string name = PathOf(o) + " \"" + label->text + "\"";
+    const std::string name = o.Path() + " \"" + label->text + "\"";
     // Only a steady text counts: one caught mid-pulse, mid-press or mid-fade is judged when it
     // settles. A grid shrunk to fit its screen is steady: that is how it stays.
     bool steady = label->color.a > 0.99f && !rect->drawnPressed();
@@ -170,7 +167,7 @@ std::vector<std::string> CheckLayout(World& world, TextMeasure& measure) {
       if (Holds(ao, bo) || Holds(bo, ao) || StackScope(a.rect) != StackScope(b.rect)) continue;
       if (!Overlap(a.box, b.box)) continue;
       auto what = [](const Drawn& d) {
-        return PathOf(d.rect->gameObject()) + (d.label ? " \"" + d.label->text + "\"" : "");
+        return d.rect->gameObject().Path() + (d.label ? " \"" + d.label->text + "\"" : "");
       };
       found.push_back(what(a) + " overlaps " + what(b));
     }
@@ -266,24 +263,17 @@ TEST(LayoutCheck, FindsOverlapsCutTextAndTinyPrint) {
     std::function<void(World&)> build;
     std::vector<std::string> expect;  // parts of the findings, in order
   };
+  // Placed as the scenes place theirs, in full white.
+  static constexpr Color kShown{1, 1, 1, 1};
   auto label = [](World& w, const char* name, UiPlace p, const char* text, GameObject* parent = nullptr) -> UiRect& {
     auto& o = w.Create(name, parent);
-    auto& r = o.Add<UiRect>();
-    r.anchor = p.anchor;
-    r.offset = p.offset;
-    r.size = p.size;
-    auto& l = o.Add<UiLabel>();
-    l.text = text;
-    l.fontSize = p.fontSize;
-    return r;
+    scene_kit::PlacedLabel(o, p, kShown, text);
+    return *o.Get<UiRect>();
   };
   auto image = [](World& w, const char* name, UiPlace p, GameObject* parent = nullptr) -> UiRect& {
     auto& o = w.Create(name, parent);
-    auto& r = o.Add<UiRect>();
-    r.anchor = p.anchor;
-    r.offset = p.offset;
-    r.size = p.size;
-    o.Add<UiImage>().picture = {"square"};
+    auto& r = scene_kit::Place(o, p);
+    scene_kit::Image(o, "square", kShown);
     return r;
   };
   const std::vector<Case> cases = {

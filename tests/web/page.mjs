@@ -110,20 +110,24 @@ export async function replayTouches(game, text, until) {
   const { actions, total } = parseScript(text);
   const last = until || total;
   let frame = (await dump(game.page)).frame;
-  let finger = null;
   for (const a of actions.filter((x) => x.frame > frame && x.frame <= last).sort((p, q) => p.frame - q.frame)) {
     if (a.frame - 1 > frame) await frames(game.page, a.frame - 1 - frame);
     frame = Math.max(frame, a.frame - 1);
-    if (a.kind === 'down' || a.kind === 'move') {
-      finger = await game.page.evaluate(([x, y, w]) => gloopTest.toPage(x, y, w), [a.x, a.y, a.world]);
-      await touch(game, a.kind === 'down' ? 'touchStart' : 'touchMove', finger);
-    } else if (a.kind === 'up') {
-      await touch(game, 'touchEnd');
-    } else if (a.kind === 'background') {
-      await hide(game.page);
-    }
+    if (a.kind === 'background') await hide(game.page);
+    else await playTouch(game, a);
   }
   if (last > frame) await frames(game.page, last - frame);
+}
+
+/// One of a script's touches (see parseScript) as the browser's input, its point taken to the
+/// page as the game places it; any other action is left alone.
+export async function playTouch(game, a) {
+  if (a.kind === 'down' || a.kind === 'move') {
+    const at = await game.page.evaluate(([x, y, w]) => gloopTest.toPage(x, y, w), [a.x, a.y, a.world]);
+    await touch(game, a.kind === 'down' ? 'touchStart' : 'touchMove', at);
+  } else if (a.kind === 'up') {
+    await touch(game, 'touchEnd');
+  }
 }
 
 /// The first throw of `catch.sim` played by touch from a fresh game scene (?step, no tutorial):
@@ -162,23 +166,19 @@ export async function touch(game, type, at) {
   return game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: at.x, y: at.y, id: 0 }] });
 }
 
-/// The page as a phone's home button leaves it: hidden.
-export function hide(page) {
-  return page.evaluate(() => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     document.dispatchEvent(new Event('visibilitychange'));
-  });
+  }, hidden);
 }
 
+/// The page as a phone's home button leaves it: hidden.
+export const hide = (page) => setHidden(page, true);
+
 /// The page shown again, as a phone shows an app it comes back to.
-export function show(page) {
-  return page.evaluate(() => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
-}
+export const show = (page) => setHidden(page, false);
 
 /// The page rectangle of the interface element at `path` (see gloopTest.interface).
 export async function element(page, path) {

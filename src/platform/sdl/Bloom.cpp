@@ -18,8 +18,8 @@ void SdlBloom::Collect(const std::vector<DrawOp>& ops, const PictureLibrary& lib
   for (const DrawOp& op : ops) {
     if (op.kind != DrawOp::Kind::Picture) continue;
     const Color c = op.color;
-    const Color excess{std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), Clamp01(c.a)};
-    if (excess.r + excess.g + excess.b < 0.01f) continue;
+    Color excess;
+    if (!GlowExcess(c, excess)) continue;
     const PictureRecipe* recipe = nullptr;
     SDL_FRect dst;
     if (!PlacePicture(library, *op.name, SDL_FRect{op.x, op.y, op.w, op.h}, c, recipe, dst)) continue;
@@ -31,7 +31,7 @@ void SdlBloom::Collect(const std::vector<DrawOp>& ops, const PictureLibrary& lib
 bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, const PictureLibrary& library,
                       SDL_Surface* pixels) {
   if (glows_.empty()) return false;
-  const int bw = std::max(1, view.w / 4), bh = std::max(1, view.h / 4);
+  const int bw = std::max(1, view.w / kGlowShrink), bh = std::max(1, view.h / kGlowShrink);
   if (!target_ || !spread_ || bw != w_ || bh != h_) {
     for (SDL_Texture** t : {&target_, &spread_}) {
       if (*t) SDL_DestroyTexture(*t);
@@ -49,7 +49,9 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const float spread = static_cast<float>(view.h) / 160.0f * 0.25f;
+  // A view pixel in glow texels.
+  constexpr float kSmall = 1.0f / static_cast<float>(kGlowShrink);
+  const float spread = static_cast<float>(view.h) / 160.0f * kSmall;
   // Only the tiles the glows and their spread reach are added: elsewhere the bloom is black,
   // and adding black changes nothing. Only the tiles the glows are drawn in are spread.
   const int cols = (bw + kTile - 1) / kTile, rows = (bh + kTile - 1) / kTile;
@@ -66,8 +68,8 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
   // The glowing parts, a little larger than themselves (alike on both sides), at a quarter of the
   // resolution.
   for (const Glow& g : glows_) {
-    float cx = (g.dst.x + g.dst.w * 0.5f) * 0.25f, cy = (g.dst.y + g.dst.h * 0.5f) * 0.25f;
-    const auto [w, h] = GlowSizeOf(g.dst.w * 0.25f, g.dst.h * 0.25f);
+    float cx = (g.dst.x + g.dst.w * 0.5f) * kSmall, cy = (g.dst.y + g.dst.h * 0.5f) * kSmall;
+    const auto [w, h] = GlowSizeOf(g.dst.w * kSmall, g.dst.h * kSmall);
     SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
     // A turned part stays within the circle through its corners.
     const float rx = g.angle == 0 ? 0.5f * w : 0.5f * std::hypot(w, h), ry = g.angle == 0 ? 0.5f * h : rx;

@@ -486,11 +486,11 @@ void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<Draw
     const float cx = op.x + op.w * 0.5f, cy = op.y + op.h * 0.5f;
     gloop_canvas_picture(images.tinted, images.overlay, cx, cy, at.w, at.h, static_cast<float>(at.angle), at.flipX,
                          at.flipY, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), c.a);
-    if (bloom) {
-      Color excess{std::max(0.0f, c.r - 1), std::max(0.0f, c.g - 1), std::max(0.0f, c.b - 1), Clamp01(c.a)};
+    Color excess;
+    if (bloom && GlowExcess(c, excess)) {
       at.x = cx;
       at.y = cy;
-      if (excess.r + excess.g + excess.b >= 0.01f) glows_.push_back({op.name, at, excess});
+      glows_.push_back({op.name, at, excess});
     }
   }
 }
@@ -602,13 +602,11 @@ void CanvasDrawer::EndFrame() {
     if (e.images.tinted) gloop_canvas_drop(e.images.tinted);
     if (e.images.overlay) gloop_canvas_drop(e.images.overlay);
   });
-  // The halos and texts age by the same frames: each is counted once, above.
-  int64_t frame = frame_ - 1;
-  EndCacheFrame(frame, halos_, [](Held& h) {
+  // The halos and texts age by the same frames, counted once, above.
+  ForgetUnused(frame_, halos_, [](Held& h) {
     if (h.id) gloop_canvas_drop(h.id);
   });
-  frame = frame_ - 1;
-  EndCacheFrame(frame, texts_, [](Held& t) {
+  ForgetUnused(frame_, texts_, [](Held& t) {
     if (t.id) gloop_canvas_text_drop(t.id);
   });
 }
