@@ -31,6 +31,10 @@ struct PrintLook {
 /// the look says; straight alpha, as the layers are.
 PixelImage MakePrint(const PixelImage& tinted, const PixelImage* overlay, PrintLook look);
 
+/// Whether every pixel of `img` is the first one's (a veil, a plain panel): an upright copy of it
+/// is a filled rectangle.
+bool IsFlat(const PixelImage& img);
+
 /// A large rectangle of fully opaque pixels of `img`, tall and wide about its middle (empty if
 /// the middle is not opaque): what a copy may write without blending.
 PixelRect OpaqueCore(const PixelImage& img);
