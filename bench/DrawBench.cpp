@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,36 @@ std::string RendererName() {
 using MallocCount = uint64_t (*)();
 MallocCount AllMallocs() { return reinterpret_cast<MallocCount>(dlsym(RTLD_DEFAULT, "gloop_mallocs")); }
 
+// The SDL backend with the allocations of its drawing counted apart from the frame's logic:
+// what Present (the drawing and presenting of a frame) allocates, ours and everyone's.
+class CountedPlatform : public SdlPlatform {
+ public:
+  CountedPlatform(const SdlOptions& options, MallocCount allMallocs) : SdlPlatform(options), allMallocs_(allMallocs) {}
+  void Present(World& world) override {
+    const uint64_t ours = ThreadAllocations(), all = allMallocs_ ? allMallocs_() : 0;
+    TraceThreadAllocations(trace);
+    SdlPlatform::Present(world);
+    TraceThreadAllocations(false);
+    drawnOurs = ThreadAllocations() - ours;
+    drawnAll = allMallocs_ ? allMallocs_() - all : 0;
+  }
+  uint64_t drawnOurs = 0, drawnAll = 0;
+  bool trace = false;
+
+ private:
+  MallocCount allMallocs_;
+};
+
+// The median and the most of a list of counts.
+struct Spread {
+  double median = 0, most = 0, n = 0;
+  static Spread Of(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.back(), static_cast<double>(v.size())};
+  }
+};
+
 void BM_DrawGameScene(benchmark::State& state) {
   const bool bloom = state.range(0) != 0;
   SimScript script;
@@ -52,7 +84,13 @@ void BM_DrawGameScene(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  std::vector<double> ms, allocations, mallocs;
+  // GLOOP_TRACE_ALLOCATIONS=1: the call stack of each of our allocations in a measured frame's
+  // drawing, on the standard error, after the frame's number.
+  const char* traceEnv = std::getenv("GLOOP_TRACE_ALLOCATIONS");
+  const bool trace = traceEnv && *traceEnv == '1';
+  // Steady frames show nothing they have not shown before; a frame that makes a texture (a
+  // picture at a new size or look, a new line of text) is counted apart.
+  std::vector<double> ms, frameAllocations, steady, steadyAll, making, makingAll;
   const MallocCount allMallocs = AllMallocs();
   std::string renderer;
   for (auto _ : state) {
@@ -63,7 +101,7 @@ void BM_DrawGameScene(benchmark::State& state) {
     so.audio = false;
     so.memoryStore = true;
     so.fixedFrameSeconds = 1.0f / 60.0f;
-    SdlPlatform platform(so);
+    CountedPlatform platform(so, allMallocs);
     if (!platform.ok()) {
       state.SkipWithError(platform.error().c_str());
       return;
@@ -86,25 +124,37 @@ void BM_DrawGameScene(benchmark::State& state) {
                                                              : SdlPlatform::TouchPhase::Move,
                              p);
       });
-      const uint64_t before = ThreadAllocations(), mallocsBefore = allMallocs ? allMallocs() : 0;
+      const bool measured = frame > kWarmUpFrames;
+      platform.trace = trace && measured;
+      if (platform.trace) fprintf(stderr, "== frame %d\n", frame);
+      const uint64_t before = ThreadAllocations(), texturesBefore = platform.texturesMade();
       const auto t0 = std::chrono::steady_clock::now();
       world.Frame();
       if (finish) finish();
       const auto t1 = std::chrono::steady_clock::now();
-      if (frame <= kWarmUpFrames) continue;
+      if (!measured) continue;
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-      allocations.push_back(static_cast<double>(ThreadAllocations() - before));
-      if (allMallocs) mallocs.push_back(static_cast<double>(allMallocs() - mallocsBefore));
+      frameAllocations.push_back(static_cast<double>(ThreadAllocations() - before));
+      const bool makes = platform.texturesMade() != texturesBefore;
+      if (platform.trace) fprintf(stderr, "== %s\n", makes ? "made a texture" : "steady");
+      (makes ? making : steady).push_back(static_cast<double>(platform.drawnOurs));
+      if (allMallocs) (makes ? makingAll : steadyAll).push_back(static_cast<double>(platform.drawnAll));
     }
   }
   std::sort(ms.begin(), ms.end());
-  std::sort(allocations.begin(), allocations.end());
-  state.counters["allocs_p50"] = allocations[allocations.size() / 2];
-  state.counters["allocs_max"] = allocations.back();
-  if (!mallocs.empty()) {
-    std::sort(mallocs.begin(), mallocs.end());
-    state.counters["mallocs_p50"] = mallocs[mallocs.size() / 2];
-    state.counters["mallocs_max"] = mallocs.back();
+  auto report = [&state](const char* name, const Spread& s, bool frames) {
+    state.counters[std::string(name) + "_p50"] = s.median;
+    state.counters[std::string(name) + "_max"] = s.most;
+    if (frames) state.counters[std::string(name) + "_frames"] = s.n;
+  };
+  // Our allocations in the whole frame, logic and drawing, as before; the drawing's alone, in
+  // steady frames and in frames that make a texture; everyone's in the drawing, under the counter.
+  report("allocs", Spread::Of(frameAllocations), false);
+  report("steady", Spread::Of(steady), true);
+  report("making", Spread::Of(making), true);
+  if (allMallocs) {
+    report("steadyall", Spread::Of(steadyAll), false);
+    report("makingall", Spread::Of(makingAll), false);
   }
   state.SetLabel(renderer);
   state.counters["p50_ms"] = ms[ms.size() / 2];
