@@ -10,6 +10,11 @@ namespace gloop {
 
 PixelImage MakePrint(const PixelImage& tinted, const PixelImage* overlay, PrintLook look) {
   PixelImage out;
+  MakePrint(tinted, overlay, look, out);
+  return out;
+}
+
+void MakePrint(const PixelImage& tinted, const PixelImage* overlay, PrintLook look, PixelImage& out) {
   out.width = tinted.width;
   out.height = tinted.height;
   out.rgba.resize(tinted.rgba.size());
@@ -42,7 +47,6 @@ PixelImage MakePrint(const PixelImage& tinted, const PixelImage* overlay, PrintL
       o[3] = static_cast<uint8_t>(a * 255 + 0.5f);
     }
   }
-  return out;
 }
 
 namespace {
