@@ -205,6 +205,27 @@ EM_JS(void, gloop_canvas_picture, (int tinted, int overlay, float cx, float cy, 
   if (over) g.ctx.drawImage(over, -w / 2, -h / 2, w, h);
 });
 
+// The picture the pieces after it are copied from: its tinted layer multiplied by r, g, b (each
+// at most 1) and both layers faded by a; false when it is not on the page.
+EM_JS(int, gloop_canvas_source, (int tinted, int overlay, float r, float gr, float b, float a), {
+  const g = Module.gloopCanvas;
+  g.src = g.tinted(tinted, Math.round(r * 255), Math.round(gr * 255), Math.round(b * 255));
+  if (!g.src) return 0;
+  g.over = overlay ? g.images[overlay] : null;
+  g.ctx.setTransform(1, 0, 0, 1, g.ox, g.oy);
+  g.setAlpha(a);
+  g.setSmooth(false);
+  return 1;
+});
+
+// Texels sx, sy, w x h of the source to the view's whole pixels dx, dy, one to one: a copy the
+// canvas makes without filtering a pixel.
+EM_JS(void, gloop_canvas_piece, (int sx, int sy, int w, int h, int dx, int dy), {
+  const g = Module.gloopCanvas;
+  g.ctx.drawImage(g.src, sx, sy, w, h, dx, dy, w, h);
+  if (g.over) g.ctx.drawImage(g.over, sx, sy, w, h, dx, dy, w, h);
+});
+
 // A rectangle of the view in one colour (each at most 1), upright: a flat picture's copy.
 EM_JS(void, gloop_canvas_fill, (float x, float y, float w, float h, float r, float gr, float b, float a), {
   const g = Module.gloopCanvas;
@@ -425,13 +446,22 @@ CanvasDrawer::Images CanvasDrawer::Upload(const PixelImage& tinted, const PixelI
     images.flat = true;
     images.flatColor = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
   }
+  auto [from, to] = RepeatedRows(tinted);
+  if (overlay && overlay->height == tinted.height) {
+    const auto [overFrom, overTo] = RepeatedRows(*overlay);
+    from = std::max(from, overFrom);
+    to = std::max(from, std::min(to, overTo));
+  }
+  images.shape = {tinted.width, tinted.height, {}, from, to};
   return images;
 }
 
 CanvasDrawer::Images CanvasDrawer::Get(const PictureLibrary& library, const std::string& name, float w, float h) {
   const PictureRecipe* recipe = library.Find(name);
   if (!recipe) return {};
-  const auto [pw, ph] = RasterSizeFor(*recipe, w, h);
+  // A picture that keeps its shape is made at the size it is drawn, to the pixel, so that it is
+  // copied one texel to a pixel.
+  const auto [pw, ph] = RasterSizeFor(*recipe, w, h, 1);
   auto it = entries_.find(std::make_tuple(std::string_view(name), pw, ph));
   if (it == entries_.end()) {
     // Another size of the picture stands in, stretched, while its own is made a few rows a
@@ -513,7 +543,7 @@ void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<Draw
       const Color& f = images.flatColor;
       gloop_canvas_fill(cx - at.w * 0.5f, cy - at.h * 0.5f, at.w, at.h, f.r * Clamp01(c.r), f.g * Clamp01(c.g),
                         f.b * Clamp01(c.b), f.a * c.a);
-    } else {
+    } else if (at.angle != 0 || at.flipX || at.flipY || !DrawOneToOne(images, cx, cy, at.w, at.h, c)) {
       gloop_canvas_picture(images.tinted, images.overlay, cx, cy, at.w, at.h, static_cast<float>(at.angle), at.flipX,
                            at.flipY, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), c.a);
     }
@@ -524,6 +554,17 @@ void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<Draw
       glows_.push_back({op.name, at, excess});
     }
   }
+}
+
+bool CanvasDrawer::DrawOneToOne(const Images& images, float cx, float cy, float w, float h, const Color& c) {
+  LayOutPrint(images.shape, false, cx - w * 0.5f, cy - h * 0.5f, w, h, viewW_, viewH_, pieces_);
+  for (const PrintPiece& p : pieces_)
+    if (p.src.w != p.dst.w || p.src.h != p.dst.h) return false;
+  // Nothing of it in the view, or every piece a plain copy.
+  if (pieces_.empty() || !gloop_canvas_source(images.tinted, images.overlay, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), c.a))
+    return true;
+  for (const PrintPiece& p : pieces_) gloop_canvas_piece(p.src.x, p.src.y, p.src.w, p.src.h, p.dst.x, p.dst.y);
+  return true;
 }
 
 void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH) {
@@ -566,6 +607,8 @@ void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, flo
 void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const SimulatedVideo& video) {
   const PictureLibrary& library = world.scenes().pictures();
   const float vw = static_cast<float>(w), vh = static_cast<float>(h);
+  viewW_ = vw;
+  viewH_ = vh;
   const DrawFrame& frame = frames_.Build(world, vw, vh);
   const Color& b = kBorderColor;
   const Color& bg = frame.background;
