@@ -63,16 +63,18 @@
     WebAssembly.compileStreaming
       ? WebAssembly.compileStreaming(res).catch(() => fetch(files[0]).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
       : res.arrayBuffer().then((b) => WebAssembly.compile(b)));
-  // The font comes beside the module, not before it: the logo sets no text, and a text set in
-  // the browser's own font meanwhile is set again once the game's is in.
-  fetchCounted(1)
-    .then((res) => res.arrayBuffer())
-    .then(async (font) => {
-      const face = new FontFace('GloopText', font);
-      document.fonts.add(await face.load());
-      window.Module.gloopFontGeneration = (window.Module.gloopFontGeneration || 1) + 1;
-    })
-    .catch(() => console.log('gloop: the font could not be read; text falls back to the browser\'s own'));
+  // The font is asked for once the game's frames run, not beside the module: the module is what
+  // the first frame waits for, and the logo sets no text; a text set in the browser's own font
+  // meanwhile is set again once the game's is in.
+  const fetchFont = () =>
+    fetchCounted(1)
+      .then((res) => res.arrayBuffer())
+      .then(async (font) => {
+        const face = new FontFace('GloopText', font);
+        document.fonts.add(await face.load());
+        window.Module.gloopFontGeneration = (window.Module.gloopFontGeneration || 1) + 1;
+      })
+      .catch(() => console.log('gloop: the font could not be read; text falls back to the browser\'s own'));
   window.Module = {
     instantiateWasm: (imports, done) => {
       compiled
@@ -91,8 +93,9 @@
     ],
     print: (s) => console.log(s),
     printErr: (s) => console.log(s),
-    onRuntimeInitialized: () => {
-      loader.classList.add('done');
+    onRuntimeInitialized: () => loader.classList.add('done'),
+    gloopStarted: () => {
+      fetchFont();
       keepOffline();
     },
   };
