@@ -99,23 +99,8 @@
       keepOffline();
     },
   };
-  // One tab keeps the player's store: the first to ask holds the Web Lock for as long as it is
-  // open. Another plays on, read-only (the game says so), and once the holder has gone it loads
-  // afresh, as the tab that keeps the store, so nothing it showed is saved over the other's.
-  const storeHeld = new Promise((resolve) => {
-    if (!navigator.locks) return resolve(true);
-    navigator.locks
-      .request('gloop.store', { ifAvailable: true }, (lock) => {
-        resolve(lock !== null);
-        if (lock) return new Promise(() => {});
-        navigator.locks.request('gloop.store', () => {
-          location.reload();
-          return new Promise(() => {});
-        });
-        return null;
-      })
-      .catch(() => resolve(true));
-  });
+  // The store's lock, asked for by the page as it starts (index.html).
+  const storeHeld = window.gloopStoreHeld;
   const script = document.createElement('script');
   script.src = 'gloop.js';
   script.onerror = () => (status.textContent = 'The game could not be loaded.');
