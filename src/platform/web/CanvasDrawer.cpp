@@ -377,17 +377,6 @@ EM_JS(void, gloop_canvas_video, (int x, int y, int vw, int vh, float elapsed, fl
 
 int AlignCode(TextAlign a) { return a == TextAlign::Left ? 0 : a == TextAlign::Right ? 2 : 1; }
 
-// A halo's size in glow texels: every size up to 8, then steps of an eighth to a quarter, so a
-// part that grows or stretches each frame (a slime, its tail) reuses a few halos, each drawn a
-// little larger or smaller; a blur stretched that little looks the same.
-int HaloSize(float v) {
-  const int n = std::max(1, static_cast<int>(std::ceil(v)));
-  if (n <= 8) return n;
-  int step = 1;
-  while (step * 8 <= n) step *= 2;
-  return (n + step - 1) / step * step;
-}
-
 uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255)); }
 
 }  // namespace
@@ -519,7 +508,7 @@ void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, flo
     const auto [fw, fh] = GlowSizeOf(g.op.w / kx, g.op.h / ky);
     const float left = std::trunc(g.op.x / kx - fw * 0.5f), top = std::trunc(g.op.y / ky - fh * 0.5f);
     const float w = std::max(1.0f, std::trunc(fw)), h = std::max(1.0f, std::trunc(fh));
-    const int iw = HaloSize(w), ih = HaloSize(h);
+    const int iw = GlowStepSize(w), ih = GlowStepSize(h);
     const int id = Halo(library, *g.name, iw, ih);
     if (!id) continue;
     const float sx = w / static_cast<float>(iw), sy = h / static_cast<float>(ih);
