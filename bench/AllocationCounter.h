@@ -8,4 +8,8 @@ namespace gloop {
 /// Allocations made by this thread since it started.
 uint64_t ThreadAllocations();
 
+/// While on, each allocation of this thread also writes its call stack to the standard error
+/// (where the C library can walk one): to find which code allocates in a frame that should not.
+void TraceThreadAllocations(bool on);
+
 }  // namespace gloop

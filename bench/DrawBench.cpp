@@ -8,15 +8,17 @@
 // the process in a frame, SDL's and the driver's among them. The scene is warmed up first, as the entry prompt warms it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "BenchScript.h"
+#include "CountedSdlPlatform.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scenes/FrontEndData.h"
@@ -39,10 +41,15 @@ std::string RendererName() {
   return "?";
 }
 
-// Every allocation of the process, the libraries' included, when bench/malloc_count.c is
-// preloaded; null otherwise.
-using MallocCount = uint64_t (*)();
-MallocCount AllMallocs() { return reinterpret_cast<MallocCount>(dlsym(RTLD_DEFAULT, "gloop_mallocs")); }
+// The median and the most of a list of counts.
+struct Spread {
+  double median = 0, most = 0, n = 0;
+  static Spread Of(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.back(), static_cast<double>(v.size())};
+  }
+};
 
 void BM_DrawGameScene(benchmark::State& state) {
   const bool bloom = state.range(0) != 0;
@@ -52,8 +59,14 @@ void BM_DrawGameScene(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  std::vector<double> ms, allocations, mallocs;
-  const MallocCount allMallocs = AllMallocs();
+  // GLOOP_TRACE_ALLOCATIONS=1: the call stack of each of our allocations in a measured frame's
+  // drawing, on the standard error, after the frame's number.
+  const char* traceEnv = std::getenv("GLOOP_TRACE_ALLOCATIONS");
+  const bool trace = traceEnv && *traceEnv == '1';
+  // Steady frames show nothing they have not shown before; a frame that makes a texture (a
+  // picture at a new size or look, a new line of text) is counted apart.
+  std::vector<double> ms, frameAllocations, steady, steadyAll, making, makingAll;
+  bool countsAll = false;
   std::string renderer;
   for (auto _ : state) {
     SdlOptions so;
@@ -63,7 +76,8 @@ void BM_DrawGameScene(benchmark::State& state) {
     so.audio = false;
     so.memoryStore = true;
     so.fixedFrameSeconds = 1.0f / 60.0f;
-    SdlPlatform platform(so);
+    CountedSdlPlatform platform(so);
+    countsAll = platform.countsAll();
     if (!platform.ok()) {
       state.SkipWithError(platform.error().c_str());
       return;
@@ -80,31 +94,38 @@ void BM_DrawGameScene(benchmark::State& state) {
         SDL_GL_GetCurrentContext() ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
     ScriptCursor cursor(script);
     for (int frame = 1; frame <= kWarmUpFrames + kMeasuredFrames; ++frame) {
-      cursor.Apply(world, frame, [&](SimAction::Kind kind, Vec2 p) {
-        platform.InjectTouch(kind == SimAction::Kind::Up     ? SdlPlatform::TouchPhase::Up
-                             : kind == SimAction::Kind::Down ? SdlPlatform::TouchPhase::Down
-                                                             : SdlPlatform::TouchPhase::Move,
-                             p);
-      });
-      const uint64_t before = ThreadAllocations(), mallocsBefore = allMallocs ? allMallocs() : 0;
+      cursor.Apply(world, frame, [&](SimAction::Kind kind, Vec2 p) { platform.Touch(kind, p); });
+      const bool measured = frame > kWarmUpFrames;
+      platform.trace = trace && measured;
+      if (platform.trace) fprintf(stderr, "== frame %d\n", frame);
+      const uint64_t before = ThreadAllocations();
       const auto t0 = std::chrono::steady_clock::now();
       world.Frame();
       if (finish) finish();
       const auto t1 = std::chrono::steady_clock::now();
-      if (frame <= kWarmUpFrames) continue;
+      if (!measured) continue;
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-      allocations.push_back(static_cast<double>(ThreadAllocations() - before));
-      if (allMallocs) mallocs.push_back(static_cast<double>(allMallocs() - mallocsBefore));
+      frameAllocations.push_back(static_cast<double>(ThreadAllocations() - before));
+      const bool makes = platform.madeTexture;
+      if (platform.trace) fprintf(stderr, "== %s\n", makes ? "made a texture" : "steady");
+      (makes ? making : steady).push_back(static_cast<double>(platform.drawnOurs));
+      if (countsAll) (makes ? makingAll : steadyAll).push_back(static_cast<double>(platform.drawnAll));
     }
   }
   std::sort(ms.begin(), ms.end());
-  std::sort(allocations.begin(), allocations.end());
-  state.counters["allocs_p50"] = allocations[allocations.size() / 2];
-  state.counters["allocs_max"] = allocations.back();
-  if (!mallocs.empty()) {
-    std::sort(mallocs.begin(), mallocs.end());
-    state.counters["mallocs_p50"] = mallocs[mallocs.size() / 2];
-    state.counters["mallocs_max"] = mallocs.back();
+  auto report = [&state](const char* name, const Spread& s, bool frames) {
+    state.counters[std::string(name) + "_p50"] = s.median;
+    state.counters[std::string(name) + "_max"] = s.most;
+    if (frames) state.counters[std::string(name) + "_frames"] = s.n;
+  };
+  // Our allocations in the whole frame, logic and drawing, as before; the drawing's alone, in
+  // steady frames and in frames that make a texture; everyone's in the drawing, under the counter.
+  report("allocs", Spread::Of(frameAllocations), false);
+  report("steady", Spread::Of(steady), true);
+  report("making", Spread::Of(making), true);
+  if (countsAll) {
+    report("steadyall", Spread::Of(steadyAll), false);
+    report("makingall", Spread::Of(makingAll), false);
   }
   state.SetLabel(renderer);
   state.counters["p50_ms"] = ms[ms.size() / 2];

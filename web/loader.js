@@ -16,35 +16,31 @@
     fill.style.width = (total > 0 ? Math.min(100, (100 * done) / total) : 0) + '%';
   }
 
-  // A file's bytes, counted into the bar as they arrive.
+  // A file as it arrives, its bytes counted into the bar from a copy of the stream, so the
+  // file itself goes on whole to whoever reads it (the module is compiled as it downloads).
   async function fetchCounted(i) {
     const res = await fetch(files[i]);
     if (!res.ok) throw new Error(files[i] + ': ' + res.status);
     sizes[i] = Number(res.headers.get('Content-Length')) || 1;
-    if (!res.body || !res.body.getReader) {
-      const buf = new Uint8Array(await res.arrayBuffer());
+    const done = () => {
       loaded[i] = sizes[i];
       progress();
-      return buf;
+    };
+    if (!res.body || !res.body.getReader) {
+      done();
+      return res;
     }
-    const reader = res.body.getReader();
-    const parts = [];
-    let n = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      parts.push(value);
-      n += value.length;
-      loaded[i] = Math.min(n, sizes[i]);
-      progress();
-    }
-    const out = new Uint8Array(n);
-    let at = 0;
-    for (const p of parts) {
-      out.set(p, at);
-      at += p.length;
-    }
-    return out;
+    const reader = res.clone().body.getReader();
+    (async () => {
+      for (let n = 0; ; ) {
+        const { done: end, value } = await reader.read();
+        if (end) break;
+        n += value.length;
+        loaded[i] = Math.min(n, sizes[i]);
+        progress();
+      }
+    })().catch(done);
+    return res;
   }
 
   // Once the game runs, the service worker keeps a copy of it for the next launch without a
@@ -62,24 +58,37 @@
     status.textContent = 'The game could not be loaded.';
     console.log('gloop: ' + e.message);
   };
-  const wasm = fetchCounted(0);
+  // The module is compiled while it downloads and while its script loads, not after both.
+  const compiled = fetchCounted(0).then((res) =>
+    WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(res).catch(() => fetch(files[0]).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
+      : res.arrayBuffer().then((b) => WebAssembly.compile(b)));
   // The font comes beside the module, not before it: the logo sets no text, and a text set in
   // the browser's own font meanwhile is set again once the game's is in.
   fetchCounted(1)
+    .then((res) => res.arrayBuffer())
     .then(async (font) => {
-      const face = new FontFace('GloopText', font.buffer);
+      const face = new FontFace('GloopText', font);
       document.fonts.add(await face.load());
       window.Module.gloopFontGeneration = (window.Module.gloopFontGeneration || 1) + 1;
     })
     .catch(() => console.log('gloop: the font could not be read; text falls back to the browser\'s own'));
   window.Module = {
-    // The module is compiled from the bytes the bar counted, while its script starts.
     instantiateWasm: (imports, done) => {
-      wasm
-        .then((bytes) => WebAssembly.instantiate(bytes, imports))
-        .then((r) => done(r.instance, r.module), failed);
+      compiled
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => done(instance, module)))
+        .catch(failed);
       return {};
     },
+    // The script runs while the store's lock is asked for; only the game's start waits for the
+    // answer, since the store reads it.
+    preRun: [
+      () => {
+        if (window.Module.gloopStoreHeld !== undefined) return;
+        window.Module.addRunDependency('gloop-store-lock');
+        storeHeld.then(() => window.Module.removeRunDependency('gloop-store-lock'));
+      },
+    ],
     print: (s) => console.log(s),
     printErr: (s) => console.log(s),
     onRuntimeInitialized: () => {
@@ -107,10 +116,8 @@
   const script = document.createElement('script');
   script.src = 'gloop.js';
   script.onerror = () => (status.textContent = 'The game could not be loaded.');
-  storeHeld.then((held) => {
-    window.Module.gloopStoreHeld = held;
-    document.body.appendChild(script);
-  });
+  storeHeld.then((held) => (window.Module.gloopStoreHeld = held));
+  document.body.appendChild(script);
 
   window.gloopTest = {
     /// The game's state dump as it stands (an object).

@@ -98,6 +98,15 @@ RasterSize RasterSizeFor(const PictureRecipe& recipe, float w, float h, int shap
   return {side, side};
 }
 
+DrawFrameBuilder::DrawFrameBuilder() {
+  constexpr size_t kWorldRoom = 1024, kInterfaceRoom = 256;
+  items_.reserve(kWorldRoom);
+  frame_.world.reserve(kWorldRoom);
+  over_.reserve(kInterfaceRoom);
+  frame_.over.reserve(kInterfaceRoom);
+  frame_.interface.reserve(kInterfaceRoom);
+}
+
 const DrawFrame& DrawFrameBuilder::Build(const World& world, float vw, float vh) {
   DrawFrame& frame = frame_;
   frame.world.clear();

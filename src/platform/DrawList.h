@@ -59,10 +59,12 @@ struct RasterSize {
 /// copies pictures one texel to a pixel wants every size).
 RasterSize RasterSizeFor(const PictureRecipe& recipe, float w, float h, int shapeStep = 2);
 
-/// Lays out what a world shows, frame after frame, in lists it keeps: once they have grown to
-/// the scene's size a frame allocates nothing.
+/// Lays out what a world shows, frame after frame, in lists it keeps, made with room for a busy
+/// scene (a burst of confetti over the course): a frame allocates nothing unless it shows more
+/// than that.
 class DrawFrameBuilder {
  public:
+  DrawFrameBuilder();
   /// What `world` shows on a view of `viewW` x `viewH` pixels. The frame stays valid until the
   /// next call or until the world changes.
   const DrawFrame& Build(const World& world, float viewW, float viewH);

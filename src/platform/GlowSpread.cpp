@@ -414,6 +414,17 @@ void Enlarge(const std::vector<uint32_t>& src, int w, int h, float scaleX, float
   thread_local std::vector<Sample> cols, rows;
   thread_local std::vector<Lanes> colShares;  // each pair of pixels' shares, a lane per byte
   thread_local std::vector<uint32_t> upper, lower;
+  // Each with room for the whole view the first time: an area wider or taller than those
+  // before it then takes no allocation.
+  const auto viewW = static_cast<size_t>(std::ceil(static_cast<float>(w) * scaleX)) + 1;
+  const auto viewH = static_cast<size_t>(std::ceil(static_cast<float>(h) * scaleY)) + 1;
+  if (cols.capacity() < viewW) {
+    cols.reserve(viewW);
+    colShares.reserve(viewW / 2 + 1);
+    upper.reserve(viewW);
+    lower.reserve(viewW);
+  }
+  if (rows.capacity() < viewH) rows.reserve(viewH);
   Samples(to.x, to.x + to.w, scaleX, w, cols);
   Samples(to.y, to.y + to.h, scaleY, h, rows);
   colShares.clear();

@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 
 namespace gloop {
 
 PixelImage MakePrint(const PixelImage& tinted, const PixelImage* overlay, PrintLook look) {
   PixelImage out;
+  MakePrint(tinted, overlay, look, out);
+  return out;
+}
+
+void MakePrint(const PixelImage& tinted, const PixelImage* overlay, PrintLook look, PixelImage& out) {
   out.width = tinted.width;
   out.height = tinted.height;
   out.rgba.resize(tinted.rgba.size());
@@ -41,7 +47,6 @@ PixelImage MakePrint(const PixelImage& tinted, const PixelImage* overlay, PrintL
       o[3] = static_cast<uint8_t>(a * 255 + 0.5f);
     }
   }
-  return out;
 }
 
 namespace {
@@ -59,6 +64,13 @@ std::pair<int, int> OpaqueRun(const PixelImage& img, int y, int cx) {
 }
 
 }  // namespace
+
+bool IsFlat(const PixelImage& img) {
+  const size_t n = img.rgba.size();
+  for (size_t i = 4; i < n; i += 4)
+    if (std::memcmp(&img.rgba[i], img.rgba.data(), 4) != 0) return false;
+  return n >= 4;
+}
 
 PixelRect OpaqueCore(const PixelImage& img) {
   if (img.width <= 0 || img.height <= 0) return {};

@@ -8,6 +8,24 @@
 
 namespace gloop {
 
+SdlBloom::SdlBloom(SDL_Renderer* renderer, bool software) : renderer_(renderer), software_(software) {
+  // Room for a screenful of glowing parts and their spread, made once: a frame's glow then
+  // grows no list unless it shows more than that.
+  constexpr size_t kGlows = 256, kRuns = 256, kRows = 1024;
+  glows_.reserve(kGlows);
+  drawn_.reserve(kRuns);
+  lit_.reserve(kRuns);
+  if (software) {
+    areas_.reserve(2 * kRuns);
+    litRows_.reserve(kRows);
+  } else {
+    constexpr size_t kCopies = 4 * kRuns;
+    copies_.reserve(kCopies);
+    vertices_.reserve(4 * kCopies);
+    indices_.reserve(6 * kCopies);
+  }
+}
+
 SdlBloom::~SdlBloom() {
   for (SDL_Texture* t : {target_, light_})
     if (t) SDL_DestroyTexture(t);

@@ -24,7 +24,7 @@ namespace gloop {
 class SdlBloom {
  public:
   /// `software`: the renderer is SDL's software one, which stretches copies itself.
-  SdlBloom(SDL_Renderer* renderer, bool software) : renderer_(renderer), software_(software) {}
+  SdlBloom(SDL_Renderer* renderer, bool software);
   ~SdlBloom();
   SdlBloom(const SdlBloom&) = delete;
   SdlBloom& operator=(const SdlBloom&) = delete;

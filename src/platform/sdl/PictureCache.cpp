@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -15,6 +14,8 @@
 #include "platform/DrawList.h"
 
 namespace gloop {
+
+PictureCache::PictureCache(SDL_Renderer* renderer) : renderer_(renderer) { spare_.reserve(kSpareBuffers); }
 
 PictureCache::~PictureCache() {
   if (worker_.joinable()) {
@@ -31,8 +32,49 @@ PictureCache::~PictureCache() {
 void PictureCache::Destroy(Entry& e) {
   if (e.t.tinted) SDL_DestroyTexture(e.t.tinted);
   if (e.t.overlay) SDL_DestroyTexture(e.t.overlay);
-  for (PrintSlot& slot : e.prints)
-    if (slot.print.texture) SDL_DestroyTexture(slot.print.texture);
+  for (size_t i = 0; i < e.looks; ++i)
+    if (e.prints[i].print.texture) SDL_DestroyTexture(e.prints[i].print.texture);
+  GiveBack(e.tinted.rgba);
+  GiveBack(e.overlay.rgba);
+}
+
+std::vector<uint8_t> PictureCache::TakeBuffer(size_t bytes) {
+  auto best = spare_.end();
+  for (auto it = spare_.begin(); it != spare_.end(); ++it)
+    if (it->capacity() >= bytes && (best == spare_.end() || it->capacity() < best->capacity())) best = it;
+  if (best == spare_.end()) return {};
+  std::vector<uint8_t> buffer = std::move(*best);
+  *best = std::move(spare_.back());
+  spare_.pop_back();
+  spareBytes_ -= buffer.capacity();
+  return buffer;
+}
+
+void PictureCache::GiveBack(std::vector<uint8_t>& buffer) {
+  std::vector<uint8_t> given = std::move(buffer);
+  buffer = {};
+  if (given.capacity() == 0 || given.capacity() > kSpareBytes) return;
+  // Room is made by freeing the smallest spares: the larger are the dearer to make again.
+  while (!spare_.empty() && (spare_.size() == kSpareBuffers || spareBytes_ + given.capacity() > kSpareBytes)) {
+    auto smallest = std::min_element(spare_.begin(), spare_.end(),
+                                     [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+    if (smallest->capacity() >= given.capacity()) return;
+    spareBytes_ -= smallest->capacity();
+    *smallest = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  spareBytes_ += given.capacity();
+  spare_.push_back(std::move(given));
+}
+
+void PictureCache::RasterizeLayer(const PictureRecipe& recipe, int w, int h, ShapeRasterizer::Layer layer,
+                                  PixelImage& out) {
+  const size_t bytes = static_cast<size_t>(std::max(1, w)) * static_cast<size_t>(std::max(1, h)) * 4;
+  if (out.rgba.capacity() < bytes) {
+    GiveBack(out.rgba);
+    out.rgba = TakeBuffer(bytes);
+  }
+  ShapeRasterizer::Rasterize(recipe, w, h, layer, out);
 }
 
 namespace {
@@ -49,27 +91,20 @@ void YieldToTheFrame() {
   SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
 }
 
-// Whether every pixel of `img` is the first one's.
-bool IsFlat(const PixelImage& img) {
-  const size_t n = img.rgba.size();
-  for (size_t i = 4; i < n; i += 4)
-    if (std::memcmp(&img.rgba[i], img.rgba.data(), 4) != 0) return false;
-  return n >= 4;
-}
-
 }  // namespace
 
 SDL_Texture* PictureCache::Upload(const PixelImage& img) {
   SDL_Texture* tex =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
   if (!tex) return nullptr;
+  ++texturesMade_;
   SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   return tex;
 }
 
-PictureCache::Entry PictureCache::Make(PixelImage tinted, PixelImage* overlay) {
+PictureCache::Entry PictureCache::Make(PixelImage& tinted, PixelImage* overlay) {
   Entry e;
   if (!overlay && IsFlat(tinted)) {
     e.t.flat = true;
@@ -82,19 +117,25 @@ PictureCache::Entry PictureCache::Make(PixelImage tinted, PixelImage* overlay) {
     if (overlay) e.overlay = std::move(*overlay);
   } else {
     e.t.tinted = Upload(tinted);
-    if (overlay) e.t.overlay = Upload(*overlay);
+    GiveBack(tinted.rgba);
+    if (overlay) {
+      e.t.overlay = Upload(*overlay);
+      GiveBack(overlay->rgba);
+    }
   }
   return e;
 }
 
 void PictureCache::Remake(Entry& e, const PictureRecipe& recipe, int w, int h) {
   if (!e.tinted.rgba.empty()) return;
-  e.tinted = ShapeRasterizer::Rasterize(recipe, w, h, ShapeRasterizer::Layer::Tinted);
-  if (!recipe.overlay.empty()) e.overlay = ShapeRasterizer::Rasterize(recipe, w, h, ShapeRasterizer::Layer::Overlay);
+  RasterizeLayer(recipe, w, h, ShapeRasterizer::Layer::Tinted, e.tinted);
+  if (!recipe.overlay.empty()) RasterizeLayer(recipe, w, h, ShapeRasterizer::Layer::Overlay, e.overlay);
 }
 
-void PictureCache::LetGo(Entry& e) const {
+void PictureCache::LetGo(Entry& e) {
   if (!LetsGoOfLayers()) return;
+  GiveBack(e.tinted.rgba);
+  GiveBack(e.overlay.rgba);
   e.tinted = {};
   e.overlay = {};
 }
@@ -121,24 +162,22 @@ PictureCache::Print PictureCache::GetPrint(const PictureLibrary& library, const 
   Entry* e = f.entry;
   if (!e || !e->printed) return {};
   const uint32_t key = look.Key();
-  for (PrintSlot& slot : e->prints)
-    if (slot.look == key) {
+  for (size_t i = 0; i < e->looks; ++i)
+    if (PrintSlot& slot = e->prints[i]; slot.look == key) {
       slot.lastUsed = frame_;
       return slot.print;
     }
   PrintSlot* slot = FreeSlot(*e);
   if (!slot) return {};
   Remake(*e, *f.recipe, f.w, f.h);
-  const PixelImage img = MakePrint(e->tinted, e->overlay.rgba.empty() ? nullptr : &e->overlay, look);
-  *slot = {key, {Upload(img), ShapeFor(img)}, frame_};
+  MakePrint(e->tinted, e->overlay.rgba.empty() ? nullptr : &e->overlay, look, printScratch_);
+  *slot = {key, {Upload(printScratch_), ShapeFor(printScratch_)}, frame_};
   LetGo(*e);
   return slot->print;
 }
 
 PictureCache::PrintSlot* PictureCache::FreeSlot(Entry& e) {
-  // A few looks a picture: a colour that changes every frame takes the layered copy instead.
-  constexpr size_t kLooksKept = 4;
-  if (e.prints.size() < kLooksKept) return &e.prints.emplace_back();
+  if (e.looks < kLooksKept) return &(e.prints[e.looks++] = {});
   PrintSlot* slot = &*std::min_element(e.prints.begin(), e.prints.end(),
                                        [](const PrintSlot& a, const PrintSlot& b) { return a.lastUsed < b.lastUsed; });
   if (slot->lastUsed == frame_) return nullptr;
@@ -157,85 +196,152 @@ PictureCache::Found PictureCache::Find(const PictureLibrary& library, const std:
     // A picture drawn at a new size (a slime growing, a squash) is made on the worker; until
     // it is ready the nearest size already made stands in, stretched.
     it = NearestSize(entries_, name, pw, ph);
-    if (it != entries_.end() && !anySize) Queue(name, pw, ph, *recipe, look);
+    if (it != entries_.end() && !anySize) Queue(library, name, pw, ph, *recipe, look);
   }
   if (it == entries_.end()) {
-    PixelImage tinted = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted);
-    if (recipe->overlay.empty()) {
-      it = entries_.emplace(std::make_tuple(name, pw, ph), Make(std::move(tinted), nullptr)).first;
-    } else {
-      PixelImage overlay = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay);
-      it = entries_.emplace(std::make_tuple(name, pw, ph), Make(std::move(tinted), &overlay)).first;
-    }
+    PixelImage tinted, overlay;
+    RasterizeLayer(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted, tinted);
+    if (!recipe->overlay.empty()) RasterizeLayer(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay, overlay);
+    it = Insert(name, pw, ph, Make(tinted, recipe->overlay.empty() ? nullptr : &overlay));
   }
   // A pinned picture counts as used in every frame until it is really drawn.
   it->second.lastUsed = pinning_ ? std::numeric_limits<int64_t>::max() : frame_;
   return {&it->second, recipe, std::get<1>(it->first), std::get<2>(it->first)};
 }
 
-void PictureCache::Queue(const std::string& name, int w, int h, const PictureRecipe& recipe, const PrintLook* look) {
-  Key key{name, w, h};
-  if (!pending_.insert(key).second) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Job job{std::move(key), recipe, {}, {}, {}, {}, {}};
-    if (look && KeepsLayers(!recipe.overlay.empty())) job.look = *look;
-    jobs_.push_back(std::move(job));
+PictureCache::Entries::iterator PictureCache::Insert(std::string_view name, int w, int h, Entry e) {
+  // The key's name is made in the pool, from the view: no string of the heap's on the way.
+  return entries_
+      .emplace(std::piecewise_construct, std::forward_as_tuple(name, w, h), std::forward_as_tuple(std::move(e)))
+      .first;
+}
+
+PictureCache::Job* PictureCache::Pending(std::string_view name, int w, int h) {
+  for (Job& job : jobs_)
+    if (job.state != Job::State::Free && job.w == w && job.h == h && job.name == name) return &job;
+  return nullptr;
+}
+
+void PictureCache::Queue(const PictureLibrary& library, const std::string& name, int w, int h,
+                         const PictureRecipe& recipe, const PrintLook* look) {
+  const bool printsLook = look && KeepsLayers(!recipe.overlay.empty());
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Job* job = Pending(name, w, h)) {
+    // Asked for first without a look (its layers) and now with one: the print too, unless the
+    // thread has finished with it.
+    if (printsLook && job->state != Job::State::Done && !job->hasLook) {
+      job->hasLook = true;
+      job->look = *look;
+    }
+    return;
   }
+  if (jobs_.empty()) {
+    // The slots, each with room for the largest recipe of the pictures there are, so that
+    // queueing a size copies a recipe without allocating.
+    size_t tinted = 0, overlay = 0;
+    for (const auto& [n, r] : library.all()) {
+      tinted = std::max(tinted, r.tinted.size());
+      overlay = std::max(overlay, r.overlay.size());
+    }
+    jobs_.resize(kJobSlots);
+    for (Job& job : jobs_) {
+      job.name.reserve(kNameRoom);
+      job.recipe.tinted.reserve(tinted);
+      job.recipe.overlay.reserve(overlay);
+    }
+  }
+  auto free = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.state == Job::State::Free; });
+  if (free == jobs_.end()) return;  // asked again in a later frame
+  Job& job = *free;
+  job.name.assign(name);
+  job.w = w;
+  job.h = h;
+  job.recipe.tinted.assign(recipe.tinted.begin(), recipe.tinted.end());
+  job.recipe.overlay.assign(recipe.overlay.begin(), recipe.overlay.end());
+  job.recipe.keepsShape = recipe.keepsShape;
+  job.recipe.reach = recipe.reach;
+  job.hasLook = printsLook;
+  if (printsLook) job.look = *look;
+  // The thread paints into spare room, so it allocates nothing either once there is some.
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  job.tinted.rgba = TakeBuffer(bytes);
+  if (!recipe.overlay.empty()) job.overlay.rgba = TakeBuffer(bytes);
+  job.order = ++queued_;
+  job.state = Job::State::Queued;
+  ++pending_;
   if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
   wake_.notify_one();
 }
+
+namespace {
+
+// The slot in `state` queued first, or null.
+template <class Jobs, class State>
+auto* Oldest(Jobs& jobs, State state) {
+  decltype(&jobs.front()) oldest = nullptr;
+  for (auto& job : jobs)
+    if (job.state == state && (!oldest || job.order < oldest->order)) oldest = &job;
+  return oldest;
+}
+
+}  // namespace
 
 void PictureCache::Work() {
   YieldToTheFrame();
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+    Job* job = nullptr;
+    wake_.wait(lock, [&] { return stop_ || (job = Oldest(jobs_, Job::State::Queued)) != nullptr; });
     if (stop_) return;
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
+    job->state = Job::State::Working;
     lock.unlock();
-    const auto& [name, w, h] = job.key;
-    job.tinted = ShapeRasterizer::Rasterize(job.recipe, w, h, ShapeRasterizer::Layer::Tinted);
-    if (!job.recipe.overlay.empty())
-      job.overlay = ShapeRasterizer::Rasterize(job.recipe, w, h, ShapeRasterizer::Layer::Overlay);
-    // The print it is wanted in, made and measured here too, and the layers let go here if
-    // they are to be: the frame then only hands the print over.
-    if (job.look) {
-      job.print = MakePrint(job.tinted, job.recipe.overlay.empty() ? nullptr : &job.overlay, *job.look);
-      job.shape = ShapeFor(job.print);
-      if (LetsGoOfLayers()) {
-        job.tinted = {};
-        job.overlay = {};
-      }
+    const int w = job->w, h = job->h;
+    ShapeRasterizer::Rasterize(job->recipe, w, h, ShapeRasterizer::Layer::Tinted, job->tinted);
+    if (!job->recipe.overlay.empty())
+      ShapeRasterizer::Rasterize(job->recipe, w, h, ShapeRasterizer::Layer::Overlay, job->overlay);
+    lock.lock();
+    // The print it is wanted in (its look may have come while the layers were made), made and
+    // measured here too: the frame then only hands the print over (and the layers back to the
+    // spares if they are let go of).
+    const bool printed = job->hasLook;
+    const PrintLook look = job->look;
+    lock.unlock();
+    if (printed) {
+      MakePrint(job->tinted, job->recipe.overlay.empty() ? nullptr : &job->overlay, look, job->print);
+      job->shape = ShapeFor(job->print);
     }
     lock.lock();
-    done_.push_back(std::move(job));
+    job->hasLook = printed;
+    job->look = look;
+    job->state = Job::State::Done;
   }
 }
 
 void PictureCache::Adopt() {
-  if (pending_.empty()) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (Job& job : done_) adopting_.push_back(std::move(job));
-    done_.clear();
-  }
+  if (pending_ == 0) return;
   // One picture a frame: handing one over is an upload or two, and a growing slime asks for a
   // new size every few frames; the stand-in serves meanwhile.
-  if (adopting_.empty()) return;
-  Job& job = adopting_.front();
-  pending_.erase(job.key);
-  if (!entries_.count(job.key)) {  // else made meanwhile for a frame that had to be exact
-    Entry e = Make(std::move(job.tinted), job.recipe.overlay.empty() ? nullptr : &job.overlay);
+  Job* job = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    job = Oldest(jobs_, Job::State::Done);
+  }
+  if (!job) return;
+  if (entries_.find(KeyView(job->name, job->w, job->h)) == entries_.end()) {
+    // else made meanwhile for a frame that had to be exact
+    Entry e = Make(job->tinted, job->recipe.overlay.empty() ? nullptr : &job->overlay);
     e.lastUsed = frame_;
-    if (job.look && !job.print.rgba.empty()) {
-      e.prints.push_back({job.look->Key(), {Upload(job.print), job.shape}, frame_});
+    if (job->hasLook && !job->print.rgba.empty()) {
+      e.prints[e.looks++] = {job->look.Key(), {Upload(job->print), job->shape}, frame_};
       LetGo(e);
     }
-    entries_.emplace(std::move(job.key), std::move(e));
+    Insert(job->name, job->w, job->h, std::move(e));
   }
-  adopting_.pop_front();
+  GiveBack(job->tinted.rgba);
+  GiveBack(job->overlay.rgba);
+  std::lock_guard<std::mutex> lock(mutex_);
+  job->state = Job::State::Free;
+  --pending_;
 }
 
 void PictureCache::EndFrame() {

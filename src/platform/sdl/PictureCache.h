@@ -3,14 +3,13 @@
 // while they are in use, so a window resize simply brings sharper copies.
 #include <SDL.h>
 
+#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <map>
+#include <memory_resource>
 #include <mutex>
-#include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/CacheAging.h"
+#include "platform/sdl/KeptMemory.h"
 #include "platform/Math.h"
 #include "platform/PicturePrint.h"
 #include "platform/ShapeRasterizer.h"
@@ -26,7 +26,7 @@ namespace gloop {
 
 class PictureCache {
  public:
-  explicit PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit PictureCache(SDL_Renderer* renderer);
   ~PictureCache();
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
@@ -71,6 +71,8 @@ class PictureCache {
   /// While on, the pictures fetched are kept until they are next fetched with it off.
   void SetPinning(bool on) { pinning_ = on; }
   size_t size() const { return entries_.size(); }
+  /// Textures made so far (a picture's layers or prints at a size or look not held before).
+  uint64_t texturesMade() const { return texturesMade_; }
 
  private:
   struct PrintSlot {
@@ -78,6 +80,9 @@ class PictureCache {
     Print print;
     int64_t lastUsed = 0;
   };
+  static constexpr size_t kMemoryBytes = 256 * 1024;
+  // A few looks a picture: a colour that changes every frame takes the layered copy instead.
+  static constexpr size_t kLooksKept = 4;
   struct Entry {
     Textures t;
     int64_t lastUsed = 0;
@@ -85,19 +90,35 @@ class PictureCache {
     // go once printed (made again for another look), so a picture costs one texture.
     bool printed = false;
     PixelImage tinted, overlay;
-    std::vector<PrintSlot> prints;
+    std::array<PrintSlot, kLooksKept> prints{};
+    size_t looks = 0;  // prints in use
   };
   SDL_Texture* Upload(const PixelImage& img);
-  static void Destroy(Entry& e);
+  // Lets go of an entry's textures, and gives its layers' pixels back.
+  void Destroy(Entry& e);
   bool KeepsLayers(bool layered) const { return mode_ == PrintMode::All || (mode_ == PrintMode::Layered && layered); }
   // A picture's entry: its layers' textures, or its layers kept for printing.
-  Entry Make(PixelImage tinted, PixelImage* overlay);
+  // The layers are taken (or uploaded and their pixels given back).
+  Entry Make(PixelImage& tinted, PixelImage* overlay);
   void UploadLayers(Entry& e, const PictureRecipe& recipe, int w, int h);
   // Makes the layers again if they were let go.
-  static void Remake(Entry& e, const PictureRecipe& recipe, int w, int h);
+  void Remake(Entry& e, const PictureRecipe& recipe, int w, int h);
   // On a GPU, the layers' images are let go once a texture holds what they show.
   bool LetsGoOfLayers() const { return mode_ == PrintMode::Layered; }
-  void LetGo(Entry& e) const;
+  void LetGo(Entry& e);
+  // The pixels let go of (a picture dropped, a GPU's layers once printed), kept for the next
+  // picture made here or queued for the thread: making a picture of a size made before then
+  // takes no allocation. A few buffers, a few MiB at most; past that the smallest is freed.
+  static constexpr size_t kSpareBuffers = 16;
+  static constexpr size_t kSpareBytes = 16u << 20;
+  std::vector<std::vector<uint8_t>> spare_;
+  size_t spareBytes_ = 0;
+  // A spare of at least `bytes`, the smallest there is, or none.
+  std::vector<uint8_t> TakeBuffer(size_t bytes);
+  // Keeps `buffer`'s room among the spares (or frees it); leaves it empty.
+  void GiveBack(std::vector<uint8_t>& buffer);
+  // One layer of `recipe` into `out`, in a spare's room when its own is too small.
+  void RasterizeLayer(const PictureRecipe& recipe, int w, int h, ShapeRasterizer::Layer layer, PixelImage& out);
   // What a copy of the print `img` needs to know of it.
   PrintShape ShapeFor(const PixelImage& img) const {
     return mode_ == PrintMode::All ? ShapeOf(img) : PrintShape{img.width, img.height, {}, 0, 0};
@@ -114,32 +135,54 @@ class PictureCache {
   Found Find(const PictureLibrary& library, const std::string& name, float w, float h, const PrintLook* look,
              bool anySize = false);
   SDL_Renderer* renderer_;
-  using Key = std::tuple<std::string, int, int>;
+  // The entries' nodes and names come from a pool that keeps what an entry let go of for the
+  // next: pictures made and dropped as play goes on take no allocation once it holds enough.
+  KeptMemory memory_{kMemoryBytes};
+  using Key = std::tuple<std::pmr::string, int, int>;
   using KeyView = std::tuple<std::string_view, int, int>;
-  using Entries = std::map<Key, Entry, NameKeyLess<int, int>>;
-  Entries entries_;
+  using Entries = std::pmr::map<Key, Entry, NameKeyLess<int, int>>;
+  Entries entries_{memory_.pool()};
+  // A print made on this thread is laid out here, then uploaded: one buffer serves them all.
+  PixelImage printScratch_;
   int64_t frame_ = 0;
+  uint64_t texturesMade_ = 0;
   bool pinning_ = false;
   bool exact_ = false;
   PrintMode mode_ = PrintMode::None;
 
-  void Queue(const std::string& name, int w, int h, const PictureRecipe& recipe, const PrintLook* look);
+  void Queue(const PictureLibrary& library, const std::string& name, int w, int h, const PictureRecipe& recipe,
+             const PrintLook* look);
+  // Enters a picture made, its key's name made in the pool.
+  Entries::iterator Insert(std::string_view name, int w, int h, Entry e);
   void Work();
-  // The thread's work: a recipe of its own, so a world that ends meanwhile takes nothing from it.
+  // The thread's work, in slots made once and used again: a recipe of its own, so a world that
+  // ends meanwhile takes nothing from it. Free slots belong to the frame's thread; a queued one
+  // is the thread's from when it takes it until it is done; a done one is the frame's again.
   struct Job {
-    Key key;
+    enum class State { Free, Queued, Working, Done };
+    State state = State::Free;
+    uint64_t order = 0;  // when it was queued: the oldest is made and handed over first
+    std::string name;
+    int w = 0, h = 0;
     PictureRecipe recipe;
     PixelImage tinted, overlay;
-    std::optional<PrintLook> look;
+    bool hasLook = false;
+    PrintLook look;
     PixelImage print;
     PrintShape shape;
   };
-  std::set<Key, NameKeyLess<int, int>> pending_;  // queued or made, not yet adopted
+  // Sizes waiting at once: a slime growing asks for a new one every few frames and the thread
+  // makes one in about as long; a size asked for while every slot is taken is asked for again.
+  static constexpr size_t kJobSlots = 8;
+  static constexpr size_t kNameRoom = 64;  // a slot's name, before it takes an allocation
+  // Made with the worker, each slot's recipe room sized to the largest recipe of the library.
+  std::vector<Job> jobs_;
+  uint64_t queued_ = 0;
+  size_t pending_ = 0;  // slots not free
+  // The slot of `name` at `w` x `h` not yet handed over, or null.
+  Job* Pending(std::string_view name, int w, int h);
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<Job> jobs_;
-  std::vector<Job> done_;
-  std::deque<Job> adopting_;
   bool stop_ = false;
   std::thread worker_;
 };

@@ -31,6 +31,8 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, const std::string& fontPath)
       text_(renderer, fontPath),
       bloom_(renderer, software_) {
   pictures_.SetPrints(software_ ? PictureCache::PrintMode::All : PictureCache::PrintMode::Layered);
+  // Room for a tall wall's repeated rows down the whole view: a copy never grows the list.
+  pieces_.reserve(256);
 }
 
 SceneDrawer::~SceneDrawer() {
@@ -64,6 +66,7 @@ void SceneDrawer::FillVeil(const SDL_FRect& part, SDL_Color color) {
     if (veilStrip_) SDL_DestroyTexture(veilStrip_);
     veilStrip_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, kVeilStripRows);
     if (!veilStrip_) return;
+    ++veilsMade_;
     veilW_ = w;
     veilRgb_ = rgb;
     veilPixels_.assign(static_cast<size_t>(w) * kVeilStripRows, rgb);

@@ -49,6 +49,9 @@ class SceneDrawer {
   void Prepare(World& world, SDL_Rect view);
   const std::string& fontPath() const { return text_.fontPath(); }
   const TextCache& texts() const { return text_; }
+  /// Textures made so far for pictures, prints, texts and the veil: a frame that makes none
+  /// shows nothing it had not shown before.
+  uint64_t texturesMade() const { return pictures_.texturesMade() + text_.texturesMade() + veilsMade_; }
 
  private:
   // Draws the laid-out pictures and texts in list order.
@@ -77,6 +80,7 @@ class SceneDrawer {
   SDL_Texture* veilStrip_ = nullptr;
   int veilW_ = 0;
   Uint32 veilRgb_ = 0;
+  uint64_t veilsMade_ = 0;
   std::vector<Uint32> veilPixels_;
   const PictureLibrary* library_ = nullptr;  // the drawn world's, during Draw
   TextCache text_;

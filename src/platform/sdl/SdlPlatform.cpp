@@ -109,6 +109,8 @@ SdlPlatform::~SdlPlatform() {
   if (initialised_) SDL_QuitSubSystem(initialised_);
 }
 
+uint64_t SdlPlatform::texturesMade() const { return drawer_ ? drawer_->texturesMade() : 0; }
+
 const std::string& SdlPlatform::fontPath() const {
   static const std::string none;
   return drawer_ ? drawer_->fontPath() : none;

@@ -105,7 +105,7 @@ TTF_Font* TextCache::Font(int size, bool edged) {
   // drops the letters it has made each time it is set, and each new line would make them all
   // again.
   if (f && edged) LoadTtf()->setFontOutline(f, EdgePixels(size));
-  fonts_[{size, edged}] = f;
+  fonts_.emplace(std::pair(size, edged), f);
   return f;
 }
 
@@ -237,11 +237,16 @@ SDL_Texture* TextCache::Get(const std::string& text, float pixels, int& w, int& 
       e.h = s->h;
       SDL_FreeSurface(s);
       if (e.tex) {
+        ++texturesMade_;
         SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
       }
     }
-    it = entries_.emplace(std::make_tuple(text, size), e).first;
+    // The key's text is made in the pool, from a view: no string of the heap's on the way.
+    it = entries_
+             .emplace(std::piecewise_construct, std::forward_as_tuple(std::string_view(text), size),
+                      std::forward_as_tuple(e))
+             .first;
   }
   it->second.lastUsed = pinning_ ? std::numeric_limits<int64_t>::max() : frame_;
   w = it->second.w;

@@ -8,12 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
 
 #include "platform/CacheAging.h"
+#include "platform/sdl/KeptMemory.h"
 
 namespace gloop {
 
@@ -40,6 +42,8 @@ class TextCache {
   /// labels set before it is shown, however long the wait).
   void SetPinning(bool on) { pinning_ = on; }
   size_t size() const { return entries_.size(); }
+  /// Textures made so far (a line of text at a size not held before).
+  uint64_t texturesMade() const { return texturesMade_; }
   /// Where the font is looked for: the given path, GLOOP_FONT, then the DejaVu files.
   static std::string FindFont(const std::string& fontPath);
 
@@ -61,10 +65,14 @@ class TextCache {
   SDL_Renderer* renderer_;
   std::string path_;
   bool ttfTried_ = false, ttfReady_ = false;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  // The lines' nodes and texts, and the fonts', come from a pool that keeps what a line let go
+  // of for the next: a new score takes no allocation of ours once the pool holds enough.
+  KeptMemory memory_{64 * 1024};
+  std::pmr::map<std::pair<int, bool>, TTF_Font*> fonts_{memory_.pool()};
   using KeyView = std::tuple<std::string_view, int>;
-  std::map<std::tuple<std::string, int>, Entry, NameKeyLess<int>> entries_;
+  std::pmr::map<std::tuple<std::pmr::string, int>, Entry, NameKeyLess<int>> entries_{memory_.pool()};
   int64_t frame_ = 0;
+  uint64_t texturesMade_ = 0;
   bool pinning_ = false;
 };
 
