@@ -211,7 +211,9 @@ void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps,
   // Each texel of an area gathers its taps' shares, byte by byte (all three channels take a
   // tap's share alike), in sixteen bits: a sum that stops at 65535 is past full (255 x 255)
   // either way, so each channel comes out as the whole sum would give it.
+  // Room for a row's pairs of texels, taken once for the widest glow.
   thread_local std::vector<Lanes> sums;
+  if (sums.size() < static_cast<size_t>(w / 2 + 1)) sums.resize(static_cast<size_t>(w / 2 + 1));
   // The texels of each row the areas' taps may read that are not black, [first, second): a tap
   // need read no further.
   int reach = 0;
@@ -234,7 +236,6 @@ void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps,
     const int ay0 = std::max(0, area.y), ay1 = std::min(h, area.y + area.h);
     if (ax1 <= ax0 || ay1 <= ay0) continue;
     const int texels = ax1 - ax0, pairs = (texels + 1) / 2;
-    sums.resize(static_cast<size_t>(pairs));
     for (int y = ay0; y < ay1; ++y) {
       bool any = false;
       for (const GlowTap& t : taps) {
@@ -245,7 +246,7 @@ void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps,
         const auto& lit = inRows[static_cast<size_t>(sy)];
         const int x0 = std::max(ax0, lit.first - t.dx), x1 = std::min(ax1, lit.second - t.dx);
         if (x1 <= x0) continue;
-        if (!any) std::fill(sums.begin(), sums.end(), Lanes{});
+        if (!any) std::fill(sums.begin(), sums.begin() + pairs, Lanes{});
         any = true;
         const Lanes k = Lanes{} + static_cast<uint16_t>(t.weight);
         int x = x0;

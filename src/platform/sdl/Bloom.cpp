@@ -13,16 +13,15 @@ SdlBloom::SdlBloom(SDL_Renderer* renderer, bool software) : renderer_(renderer),
   // grows no list unless it shows more than that.
   constexpr size_t kGlows = 256, kRuns = 256, kRows = 1024;
   glows_.reserve(kGlows);
-  drawn_.reserve(kRuns);
   lit_.reserve(kRuns);
+  litRows_.reserve(kRows);
+  reach_.reserve(kRows);
+  copies_.reserve(kRows);
   if (software) {
     areas_.reserve(2 * kRuns);
-    litRows_.reserve(kRows);
   } else {
-    constexpr size_t kCopies = 4 * kRuns;
-    copies_.reserve(kCopies);
-    vertices_.reserve(4 * kCopies);
-    indices_.reserve(6 * kCopies);
+    vertices_.reserve(4 * kRows);
+    indices_.reserve(6 * kRows);
   }
 }
 
