@@ -8,7 +8,6 @@
 // the process in a frame, SDL's and the driver's among them. The scene is warmed up first, as the entry prompt warms it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +18,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchScript.h"
+#include "CountedSdlPlatform.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scenes/FrontEndData.h"
@@ -40,31 +40,6 @@ std::string RendererName() {
       }
   return "?";
 }
-
-// Every allocation of the process, the libraries' included, when bench/malloc_count.c is
-// preloaded; null otherwise.
-using MallocCount = uint64_t (*)();
-MallocCount AllMallocs() { return reinterpret_cast<MallocCount>(dlsym(RTLD_DEFAULT, "gloop_mallocs")); }
-
-// The SDL backend with the allocations of its drawing counted apart from the frame's logic:
-// what Present (the drawing and presenting of a frame) allocates, ours and everyone's.
-class CountedPlatform : public SdlPlatform {
- public:
-  CountedPlatform(const SdlOptions& options, MallocCount allMallocs) : SdlPlatform(options), allMallocs_(allMallocs) {}
-  void Present(World& world) override {
-    const uint64_t ours = ThreadAllocations(), all = allMallocs_ ? allMallocs_() : 0;
-    TraceThreadAllocations(trace);
-    SdlPlatform::Present(world);
-    TraceThreadAllocations(false);
-    drawnOurs = ThreadAllocations() - ours;
-    drawnAll = allMallocs_ ? allMallocs_() - all : 0;
-  }
-  uint64_t drawnOurs = 0, drawnAll = 0;
-  bool trace = false;
-
- private:
-  MallocCount allMallocs_;
-};
 
 // The median and the most of a list of counts.
 struct Spread {
@@ -91,7 +66,7 @@ void BM_DrawGameScene(benchmark::State& state) {
   // Steady frames show nothing they have not shown before; a frame that makes a texture (a
   // picture at a new size or look, a new line of text) is counted apart.
   std::vector<double> ms, frameAllocations, steady, steadyAll, making, makingAll;
-  const MallocCount allMallocs = AllMallocs();
+  bool countsAll = false;
   std::string renderer;
   for (auto _ : state) {
     SdlOptions so;
@@ -101,7 +76,8 @@ void BM_DrawGameScene(benchmark::State& state) {
     so.audio = false;
     so.memoryStore = true;
     so.fixedFrameSeconds = 1.0f / 60.0f;
-    CountedPlatform platform(so, allMallocs);
+    CountedSdlPlatform platform(so);
+    countsAll = platform.countsAll();
     if (!platform.ok()) {
       state.SkipWithError(platform.error().c_str());
       return;
@@ -118,16 +94,11 @@ void BM_DrawGameScene(benchmark::State& state) {
         SDL_GL_GetCurrentContext() ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
     ScriptCursor cursor(script);
     for (int frame = 1; frame <= kWarmUpFrames + kMeasuredFrames; ++frame) {
-      cursor.Apply(world, frame, [&](SimAction::Kind kind, Vec2 p) {
-        platform.InjectTouch(kind == SimAction::Kind::Up     ? SdlPlatform::TouchPhase::Up
-                             : kind == SimAction::Kind::Down ? SdlPlatform::TouchPhase::Down
-                                                             : SdlPlatform::TouchPhase::Move,
-                             p);
-      });
+      cursor.Apply(world, frame, [&](SimAction::Kind kind, Vec2 p) { platform.Touch(kind, p); });
       const bool measured = frame > kWarmUpFrames;
       platform.trace = trace && measured;
       if (platform.trace) fprintf(stderr, "== frame %d\n", frame);
-      const uint64_t before = ThreadAllocations(), texturesBefore = platform.texturesMade();
+      const uint64_t before = ThreadAllocations();
       const auto t0 = std::chrono::steady_clock::now();
       world.Frame();
       if (finish) finish();
@@ -135,10 +106,10 @@ void BM_DrawGameScene(benchmark::State& state) {
       if (!measured) continue;
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       frameAllocations.push_back(static_cast<double>(ThreadAllocations() - before));
-      const bool makes = platform.texturesMade() != texturesBefore;
+      const bool makes = platform.madeTexture;
       if (platform.trace) fprintf(stderr, "== %s\n", makes ? "made a texture" : "steady");
       (makes ? making : steady).push_back(static_cast<double>(platform.drawnOurs));
-      if (allMallocs) (makes ? makingAll : steadyAll).push_back(static_cast<double>(platform.drawnAll));
+      if (countsAll) (makes ? makingAll : steadyAll).push_back(static_cast<double>(platform.drawnAll));
     }
   }
   std::sort(ms.begin(), ms.end());
@@ -152,7 +123,7 @@ void BM_DrawGameScene(benchmark::State& state) {
   report("allocs", Spread::Of(frameAllocations), false);
   report("steady", Spread::Of(steady), true);
   report("making", Spread::Of(making), true);
-  if (allMallocs) {
+  if (countsAll) {
     report("steadyall", Spread::Of(steadyAll), false);
     report("makingall", Spread::Of(makingAll), false);
   }

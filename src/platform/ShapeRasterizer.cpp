@@ -56,7 +56,8 @@ struct PixelBox {
 // picture stays transparent white, as an unpainted pixel is.
 class Canvas {
  public:
-  Canvas(int w, int h) : w_(w), h_(h) {}
+  // `band`: the floats a band is painted in, kept by the caller for the next picture.
+  Canvas(int w, int h, std::vector<Color>& band) : w_(w), h_(h), px_(band) {}
   float halfW() const { return static_cast<float>(w_) * 0.5f; }
   float halfH() const { return static_cast<float>(h_) * 0.5f; }
   // Where the shapes measured so far may paint.
@@ -101,9 +102,8 @@ class Canvas {
       }
     }
   }
-  // The picture with nothing painted.
-  PixelImage Blank() const {
-    PixelImage img;
+  // The picture with nothing painted, into `img` (its room serving again).
+  void Blank(PixelImage& img) const {
     img.width = w_;
     img.height = h_;
     img.rgba.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
@@ -111,7 +111,6 @@ class Canvas {
     const size_t row = static_cast<size_t>(w_) * 4;
     for (size_t i = 0; i < row; i += 4) std::copy(blank, blank + 4, img.rgba.data() + i);
     for (int y = 1; y < h_; ++y) std::copy_n(img.rgba.data(), row, img.rgba.data() + static_cast<size_t>(y) * row);
-    return img;
   }
   // Writes the band painted since `StartBand` into `img`.
   void WriteBand(PixelImage& img) const {
@@ -155,7 +154,7 @@ class Canvas {
   int w_, h_;
   bool measuring_ = true;
   PixelBox area_, band_;
-  std::vector<Color> px_;  // band_'s pixels
+  std::vector<Color>& px_;  // band_'s pixels
 };
 
 // The colour of `shape` at `q`, a point relative to the shape's centre in pixels; `unit` is the
@@ -297,23 +296,49 @@ uint32_t PixelImage::At(int x, int y) const {
   return (uint32_t{rgba[i]} << 24) | (uint32_t{rgba[i + 1]} << 16) | (uint32_t{rgba[i + 2]} << 8) | rgba[i + 3];
 }
 
-struct ShapeRasterizer::Job::State {
-  State(const PictureRecipe& r, int width, int height, Layer layer)
-      : canvas(std::max(1, width), std::max(1, height)),
+namespace {
+
+// A picture being made: measured, blank, then painted a band of rows at a time into `img`.
+struct Painting {
+  Painting(const PictureRecipe& r, int width, int height, ShapeRasterizer::Layer layer, std::vector<Color>& band,
+           PixelImage& into)
+      : canvas(std::max(1, width), std::max(1, height), band),
         reach(std::max(1.0f, r.reach)),
-        shapes(layer == Layer::Tinted ? r.tinted : r.overlay) {
+        shapes(layer == ShapeRasterizer::Layer::Tinted ? r.tinted : r.overlay),
+        img(into) {
     for (const Shape& s : shapes) Paint(canvas, s, reach);
-    img = canvas.Blank();
+    canvas.Blank(img);
     const PixelBox area = canvas.area();
     y = area.y0;
     // About 32 KiB of floats a band.
     if (!area.empty()) rows = std::max(1, 2048 / (area.x1 - area.x0));
   }
+  // Paints rows until about `pixels` pixels more are done; true once the picture is whole.
+  bool Step(int64_t pixels) {
+    const PixelBox area = canvas.area();
+    if (area.empty()) return true;
+    const int64_t bandPixels = static_cast<int64_t>(rows) * (area.x1 - area.x0);
+    for (int64_t done = 0; y < area.y1 && done < pixels; y += rows, done += bandPixels) {
+      canvas.StartBand(y, std::min(area.y1, y + rows));
+      for (const Shape& shape : shapes) Paint(canvas, shape, reach);
+      canvas.WriteBand(img);
+    }
+    return y >= area.y1;
+  }
   Canvas canvas;
   float reach;
   const std::vector<Shape>& shapes;
-  PixelImage img;
+  PixelImage& img;
   int y = 0, rows = 1;
+};
+
+}  // namespace
+
+struct ShapeRasterizer::Job::State {
+  State(const PictureRecipe& r, int width, int height, Layer layer) : painting(r, width, height, layer, band, img) {}
+  std::vector<Color> band;
+  PixelImage img;
+  Painting painting;
 };
 
 ShapeRasterizer::Job::Job(const PictureRecipe& recipe, int width, int height, Layer layer)
@@ -322,25 +347,19 @@ ShapeRasterizer::Job::~Job() = default;
 ShapeRasterizer::Job::Job(Job&&) noexcept = default;
 ShapeRasterizer::Job& ShapeRasterizer::Job::operator=(Job&&) noexcept = default;
 
-bool ShapeRasterizer::Job::Step(int64_t pixels) {
-  State& s = *state_;
-  const PixelBox area = s.canvas.area();
-  if (area.empty()) return true;
-  const int64_t bandPixels = static_cast<int64_t>(s.rows) * (area.x1 - area.x0);
-  for (int64_t done = 0; s.y < area.y1 && done < pixels; s.y += s.rows, done += bandPixels) {
-    s.canvas.StartBand(s.y, std::min(area.y1, s.y + s.rows));
-    for (const Shape& shape : s.shapes) Paint(s.canvas, shape, s.reach);
-    s.canvas.WriteBand(s.img);
-  }
-  return s.y >= area.y1;
-}
+bool ShapeRasterizer::Job::Step(int64_t pixels) { return state_->painting.Step(pixels); }
 
 PixelImage ShapeRasterizer::Job::Take() { return std::move(state_->img); }
 
 PixelImage ShapeRasterizer::Rasterize(const PictureRecipe& recipe, int width, int height, Layer layer) {
-  Job job(recipe, width, height, layer);
-  job.Step(INT64_MAX);
-  return job.Take();
+  PixelImage img;
+  Rasterize(recipe, width, height, layer, img);
+  return img;
+}
+
+void ShapeRasterizer::Rasterize(const PictureRecipe& recipe, int width, int height, Layer layer, PixelImage& out) {
+  thread_local std::vector<Color> band;
+  Painting(recipe, width, height, layer, band, out).Step(INT64_MAX);
 }
 
 }  // namespace gloop

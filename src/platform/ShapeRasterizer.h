@@ -24,6 +24,10 @@ class ShapeRasterizer {
   /// One layer of `recipe` at width x height pixels (at least 1 x 1), the whole reach of the
   /// picture: its sprite's rectangle is the middle 1 / `recipe.reach` of it.
   static PixelImage Rasterize(const PictureRecipe& recipe, int width, int height, Layer layer);
+  /// The same, into `out`, whose pixels' room serves again (as does the band of floats each
+  /// thread paints in): a picture made into an image that has held one as large takes no
+  /// allocation.
+  static void Rasterize(const PictureRecipe& recipe, int width, int height, Layer layer, PixelImage& out);
 
   /// The same picture made a few rows at a time, for a renderer with no thread to make it on:
   /// the bytes come out as Rasterize makes them. The recipe must outlive the job.

@@ -10,29 +10,14 @@
 #include <cstdint>
 #include <string>
 
-#include "AllocationCounter.h"
 #include "BenchScript.h"
+#include "CountedSdlPlatform.h"
 #include "platform/World.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "scenes/FrontEndData.h"
 #include "scenes/Scenes.h"
 
 namespace gloop {
 namespace {
-
-// The backend with each frame's drawing counted: our allocations, and the textures it made.
-class CountedPlatform : public SdlPlatform {
- public:
-  using SdlPlatform::SdlPlatform;
-  void Present(World& world) override {
-    const uint64_t before = ThreadAllocations(), textures = texturesMade();
-    SdlPlatform::Present(world);
-    allocations = ThreadAllocations() - before;
-    madeTexture = texturesMade() != textures;
-  }
-  uint64_t allocations = 0;
-  bool madeTexture = false;
-};
 
 struct Case {
   const char* name;
@@ -52,7 +37,7 @@ TEST_P(DrawAllocation, SteadyDrawnFramesAllocateNothing) {
   o.audio = false;
   o.memoryStore = true;
   o.fixedFrameSeconds = 1.0f / 60.0f;
-  CountedPlatform platform(o);
+  CountedSdlPlatform platform(o);
   ASSERT_TRUE(platform.ok()) << platform.error();
   for (const auto& [k, v] : script.store) platform.store().SetInt(k, v);
   platform.store().SetInt("Color", GetParam().colour);
@@ -66,17 +51,12 @@ TEST_P(DrawAllocation, SteadyDrawnFramesAllocateNothing) {
   int steady = 0, allocating = 0;
   std::string first;
   for (int frame = 1; frame <= kFrames; ++frame) {
-    cursor.Apply(world, frame, [&](SimAction::Kind kind, Vec2 p) {
-      platform.InjectTouch(kind == SimAction::Kind::Up     ? SdlPlatform::TouchPhase::Up
-                           : kind == SimAction::Kind::Down ? SdlPlatform::TouchPhase::Down
-                                                           : SdlPlatform::TouchPhase::Move,
-                           p);
-    });
+    cursor.Apply(world, frame, [&](SimAction::Kind kind, Vec2 p) { platform.Touch(kind, p); });
     world.Frame();
     if (frame <= kFirstFrames || platform.madeTexture) continue;
     ++steady;
-    if (platform.allocations > 0 && allocating++ == 0)
-      first = "frame " + std::to_string(frame) + ": " + std::to_string(platform.allocations);
+    if (platform.drawnOurs > 0 && allocating++ == 0)
+      first = "frame " + std::to_string(frame) + ": " + std::to_string(platform.drawnOurs);
   }
   EXPECT_EQ(allocating, 0) << "steady frames that allocated while drawn; the first, " << first;
   // Most frames of play show nothing new: the run held many steady frames.

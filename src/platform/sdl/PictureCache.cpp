@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -16,7 +15,7 @@
 
 namespace gloop {
 
-PictureCache::PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+PictureCache::PictureCache(SDL_Renderer* renderer) : renderer_(renderer) { spare_.reserve(kSpareBuffers); }
 
 PictureCache::~PictureCache() {
   if (worker_.joinable()) {
@@ -35,6 +34,47 @@ void PictureCache::Destroy(Entry& e) {
   if (e.t.overlay) SDL_DestroyTexture(e.t.overlay);
   for (size_t i = 0; i < e.looks; ++i)
     if (e.prints[i].print.texture) SDL_DestroyTexture(e.prints[i].print.texture);
+  GiveBack(e.tinted.rgba);
+  GiveBack(e.overlay.rgba);
+}
+
+std::vector<uint8_t> PictureCache::TakeBuffer(size_t bytes) {
+  auto best = spare_.end();
+  for (auto it = spare_.begin(); it != spare_.end(); ++it)
+    if (it->capacity() >= bytes && (best == spare_.end() || it->capacity() < best->capacity())) best = it;
+  if (best == spare_.end()) return {};
+  std::vector<uint8_t> buffer = std::move(*best);
+  *best = std::move(spare_.back());
+  spare_.pop_back();
+  spareBytes_ -= buffer.capacity();
+  return buffer;
+}
+
+void PictureCache::GiveBack(std::vector<uint8_t>& buffer) {
+  std::vector<uint8_t> given = std::move(buffer);
+  buffer = {};
+  if (given.capacity() == 0 || given.capacity() > kSpareBytes) return;
+  // Room is made by freeing the smallest spares: the larger are the dearer to make again.
+  while (!spare_.empty() && (spare_.size() == kSpareBuffers || spareBytes_ + given.capacity() > kSpareBytes)) {
+    auto smallest = std::min_element(spare_.begin(), spare_.end(),
+                                     [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+    if (smallest->capacity() >= given.capacity()) return;
+    spareBytes_ -= smallest->capacity();
+    *smallest = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  spareBytes_ += given.capacity();
+  spare_.push_back(std::move(given));
+}
+
+void PictureCache::RasterizeLayer(const PictureRecipe& recipe, int w, int h, ShapeRasterizer::Layer layer,
+                                  PixelImage& out) {
+  const size_t bytes = static_cast<size_t>(std::max(1, w)) * static_cast<size_t>(std::max(1, h)) * 4;
+  if (out.rgba.capacity() < bytes) {
+    GiveBack(out.rgba);
+    out.rgba = TakeBuffer(bytes);
+  }
+  ShapeRasterizer::Rasterize(recipe, w, h, layer, out);
 }
 
 namespace {
@@ -51,14 +91,6 @@ void YieldToTheFrame() {
   SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
 }
 
-// Whether every pixel of `img` is the first one's.
-bool IsFlat(const PixelImage& img) {
-  const size_t n = img.rgba.size();
-  for (size_t i = 4; i < n; i += 4)
-    if (std::memcmp(&img.rgba[i], img.rgba.data(), 4) != 0) return false;
-  return n >= 4;
-}
-
 }  // namespace
 
 SDL_Texture* PictureCache::Upload(const PixelImage& img) {
@@ -72,7 +104,7 @@ SDL_Texture* PictureCache::Upload(const PixelImage& img) {
   return tex;
 }
 
-PictureCache::Entry PictureCache::Make(PixelImage tinted, PixelImage* overlay) {
+PictureCache::Entry PictureCache::Make(PixelImage& tinted, PixelImage* overlay) {
   Entry e;
   if (!overlay && IsFlat(tinted)) {
     e.t.flat = true;
@@ -85,19 +117,25 @@ PictureCache::Entry PictureCache::Make(PixelImage tinted, PixelImage* overlay) {
     if (overlay) e.overlay = std::move(*overlay);
   } else {
     e.t.tinted = Upload(tinted);
-    if (overlay) e.t.overlay = Upload(*overlay);
+    GiveBack(tinted.rgba);
+    if (overlay) {
+      e.t.overlay = Upload(*overlay);
+      GiveBack(overlay->rgba);
+    }
   }
   return e;
 }
 
 void PictureCache::Remake(Entry& e, const PictureRecipe& recipe, int w, int h) {
   if (!e.tinted.rgba.empty()) return;
-  e.tinted = ShapeRasterizer::Rasterize(recipe, w, h, ShapeRasterizer::Layer::Tinted);
-  if (!recipe.overlay.empty()) e.overlay = ShapeRasterizer::Rasterize(recipe, w, h, ShapeRasterizer::Layer::Overlay);
+  RasterizeLayer(recipe, w, h, ShapeRasterizer::Layer::Tinted, e.tinted);
+  if (!recipe.overlay.empty()) RasterizeLayer(recipe, w, h, ShapeRasterizer::Layer::Overlay, e.overlay);
 }
 
-void PictureCache::LetGo(Entry& e) const {
+void PictureCache::LetGo(Entry& e) {
   if (!LetsGoOfLayers()) return;
+  GiveBack(e.tinted.rgba);
+  GiveBack(e.overlay.rgba);
   e.tinted = {};
   e.overlay = {};
 }
@@ -161,11 +199,10 @@ PictureCache::Found PictureCache::Find(const PictureLibrary& library, const std:
     if (it != entries_.end() && !anySize) Queue(library, name, pw, ph, *recipe, look);
   }
   if (it == entries_.end()) {
-    PixelImage tinted = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted);
-    PixelImage overlay;
-    if (!recipe->overlay.empty())
-      overlay = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay);
-    it = Insert(name, pw, ph, Make(std::move(tinted), recipe->overlay.empty() ? nullptr : &overlay));
+    PixelImage tinted, overlay;
+    RasterizeLayer(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted, tinted);
+    if (!recipe->overlay.empty()) RasterizeLayer(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay, overlay);
+    it = Insert(name, pw, ph, Make(tinted, recipe->overlay.empty() ? nullptr : &overlay));
   }
   // A pinned picture counts as used in every frame until it is really drawn.
   it->second.lastUsed = pinning_ ? std::numeric_limits<int64_t>::max() : frame_;
@@ -225,6 +262,10 @@ void PictureCache::Queue(const PictureLibrary& library, const std::string& name,
   job.recipe.reach = recipe.reach;
   job.hasLook = printsLook;
   if (printsLook) job.look = *look;
+  // The thread paints into spare room, so it allocates nothing either once there is some.
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  job.tinted.rgba = TakeBuffer(bytes);
+  if (!recipe.overlay.empty()) job.overlay.rgba = TakeBuffer(bytes);
   job.order = ++queued_;
   job.state = Job::State::Queued;
   ++pending_;
@@ -255,23 +296,19 @@ void PictureCache::Work() {
     job->state = Job::State::Working;
     lock.unlock();
     const int w = job->w, h = job->h;
-    job->tinted = ShapeRasterizer::Rasterize(job->recipe, w, h, ShapeRasterizer::Layer::Tinted);
+    ShapeRasterizer::Rasterize(job->recipe, w, h, ShapeRasterizer::Layer::Tinted, job->tinted);
     if (!job->recipe.overlay.empty())
-      job->overlay = ShapeRasterizer::Rasterize(job->recipe, w, h, ShapeRasterizer::Layer::Overlay);
+      ShapeRasterizer::Rasterize(job->recipe, w, h, ShapeRasterizer::Layer::Overlay, job->overlay);
     lock.lock();
     // The print it is wanted in (its look may have come while the layers were made), made and
-    // measured here too, and the layers let go here if they are to be: the frame then only
-    // hands the print over.
+    // measured here too: the frame then only hands the print over (and the layers back to the
+    // spares if they are let go of).
     const bool printed = job->hasLook;
     const PrintLook look = job->look;
     lock.unlock();
     if (printed) {
       MakePrint(job->tinted, job->recipe.overlay.empty() ? nullptr : &job->overlay, look, job->print);
       job->shape = ShapeFor(job->print);
-      if (LetsGoOfLayers()) {
-        job->tinted = {};
-        job->overlay = {};
-      }
     }
     lock.lock();
     job->hasLook = printed;
@@ -292,7 +329,7 @@ void PictureCache::Adopt() {
   if (!job) return;
   if (entries_.find(KeyView(job->name, job->w, job->h)) == entries_.end()) {
     // else made meanwhile for a frame that had to be exact
-    Entry e = Make(std::move(job->tinted), job->recipe.overlay.empty() ? nullptr : &job->overlay);
+    Entry e = Make(job->tinted, job->recipe.overlay.empty() ? nullptr : &job->overlay);
     e.lastUsed = frame_;
     if (job->hasLook && !job->print.rgba.empty()) {
       e.prints[e.looks++] = {job->look.Key(), {Upload(job->print), job->shape}, frame_};
@@ -300,8 +337,8 @@ void PictureCache::Adopt() {
     }
     Insert(job->name, job->w, job->h, std::move(e));
   }
-  job->tinted = {};
-  job->overlay = {};
+  GiveBack(job->tinted.rgba);
+  GiveBack(job->overlay.rgba);
   std::lock_guard<std::mutex> lock(mutex_);
   job->state = Job::State::Free;
   --pending_;

@@ -94,16 +94,31 @@ class PictureCache {
     size_t looks = 0;  // prints in use
   };
   SDL_Texture* Upload(const PixelImage& img);
-  static void Destroy(Entry& e);
+  // Lets go of an entry's textures, and gives its layers' pixels back.
+  void Destroy(Entry& e);
   bool KeepsLayers(bool layered) const { return mode_ == PrintMode::All || (mode_ == PrintMode::Layered && layered); }
   // A picture's entry: its layers' textures, or its layers kept for printing.
-  Entry Make(PixelImage tinted, PixelImage* overlay);
+  // The layers are taken (or uploaded and their pixels given back).
+  Entry Make(PixelImage& tinted, PixelImage* overlay);
   void UploadLayers(Entry& e, const PictureRecipe& recipe, int w, int h);
   // Makes the layers again if they were let go.
-  static void Remake(Entry& e, const PictureRecipe& recipe, int w, int h);
+  void Remake(Entry& e, const PictureRecipe& recipe, int w, int h);
   // On a GPU, the layers' images are let go once a texture holds what they show.
   bool LetsGoOfLayers() const { return mode_ == PrintMode::Layered; }
-  void LetGo(Entry& e) const;
+  void LetGo(Entry& e);
+  // The pixels let go of (a picture dropped, a GPU's layers once printed), kept for the next
+  // picture made here or queued for the thread: making a picture of a size made before then
+  // takes no allocation. A few buffers, a few MiB at most; past that the smallest is freed.
+  static constexpr size_t kSpareBuffers = 16;
+  static constexpr size_t kSpareBytes = 16u << 20;
+  std::vector<std::vector<uint8_t>> spare_;
+  size_t spareBytes_ = 0;
+  // A spare of at least `bytes`, the smallest there is, or none.
+  std::vector<uint8_t> TakeBuffer(size_t bytes);
+  // Keeps `buffer`'s room among the spares (or frees it); leaves it empty.
+  void GiveBack(std::vector<uint8_t>& buffer);
+  // One layer of `recipe` into `out`, in a spare's room when its own is too small.
+  void RasterizeLayer(const PictureRecipe& recipe, int w, int h, ShapeRasterizer::Layer layer, PixelImage& out);
   // What a copy of the print `img` needs to know of it.
   PrintShape ShapeFor(const PixelImage& img) const {
     return mode_ == PrintMode::All ? ShapeOf(img) : PrintShape{img.width, img.height, {}, 0, 0};
