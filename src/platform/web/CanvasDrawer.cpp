@@ -148,6 +148,12 @@ EM_JS(void, gloop_canvas_drop, (int id), {
       if (Math.floor(k / 16777216) === id) tints.delete(k);
 });
 
+// The canvas's pixels are made by the browser at its first drawing after it is sized: a clear of
+// nothing makes them, so the first frame need not.
+EM_JS(void, gloop_canvas_prepare, (), {
+  Module.gloopCanvas.ctx.clearRect(0, 0, 1, 1);
+});
+
 EM_JS(void, gloop_canvas_begin, (float br, float bg, float bb, float cr, float cg, float cb, int x, int y, int w, int h), {
   const g = Module.gloopCanvas;
   const ctx = g.ctx;
@@ -409,17 +415,6 @@ EM_JS(void, gloop_canvas_video, (int x, int y, int vw, int vh, float elapsed, fl
 
 int AlignCode(TextAlign a) { return a == TextAlign::Left ? 0 : a == TextAlign::Right ? 2 : 1; }
 
-// A halo's size in glow texels: every size up to 8, then steps of an eighth to a quarter, so a
-// part that grows or stretches each frame (a slime, its tail) reuses a few halos, each drawn a
-// little larger or smaller; a blur stretched that little looks the same.
-int HaloSize(float v) {
-  const int n = std::max(1, static_cast<int>(std::ceil(v)));
-  if (n <= 8) return n;
-  int step = 1;
-  while (step * 8 <= n) step *= 2;
-  return (n + step - 1) / step * step;
-}
-
 uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255)); }
 
 }  // namespace
@@ -519,6 +514,15 @@ void CanvasDrawer::DrawText(const DrawOp& op) {
   gloop_canvas_text(it->second.id, op.x, op.y, AlignCode(op.align), c.a);
 }
 
+DrawOp CanvasDrawer::Reached(const PictureRecipe& recipe, const DrawOp& op) {
+  // A picture with a halo reaches past its rectangle, around the same centre.
+  const float reach = std::max(1.0f, recipe.reach);
+  DrawOp at = op;
+  at.w = op.w * reach;
+  at.h = op.h * reach;
+  return at;
+}
+
 void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<DrawOp>& ops, bool bloom) {
   for (const DrawOp& op : ops) {
     const Color& c = op.color;
@@ -529,11 +533,7 @@ void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<Draw
     if (op.w < 0.25f || op.h < 0.25f) continue;
     const PictureRecipe* recipe = library.Find(*op.name);
     if (!recipe) continue;
-    // A picture with a halo reaches past its rectangle, around the same centre.
-    const float reach = std::max(1.0f, recipe->reach);
-    DrawOp at = op;
-    at.w = op.w * reach;
-    at.h = op.h * reach;
+    DrawOp at = Reached(*recipe, op);
     // A picture still faded out (the logo's, as it starts) is made now, ready for when it shows.
     const Images images = Get(library, *op.name, at.w, at.h);
     if (!images.tinted || c.a <= 0) continue;
@@ -591,7 +591,7 @@ void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, flo
     const auto [fw, fh] = GlowSizeOf(g.op.w / kx, g.op.h / ky);
     const float left = std::trunc(g.op.x / kx - fw * 0.5f), top = std::trunc(g.op.y / ky - fh * 0.5f);
     const float w = std::max(1.0f, std::trunc(fw)), h = std::max(1.0f, std::trunc(fh));
-    const int iw = HaloSize(w), ih = HaloSize(h);
+    const int iw = GlowStepSize(w), ih = GlowStepSize(h);
     const int id = Halo(library, *g.name, iw, ih);
     if (!id) continue;
     const float sx = w / static_cast<float>(iw), sy = h / static_cast<float>(ih);
@@ -628,6 +628,35 @@ void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const Simulate
   EndFrame();
 }
 
+void CanvasDrawer::DrawBackground(World& world, int x, int y, int w, int h) {
+  const Color& b = kBorderColor;
+  const Color bg = frames_.Build(world, static_cast<float>(w), static_cast<float>(h)).background;
+  gloop_canvas_begin(b.r, b.g, b.b, bg.r, bg.g, bg.b, x, y, w, h);
+  gloop_canvas_end();
+}
+
+void CanvasDrawer::Prepare(World& world, int w, int h) {
+  gloop_canvas_prepare();
+  const PictureLibrary& library = world.scenes().pictures();
+  const DrawFrame& frame = frames_.Build(world, static_cast<float>(w), static_cast<float>(h));
+  for (const std::vector<DrawOp>* ops : {&frame.world, &frame.interface, &frame.over}) {
+    for (const DrawOp& op : *ops) {
+      if (op.kind == DrawOp::Kind::Text || op.w < 0.25f || op.h < 0.25f) continue;
+      const PictureRecipe* recipe = library.Find(*op.name);
+      if (!recipe) continue;
+      const DrawOp at = Reached(*recipe, op);
+      const auto [pw, ph] = RasterSizeFor(*recipe, at.w, at.h);
+      if (entries_.find(std::make_tuple(std::string_view(*op.name), pw, ph)) == entries_.end())
+        Queue(*recipe, *op.name, pw, ph);
+    }
+  }
+}
+
+bool CanvasDrawer::MakeSome(int64_t pixels) {
+  MakePending(pixels);
+  return pending_.empty();
+}
+
 void CanvasDrawer::Queue(const PictureRecipe& recipe, const std::string& name, int w, int h) {
   for (const Pending& p : pending_)
     if (std::get<0>(p.key) == name && std::get<1>(p.key) == w && std::get<2>(p.key) == h) return;
@@ -638,8 +667,7 @@ void CanvasDrawer::Queue(const PictureRecipe& recipe, const std::string& name, i
   pending_.push_back(std::move(p));
 }
 
-void CanvasDrawer::MakePending() {
-  int64_t budget = kPixelsPerFrame;
+void CanvasDrawer::MakePending(int64_t budget) {
   while (!pending_.empty() && budget > 0) {
     Pending& p = pending_.front();
     const int64_t before = budget;
@@ -672,7 +700,7 @@ void CanvasDrawer::MakePending() {
 }
 
 void CanvasDrawer::EndFrame() {
-  MakePending();
+  MakePending(kPixelsPerFrame);
   EndCacheFrame(frame_, entries_, [](Entry& e) {
     if (e.images.tinted) gloop_canvas_drop(e.images.tinted);
     if (e.images.overlay) gloop_canvas_drop(e.images.overlay);
