@@ -54,7 +54,7 @@ std::vector<uint8_t> PictureCache::TakeBuffer(size_t bytes) {
 void PictureCache::GiveBack(std::vector<uint8_t>& buffer) {
   std::vector<uint8_t> given = std::move(buffer);
   buffer = {};
-  if (given.capacity() == 0 || given.capacity() > kSpareBytes) return;
+  if (given.capacity() == 0 || given.capacity() > kLargestSpare) return;
   // Room is made by freeing the smallest spares: the larger are the dearer to make again.
   while (!spare_.empty() && (spare_.size() == kSpareBuffers || spareBytes_ + given.capacity() > kSpareBytes)) {
     auto smallest = std::min_element(spare_.begin(), spare_.end(),
@@ -179,8 +179,12 @@ PictureCache::Print PictureCache::GetPrint(const PictureLibrary& library, const 
   PrintSlot* slot = FreeSlot(*e);
   if (!slot) return {};
   Remake(*e, *f.recipe, f.w, f.h);
-  MakePrint(e->tinted, e->overlay.rgba.empty() ? nullptr : &e->overlay, look, printScratch_);
-  *slot = {key, {Upload(printScratch_), ShapeFor(printScratch_)}, frame_};
+  // Laid out in a spare's room, uploaded, and the room given back.
+  PixelImage print;
+  print.rgba = TakeBuffer(e->tinted.rgba.size());
+  MakePrint(e->tinted, e->overlay.rgba.empty() ? nullptr : &e->overlay, look, print);
+  *slot = {key, {Upload(print), ShapeFor(print)}, frame_};
+  GiveBack(print.rgba);
   LetGo(*e);
   return slot->print;
 }

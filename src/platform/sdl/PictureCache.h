@@ -108,9 +108,12 @@ class PictureCache {
   void LetGo(Entry& e);
   // The pixels let go of (a picture dropped, a GPU's layers once printed), kept for the next
   // picture made here or queued for the thread: making a picture of a size made before then
-  // takes no allocation. A few buffers, a few MiB at most; past that the smallest is freed.
+  // takes no allocation. A few buffers of the sizes that come and go in play (a slime, a
+  // pellet, a glow), a few MiB at most; past that the smallest is freed, and a large picture's
+  // pixels (a background, the logo), made once in a while, are freed at once.
   static constexpr size_t kSpareBuffers = 16;
-  static constexpr size_t kSpareBytes = 16u << 20;
+  static constexpr size_t kSpareBytes = 4u << 20;
+  static constexpr size_t kLargestSpare = 1u << 20;
   std::vector<std::vector<uint8_t>> spare_;
   size_t spareBytes_ = 0;
   // A spare of at least `bytes`, the smallest there is, or none.
@@ -142,8 +145,6 @@ class PictureCache {
   using KeyView = std::tuple<std::string_view, int, int>;
   using Entries = std::pmr::map<Key, Entry, NameKeyLess<int, int>>;
   Entries entries_{memory_.pool()};
-  // A print made on this thread is laid out here, then uploaded: one buffer serves them all.
-  PixelImage printScratch_;
   int64_t frame_ = 0;
   uint64_t texturesMade_ = 0;
   bool pinning_ = false;
