@@ -31,6 +31,111 @@ GlowSize GlowSizeOf(float w, float h) {
   return {w + grow, h + grow};
 }
 
+int GlowTexels(float v) { return std::max(1, static_cast<int>(std::trunc(v))); }
+
+int GlowStepSize(float v) {
+  const int n = std::max(1, static_cast<int>(std::ceil(v)));
+  if (n <= 8) return n;
+  int step = 1;
+  while (step * 8 <= n) step *= 2;
+  return (n + step - 1) / step * step;
+}
+
+namespace {
+
+// x / 255, rounded, for x up to 255 * 255.
+inline uint32_t Div255(uint32_t x) { return ((x + 128) * 257) >> 16; }
+
+// One texel of the glow with a source of colour r, g, b (already multiplied by its alpha, of
+// 255) and alpha a laid over it.
+inline void Over(uint32_t& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  const uint32_t k = 255 - a;
+  d = std::min<uint32_t>(255, r + Div255((d >> 16 & 0xff) * k)) << 16 |
+      std::min<uint32_t>(255, g + Div255((d >> 8 & 0xff) * k)) << 8 | std::min<uint32_t>(255, b + Div255((d & 0xff) * k));
+}
+
+}  // namespace
+
+void LayGlow(const PixelImage& picture, const GlowPlace& at, uint32_t* dst, int w, int h) {
+  const int pw = picture.width, ph = picture.height;
+  if (pw <= 0 || ph <= 0 || !at.a || !(at.w > 0) || !(at.h > 0)) return;
+  const uint8_t* src = picture.rgba.data();
+  const uint32_t mr = at.r, mg = at.g, mb = at.b, ma = at.a;
+  // A texel of the picture, its alpha and its colour by that alpha, each multiplied as asked.
+  auto lay = [&](uint32_t& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if (!a) return;
+    Over(d, Div255(r * mr), Div255(g * mg), Div255(b * mb), a);
+  };
+  if (at.angle == 0) {
+    const int x0 = static_cast<int>(std::trunc(at.x)), y0 = static_cast<int>(std::trunc(at.y));
+    const int iw = GlowTexels(at.w), ih = GlowTexels(at.h);
+    if (pw == iw && ph == ih) {
+      for (int y = std::max(0, y0); y < std::min(h, y0 + ih); ++y) {
+        const int sy = at.flipY ? ih - 1 - (y - y0) : y - y0;
+        uint32_t* row = dst + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = std::max(0, x0); x < std::min(w, x0 + iw); ++x) {
+          const int sx = at.flipX ? iw - 1 - (x - x0) : x - x0;
+          const uint8_t* p = src + (static_cast<size_t>(sy) * static_cast<size_t>(pw) + static_cast<size_t>(sx)) * 4;
+          if (!p[3]) continue;
+          const uint32_t a = Div255(p[3] * ma);
+          lay(row[x], Div255(p[0] * a), Div255(p[1] * a), Div255(p[2] * a), a);
+        }
+      }
+      return;
+    }
+  }
+  // Sampled smoothly: each texel's centre taken back into the picture, the four texels about it
+  // mixed by their alpha (a clear texel lends no colour), clear beyond the picture's edge.
+  const bool upright = at.angle == 0;
+  const float rx = upright ? std::trunc(at.x) : at.x, ry = upright ? std::trunc(at.y) : at.y;
+  const float rw = upright ? static_cast<float>(GlowTexels(at.w)) : at.w;
+  const float rh = upright ? static_cast<float>(GlowTexels(at.h)) : at.h;
+  const float cx = rx + rw * 0.5f, cy = ry + rh * 0.5f;
+  const double turn = at.angle * 3.14159265358979323846 / 180;
+  const float cs = upright ? 1 : static_cast<float>(std::cos(turn)), sn = upright ? 0 : static_cast<float>(std::sin(turn));
+  // The turned rectangle's bounds.
+  const float ex = 0.5f * (std::fabs(rw * cs) + std::fabs(rh * sn)), ey = 0.5f * (std::fabs(rw * sn) + std::fabs(rh * cs));
+  const int bx0 = std::max(0, static_cast<int>(std::floor(cx - ex))), bx1 = std::min(w, static_cast<int>(std::ceil(cx + ex)));
+  const int by0 = std::max(0, static_cast<int>(std::floor(cy - ey))), by1 = std::min(h, static_cast<int>(std::ceil(cy + ey)));
+  const float kx = static_cast<float>(pw) / rw, ky = static_cast<float>(ph) / rh;
+  // Back through the turn (clockwise on a screen whose y runs down) and the mirror to the
+  // upright picture: where a texel's centre lands moves by the same steps from texel to texel.
+  const float fx = at.flipX ? -1.0f : 1.0f, fy = at.flipY ? -1.0f : 1.0f;
+  const float dux = fx * cs * kx, dvx = -fy * sn * ky;
+  constexpr int kShares = 128, kWhole = kShares * kShares;  // a texel's share of a mix, of kWhole
+  for (int y = by0; y < by1; ++y) {
+    uint32_t* row = dst + static_cast<size_t>(y) * static_cast<size_t>(w);
+    const float dx = static_cast<float>(bx0) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+    float lx = dx * cs + dy * sn, ly = -dx * sn + dy * cs;  // from the centre, upright
+    float u = (fx * lx + rw * 0.5f) * kx - 0.5f, v = (fy * ly + rh * 0.5f) * ky - 0.5f;
+    for (int x = bx0; x < bx1; ++x, u += dux, v += dvx) {
+      if (u <= -1 || v <= -1 || u >= static_cast<float>(pw) || v >= static_cast<float>(ph)) continue;
+      const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+      const int su = static_cast<int>((u - static_cast<float>(u0)) * kShares + 0.5f);
+      const int sv = static_cast<int>((v - static_cast<float>(v0)) * kShares + 0.5f);
+      uint32_t r = 0, g = 0, b = 0, a = 0;
+      auto mix = [&](int tx, int ty, int share) {
+        if (tx < 0 || ty < 0 || tx >= pw || ty >= ph || !share) return;
+        const uint8_t* p = src + (static_cast<size_t>(ty) * static_cast<size_t>(pw) + static_cast<size_t>(tx)) * 4;
+        const uint32_t ka = static_cast<uint32_t>(share) * p[3];
+        r += ka * p[0];
+        g += ka * p[1];
+        b += ka * p[2];
+        a += ka;
+      };
+      mix(u0, v0, (kShares - su) * (kShares - sv));
+      mix(u0 + 1, v0, su * (kShares - sv));
+      mix(u0, v0 + 1, (kShares - su) * sv);
+      mix(u0 + 1, v0 + 1, su * sv);
+      if (a < kWhole / 2) continue;
+      // The mixed alpha, and the colour by it, each of 255, then as asked.
+      const uint32_t la = Div255(((a + kWhole / 2) / kWhole) * ma);
+      auto part = [&](uint32_t c) { return Div255(Div255((c + kWhole / 2) / kWhole) * ma); };
+      lay(row[x], part(r), part(g), part(b), la);
+    }
+  }
+}
+
 int GlowShares(std::span<const GlowTap> taps) {
   int sum = 0;
   for (const GlowTap& t : taps) sum += t.weight;
@@ -73,50 +178,110 @@ PixelImage GlowHalo(const PixelImage& small, std::span<const GlowTap> taps, int 
   return out;
 }
 
+namespace {
+
+// Eight bytes (two pixels), and the sixteen-bit lanes their shares are summed in. The spread is
+// every texel of the lit areas nine times over, so it goes eight bytes at once, written as
+// vectors so that no compiler setting is needed to find them.
+using Bytes = uint8_t __attribute__((vector_size(8)));
+using Lanes = uint16_t __attribute__((vector_size(16)));
+using Wide = uint32_t __attribute__((vector_size(32)));
+
+inline Bytes Load(const uint32_t* two) {
+  Bytes b;
+  std::memcpy(&b, two, sizeof b);
+  return b;
+}
+
+inline void Store(Bytes b, uint32_t* two) { std::memcpy(two, &b, sizeof b); }
+
+// `a` + `b` in each lane, stopping at 65535.
+inline Lanes AddFull(Lanes a, Lanes b) {
+  const Lanes sum = a + b;
+  return sum | static_cast<Lanes>(sum < a);
+}
+
+}  // namespace
+
 void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps, std::span<const PixelRect> areas,
                 std::vector<uint32_t>& out, std::vector<std::pair<int, int>>& litRows) {
   const size_t n = static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h));
   out.assign(n, 0);
   litRows.assign(static_cast<size_t>(std::max(0, h)), {w, 0});
-  // Each lit texel adds its share to where each tap carries it: the glows are a small part of
-  // the areas, so this visits far fewer texels than gathering every tap for every texel. The
-  // sums, 21 bits a channel, stop at full only once all are in.
-  thread_local std::vector<uint64_t> sums;
-  sums.assign(n, 0);
-  auto clip = [&](const PixelRect& a) {
-    return PixelRect{std::max(0, a.x), std::max(0, a.y), std::min(w, a.x + a.w) - std::max(0, a.x),
-                     std::min(h, a.y + a.h) - std::max(0, a.y)};
-  };
+  // Each texel of an area gathers its taps' shares, byte by byte (all three channels take a
+  // tap's share alike), in sixteen bits: a sum that stops at 65535 is past full (255 x 255)
+  // either way, so each channel comes out as the whole sum would give it.
+  // Room for a row's pairs of texels, taken once for the widest glow.
+  thread_local std::vector<Lanes> sums;
+  if (sums.size() < static_cast<size_t>(w / 2 + 1)) sums.resize(static_cast<size_t>(w / 2 + 1));
+  // The texels of each row the areas' taps may read that are not black, [first, second): a tap
+  // need read no further.
+  int reach = 0;
+  for (const GlowTap& t : taps) reach = std::max({reach, std::abs(t.dx), std::abs(t.dy)});
+  thread_local std::vector<std::pair<int, int>> inRows;
+  inRows.assign(static_cast<size_t>(std::max(0, h)), {w, 0});
   for (const PixelRect& area : areas) {
-    const PixelRect a = clip(area);
-    for (int y = a.y; y < a.y + a.h; ++y)
-      for (int x = a.x; x < a.x + a.w; ++x) {
-        const uint32_t p = in[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-        if (!p) continue;
-        const uint64_t packed = uint64_t{p >> 16 & 0xff} << 42 | uint64_t{p >> 8 & 0xff} << 21 | (p & 0xff);
-        for (const GlowTap& t : taps) {
-          const int tx = x + t.dx, ty = y + t.dy;
-          if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
-          sums[static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(tx)] +=
-              packed * static_cast<uint64_t>(t.weight);
+    const int x0 = std::max(0, area.x - reach), x1 = std::min(w, area.x + area.w + reach);
+    for (int y = std::max(0, area.y - reach); y < std::min(h, area.y + area.h + reach); ++y) {
+      const uint32_t* row = in + static_cast<size_t>(y) * static_cast<size_t>(w);
+      int first = x0, last = x1;
+      while (first < last && !row[first]) ++first;
+      while (last > first && !row[last - 1]) --last;
+      auto& lit = inRows[static_cast<size_t>(y)];
+      if (last > first) lit = {std::min(lit.first, first), std::max(lit.second, last)};
+    }
+  }
+  for (const PixelRect& area : areas) {
+    const int ax0 = std::max(0, area.x), ax1 = std::min(w, area.x + area.w);
+    const int ay0 = std::max(0, area.y), ay1 = std::min(h, area.y + area.h);
+    if (ax1 <= ax0 || ay1 <= ay0) continue;
+    const int texels = ax1 - ax0, pairs = (texels + 1) / 2;
+    for (int y = ay0; y < ay1; ++y) {
+      bool any = false;
+      for (const GlowTap& t : taps) {
+        const int sy = y + t.dy;
+        if (sy < 0 || sy >= h) continue;
+        const uint32_t* row = in + static_cast<size_t>(sy) * static_cast<size_t>(w);
+        // The texels whose tap lands on a lit texel of the glow; the rest take nothing from it.
+        const auto& lit = inRows[static_cast<size_t>(sy)];
+        const int x0 = std::max(ax0, lit.first - t.dx), x1 = std::min(ax1, lit.second - t.dx);
+        if (x1 <= x0) continue;
+        if (!any) std::fill(sums.begin(), sums.begin() + pairs, Lanes{});
+        any = true;
+        const Lanes k = Lanes{} + static_cast<uint16_t>(t.weight);
+        int x = x0;
+        // An odd first texel pairs with the dark one before it.
+        if ((x - ax0) & 1) {
+          const uint32_t two[2] = {0, row[x + t.dx]};
+          Lanes& s = sums[static_cast<size_t>((x - ax0) / 2)];
+          s = AddFull(s, __builtin_convertvector(Load(two), Lanes) * k);
+          ++x;
+        }
+        for (; x + 1 < x1; x += 2) {
+          Lanes& s = sums[static_cast<size_t>((x - ax0) / 2)];
+          s = AddFull(s, __builtin_convertvector(Load(row + x + t.dx), Lanes) * k);
+        }
+        if (x < x1) {
+          const uint32_t two[2] = {row[x + t.dx], 0};
+          Lanes& s = sums[static_cast<size_t>((x - ax0) / 2)];
+          s = AddFull(s, __builtin_convertvector(Load(two), Lanes) * k);
         }
       }
-  }
-  constexpr uint64_t kChannel = (uint64_t{1} << 21) - 1;
-  for (const PixelRect& area : areas) {
-    const PixelRect a = clip(area);
-    for (int y = a.y; y < a.y + a.h; ++y) {
+      if (!any) continue;
+      uint32_t* to = out.data() + static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(ax0);
       auto& lit = litRows[static_cast<size_t>(y)];
-      for (int x = a.x; x < a.x + a.w; ++x) {
-        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-        const uint64_t sum = sums[i];
-        if (!sum) continue;
-        const auto channel = [&](int shift) {
-          return static_cast<uint32_t>(std::min<uint64_t>(255, (sum >> shift & kChannel) / 255));
-        };
-        const uint32_t v = channel(42) << 16 | channel(21) << 8 | channel(0);
-        out[i] = v;
-        if (v) lit = {std::min(lit.first, x), std::max(lit.second, x + 1)};
+      for (int i = 0; i < pairs; ++i) {
+        // Of 255, stopping at full: x / 255 is (x * 0x8081) >> 23 for every sixteen-bit x.
+        const Wide v = (__builtin_convertvector(sums[static_cast<size_t>(i)], Wide) * 0x8081u) >> 23;
+        uint32_t two[2];
+        Store(__builtin_convertvector(v > 255u ? Wide{} + 255u : v, Bytes), two);
+        for (int j = 0; j < 2 && 2 * i + j < texels; ++j) {
+          const uint32_t c = two[j] & 0xffffffu;  // the top byte is no channel
+          if (!c) continue;
+          const int x = ax0 + 2 * i + j;
+          to[2 * i + j] = c;
+          lit = {std::min(lit.first, x), std::max(lit.second, x + 1)};
+        }
       }
     }
   }
@@ -147,25 +312,17 @@ void MarkedRuns(std::span<const uint8_t> tiles, int cols, int rows, uint8_t what
     }
 }
 
-void LitRects(const std::vector<std::pair<int, int>>& litRows, int w, float scaleX, float scaleY, int viewW, int viewH,
-              std::vector<PixelRect>& rects) {
+namespace {
+
+// Rows 0 to `rows` of the reach `reachOf(y)` gives ([first, second), none where first >= second)
+// as rectangles that do not overlap: consecutive rows of the same reach merged.
+template <class Reach>
+void MergeRows(int rows, Reach reachOf, std::vector<PixelRect>& rects) {
   rects.clear();
-  const int h = static_cast<int>(litRows.size());
-  auto unite = [](std::pair<int, int> a, std::pair<int, int> b) {
-    return std::pair{std::min(a.first, b.first), std::max(a.second, b.second)};
-  };
   PixelRect open{};
-  for (int y = 0; y < viewH; ++y) {
-    // The two texel rows this pixel row is mixed from, and the pixels their lit texels reach.
-    const float s = (static_cast<float>(y) + 0.5f) / scaleY - 0.5f;
-    const int a = std::clamp(static_cast<int>(std::floor(s)), 0, h - 1), b = std::min(a + 1, h - 1);
-    const auto lit = h > 0 ? unite(litRows[static_cast<size_t>(a)], litRows[static_cast<size_t>(b)]) : std::pair{w, 0};
-    PixelRect row{};
-    if (lit.second > lit.first) {
-      const int x0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(lit.first - 1) * scaleX)));
-      const int x1 = std::min(viewW, static_cast<int>(std::ceil(static_cast<float>(lit.second + 1) * scaleX)));
-      row = {x0, y, x1 - x0, 1};
-    }
+  for (int y = 0; y < rows; ++y) {
+    const auto [x0, x1] = reachOf(y);
+    const PixelRect row = x1 > x0 ? PixelRect{x0, y, x1 - x0, 1} : PixelRect{};
     if (!open.empty() && !row.empty() && row.x == open.x && row.w == open.w) {
       ++open.h;
       continue;
@@ -174,6 +331,44 @@ void LitRects(const std::vector<std::pair<int, int>>& litRows, int w, float scal
     open = row;
   }
   if (!open.empty()) rects.push_back(open);
+}
+
+std::pair<int, int> Unite(std::pair<int, int> a, std::pair<int, int> b) {
+  return {std::min(a.first, b.first), std::max(a.second, b.second)};
+}
+
+}  // namespace
+
+void LitRects(const std::vector<std::pair<int, int>>& litRows, int w, float scaleX, float scaleY, int viewW, int viewH,
+              std::vector<PixelRect>& rects) {
+  const int h = static_cast<int>(litRows.size());
+  MergeRows(
+      viewH,
+      [&](int y) {
+        // The two texel rows this pixel row is mixed from, and the pixels their lit texels reach.
+        const float s = (static_cast<float>(y) + 0.5f) / scaleY - 0.5f;
+        const int a = std::clamp(static_cast<int>(std::floor(s)), 0, h - 1), b = std::min(a + 1, h - 1);
+        const auto lit =
+            h > 0 ? Unite(litRows[static_cast<size_t>(a)], litRows[static_cast<size_t>(b)]) : std::pair{w, 0};
+        if (lit.second <= lit.first) return std::pair{0, 0};
+        return std::pair{std::max(0, static_cast<int>(std::floor(static_cast<float>(lit.first - 1) * scaleX))),
+                         std::min(viewW, static_cast<int>(std::ceil(static_cast<float>(lit.second + 1) * scaleX)))};
+      },
+      rects);
+}
+
+void LitTexelRects(const std::vector<std::pair<int, int>>& litRows, int w, std::vector<PixelRect>& rects) {
+  const int h = static_cast<int>(litRows.size());
+  MergeRows(
+      h,
+      [&](int y) {
+        std::pair<int, int> reach{w, 0};
+        for (int r = std::max(0, y - 1); r <= std::min(h - 1, y + 1); ++r)
+          reach = Unite(reach, litRows[static_cast<size_t>(r)]);
+        if (reach.second <= reach.first) return std::pair{0, 0};
+        return std::pair{std::max(0, reach.first - 1), std::min(w, reach.second + 1)};
+      },
+      rects);
 }
 
 namespace {
@@ -194,11 +389,8 @@ void Samples(int from, int to, float scale, int texels, std::vector<Sample>& out
   }
 }
 
-// Two pixels' bytes, and the sixteen-bit lanes they are mixed in (255 x 256 at the most).
-// The smooth enlargement is every lit pixel of the view, so it goes eight bytes at once,
-// written as vectors so that no compiler setting is needed to find them.
-using Bytes = uint8_t __attribute__((vector_size(8)));
-using Lanes = uint16_t __attribute__((vector_size(16)));
+// The smooth enlargement is every lit pixel of the view, so it too goes eight bytes at once,
+// mixed in the sixteen-bit lanes (255 x 256 at the most).
 
 // Each byte of `p` and `q` mixed with `k` / 256 (its lane's) of q.
 inline Bytes Mix(Bytes p, Bytes q, Lanes k) {
@@ -206,14 +398,6 @@ inline Bytes Mix(Bytes p, Bytes q, Lanes k) {
   return __builtin_convertvector((__builtin_convertvector(p, Lanes) * j + __builtin_convertvector(q, Lanes) * k) >> 8,
                                  Bytes);
 }
-
-inline Bytes Load(const uint32_t* two) {
-  Bytes b;
-  std::memcpy(&b, two, sizeof b);
-  return b;
-}
-
-inline void Store(Bytes b, uint32_t* two) { std::memcpy(two, &b, sizeof b); }
 
 // One pixel the same way, for the last of an odd row.
 uint32_t MixOne(uint32_t p, uint32_t q, int share) {

@@ -38,6 +38,32 @@ GlowSize GlowSizeOf(float w, float h);
 /// picture's own alpha (`excess`); false when too little is past full to glow.
 bool GlowExcess(Color c, Color& excess);
 
+/// Where a glowing picture lies on the glow drawn small, as a renderer copies a texture there:
+/// its rectangle in texels, turned `angle` degrees clockwise about its centre and mirrored, its
+/// colour multiplied by `r`, `g`, `b` and its alpha by `a` (each of 255).
+struct GlowPlace {
+  float x, y, w, h;
+  double angle;
+  bool flipX, flipY;
+  uint8_t r, g, b, a;
+};
+
+/// Lays `picture` (straight-alpha RGBA) over `dst` (`w` x `h` texels, 0x00RRGGBB) where `at`
+/// says, blended as a renderer blends a copy. Upright, its corner and size are cut to whole
+/// texels, as SDL's software renderer cuts them, and a picture of that size is copied texel for
+/// texel; a turned one, or one of another size (standing in while its own is made), is sampled
+/// smoothly.
+void LayGlow(const PixelImage& picture, const GlowPlace& at, uint32_t* dst, int w, int h);
+
+/// The size a glowing part `w` x `h` texels is laid at, cut to whole texels, at least one.
+int GlowTexels(float v);
+
+/// The size in glow texels a glowing picture `v` texels across is made at when it changes
+/// size: every size up to 8, then steps of an eighth to a quarter, so a part that grows or
+/// stretches each frame (a slime, its tail) reuses a few, each laid a little larger or smaller;
+/// a blur stretched that little looks the same.
+int GlowStepSize(float v);
+
 /// The spread's shifted copies for a view `viewH` pixels high, in texels of the quarter
 /// resolution: half in place, a cross of near copies and four far ones on the diagonals.
 std::array<GlowTap, 9> GlowTapsFor(float viewH);
@@ -74,6 +100,12 @@ void MarkedRuns(std::span<const uint8_t> tiles, int cols, int rows, uint8_t what
 /// overlap: rows of the same reach merged.
 void LitRects(const std::vector<std::pair<int, int>>& litRows, int w, float scaleX, float scaleY, int viewW, int viewH,
               std::vector<PixelRect>& rects);
+
+/// The texels a smooth enlargement of a glow lit in `litRows` (`w` texels wide) reads, and so
+/// the texels whose part of the view it brings light to: for each texel row, the lit texels of
+/// it and of the rows above and below, and one more each side; rows of the same reach merged
+/// into rectangles that do not overlap, top to bottom.
+void LitTexelRects(const std::vector<std::pair<int, int>>& litRows, int w, std::vector<PixelRect>& rects);
 
 /// Fills `to` (rectangle of a `scale`-times larger image, in its pixels) of `dst` (row pitch
 /// `dstPitch` pixels) with `src` (`w` x `h`) brought up smoothly: each pixel the blend of the

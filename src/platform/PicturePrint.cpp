@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 
 namespace gloop {
@@ -63,6 +64,13 @@ std::pair<int, int> OpaqueRun(const PixelImage& img, int y, int cx) {
 }
 
 }  // namespace
+
+bool IsFlat(const PixelImage& img) {
+  const size_t n = img.rgba.size();
+  for (size_t i = 4; i < n; i += 4)
+    if (std::memcmp(&img.rgba[i], img.rgba.data(), 4) != 0) return false;
+  return n >= 4;
+}
 
 PixelRect OpaqueCore(const PixelImage& img) {
   if (img.width <= 0 || img.height <= 0) return {};

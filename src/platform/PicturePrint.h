@@ -34,6 +34,10 @@ PixelImage MakePrint(const PixelImage& tinted, const PixelImage* overlay, PrintL
 /// one image take no allocation once it has held the largest.
 void MakePrint(const PixelImage& tinted, const PixelImage* overlay, PrintLook look, PixelImage& out);
 
+/// Whether every pixel of `img` is the first one's (a veil, a plain panel): an upright copy of it
+/// is a filled rectangle.
+bool IsFlat(const PixelImage& img);
+
 /// A large rectangle of fully opaque pixels of `img`, tall and wide about its middle (empty if
 /// the middle is not opaque): what a copy may write without blending.
 PixelRect OpaqueCore(const PixelImage& img);

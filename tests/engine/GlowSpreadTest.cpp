@@ -53,6 +53,48 @@ TEST(GlowSpread, ALitTexelLandsOnEachTapAtItsShare) {
   EXPECT_EQ(out[8 * w + 10], 0xffffffu);
 }
 
+// Against the spread worked out one texel, one tap and one channel at a time, on scattered
+// light of every brightness (a saturated cluster among them), over areas that cut through it
+// and meet the edges: every texel the same, and each row's lit texels found.
+TEST(GlowSpread, EveryTexelIsItsTapsSumCutAtFull) {
+  constexpr int w = 41, h = 29;
+  std::vector<uint32_t> in(w * h, 0), out;
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int i = 0; i < 90; ++i) in[next() % in.size()] = next() & 0xffffff;
+  for (int y = 10; y < 14; ++y)
+    for (int x = 18; x < 23; ++x) in[static_cast<size_t>(y * w + x)] = 0xfff0e0;
+  const std::vector<PixelRect> areas = {{0, 0, 17, 12}, {17, 0, 24, 29}, {0, 20, 9, 9}};
+  std::vector<std::pair<int, int>> lit;
+  SpreadGlow(in.data(), w, h, kTaps, areas, out, lit);
+  auto inside = [&](int x, int y) {
+    return std::any_of(areas.begin(), areas.end(),
+                       [&](const PixelRect& a) { return x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h; });
+  };
+  int saturated = 0;
+  for (int y = 0; y < h; ++y) {
+    std::pair<int, int> want{w, 0};
+    for (int x = 0; x < w; ++x) {
+      uint32_t expected = 0;
+      if (inside(x, y))
+        for (int shift : {0, 8, 16}) {
+          int sum = 0;
+          for (const GlowTap& t : kTaps) {
+            const int sx = x - t.dx, sy = y - t.dy;
+            if (sx >= 0 && sy >= 0 && sx < w && sy < h)
+              sum += static_cast<int>(in[static_cast<size_t>(sy * w + sx)] >> shift & 0xff) * t.weight;
+          }
+          expected |= static_cast<uint32_t>(std::min(255, sum / 255)) << shift;
+          saturated += sum / 255 > 255;
+        }
+      ASSERT_EQ(out[static_cast<size_t>(y * w + x)], expected) << x << "," << y;
+      if (expected) want = {std::min(want.first, x), x + 1};
+    }
+    EXPECT_EQ(lit[static_cast<size_t>(y)], want) << "row " << y;
+  }
+  EXPECT_GT(saturated, 0);
+}
+
 // The taps the drawers share: the view's height sets how far the copies reach.
 TEST(GlowSpread, TheTapsReachFartherOnATallerView) {
   const auto taps = GlowTapsFor(1920);
@@ -200,6 +242,89 @@ TEST(GlowSpread, MarkedTilesBecomeFewRectanglesCoveringThemOnce) {
   MarkedRuns(tiles, cols, rows, kA, tile, w, h, block);
   EXPECT_EQ(block.front(), (PixelRect{0, 0, 8, 12}));  // three rows of the same run
   EXPECT_EQ(block.back(), (PixelRect{4, 12, 14, 2}));  // cut to the texture
+}
+
+// The texels an enlargement reads hold every lit texel with the texels about it, and no
+// rectangle overlaps another.
+TEST(GlowSpread, TheTexelRectanglesHoldEveryLitTexelAndItsNeighbours) {
+  constexpr int w = 30, h = 12;
+  std::vector<std::pair<int, int>> lit(h, {w, 0});
+  lit[2] = {5, 9};
+  lit[3] = {5, 9};
+  lit[4] = {6, 8};
+  lit[9] = {0, 30};  // a whole row, at the edge below
+  lit[11] = {20, 21};
+  std::vector<PixelRect> rects;
+  LitTexelRects(lit, w, rects);
+  std::vector<int> cover(w * h, 0);
+  for (const PixelRect& r : rects)
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) ++cover[static_cast<size_t>(y * w + x)];
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      bool near = false;
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int r = y + dy;
+        if (r < 0 || r >= h) continue;
+        near |= x + 1 >= lit[static_cast<size_t>(r)].first && x - 1 < lit[static_cast<size_t>(r)].second;
+      }
+      EXPECT_LE(cover[static_cast<size_t>(y * w + x)], 1) << x << "," << y;
+      if (near) {
+        EXPECT_EQ(cover[static_cast<size_t>(y * w + x)], 1) << x << "," << y;
+      }
+    }
+  EXPECT_EQ(cover[0], 0);           // far from any light
+  EXPECT_EQ(cover[6 * w + 10], 0);  // between the lit rows, beyond their neighbours
+  EXPECT_EQ(rects.front(), (PixelRect{4, 1, 6, 4}));  // rows 1-4 reach alike
+}
+
+// A glowing picture laid small, as the renderer copies it: texel for texel at its own size,
+// cut to whole texels, coloured and mirrored, over what lies beneath; at another size (a
+// stand-in) or turned, it is sampled smoothly into the same place.
+TEST(GlowSpread, APictureIsLaidWhereTheRendererWouldCopyIt) {
+  PixelImage pic;
+  pic.width = 4;
+  pic.height = 3;
+  pic.rgba.assign(4 * 3 * 4, 0);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) {
+      uint8_t* p = &pic.rgba[static_cast<size_t>(y * 4 + x) * 4];
+      p[0] = static_cast<uint8_t>(60 * x), p[1] = 200, p[2] = 255, p[3] = x == 3 ? 128 : 255;
+    }
+  constexpr int w = 10, h = 8;
+  auto texel = [](const std::vector<uint32_t>& img, int x, int y) { return img[static_cast<size_t>(y * w + x)]; };
+  std::vector<uint32_t> glow(w * h, 0x000040);
+  LayGlow(pic, {2.7f, 3.2f, 4.9f, 3.5f, 0, false, false, 255, 128, 255, 255}, glow.data(), w, h);
+  EXPECT_EQ(texel(glow, 1, 3), 0x000040u);  // left of the picture: untouched
+  EXPECT_EQ(texel(glow, 2, 3), 0x006400u | 0xff);  // its first texel: red 0, green halved, opaque
+  EXPECT_EQ(texel(glow, 4, 5), 0x786400u | 0xff);
+  // The last column is half clear: half its colour (180, 100, 255) over half the blue beneath.
+  EXPECT_EQ(texel(glow, 5, 4), 0x5a32a0u);
+  EXPECT_EQ(texel(glow, 6, 4), 0x000040u);  // cut to four texels wide
+  EXPECT_EQ(texel(glow, 2, 6), 0x000040u);  // and three high
+
+  std::vector<uint32_t> mirrored(w * h, 0);
+  LayGlow(pic, {2, 3, 4, 3, 0, true, false, 255, 255, 255, 255}, mirrored.data(), w, h);
+  EXPECT_EQ(texel(mirrored, 5, 3) >> 16, 0u);   // the first column, on the right
+  EXPECT_EQ(texel(mirrored, 3, 3) >> 16, 120u);
+
+  // Laid at twice its size, smoothly, it covers the same colours in twice the place; turned a
+  // half turn, upright is upside down.
+  std::vector<uint32_t> big(w * h, 0);
+  LayGlow(pic, {1, 1, 8, 6, 0, false, false, 255, 255, 255, 255}, big.data(), w, h);
+  EXPECT_EQ(texel(big, 0, 1), 0u);
+  EXPECT_EQ(texel(big, 3, 3) & 0xffff, 0xc8ffu);
+  EXPECT_LT(texel(big, 1, 1) & 0xff, 0xffu);  // its edge fades out smoothly
+  EXPECT_LT(texel(big, 2, 3) >> 16, texel(big, 5, 3) >> 16);  // red grows to the right
+  std::vector<uint32_t> turned(w * h, 0), flipped(w * h, 0);
+  LayGlow(pic, {2, 3, 4, 3, 180, false, false, 255, 255, 255, 255}, turned.data(), w, h);
+  LayGlow(pic, {2, 3, 4, 3, 0, true, true, 255, 255, 255, 255}, flipped.data(), w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int shift : {0, 8, 16})
+        EXPECT_NEAR(static_cast<int>(texel(turned, x, y) >> shift & 0xff),
+                    static_cast<int>(texel(flipped, x, y) >> shift & 0xff), 2)
+            << x << "," << y;
 }
 
 // Enlarged smoothly, a flat glow stays flat, and a step between two texels is a ramp.

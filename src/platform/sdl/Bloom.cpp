@@ -13,21 +13,20 @@ SdlBloom::SdlBloom(SDL_Renderer* renderer, bool software) : renderer_(renderer),
   // grows no list unless it shows more than that.
   constexpr size_t kGlows = 256, kRuns = 256, kRows = 1024;
   glows_.reserve(kGlows);
-  drawn_.reserve(kRuns);
   lit_.reserve(kRuns);
+  litRows_.reserve(kRows);
+  reach_.reserve(kRows);
+  copies_.reserve(kRows);
   if (software) {
     areas_.reserve(2 * kRuns);
-    litRows_.reserve(kRows);
   } else {
-    constexpr size_t kCopies = 4 * kRuns;
-    copies_.reserve(kCopies);
-    vertices_.reserve(4 * kCopies);
-    indices_.reserve(6 * kCopies);
+    vertices_.reserve(4 * kRows);
+    indices_.reserve(6 * kRows);
   }
 }
 
 SdlBloom::~SdlBloom() {
-  for (SDL_Texture* t : {target_, spread_})
+  for (SDL_Texture* t : {target_, light_})
     if (t) SDL_DestroyTexture(t);
 }
 
@@ -50,28 +49,41 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
                       SDL_Surface* pixels) {
   if (glows_.empty()) return false;
   const int bw = std::max(1, view.w / kGlowShrink), bh = std::max(1, view.h / kGlowShrink);
-  if (!target_ || !spread_ || bw != w_ || bh != h_) {
-    for (SDL_Texture** t : {&target_, &spread_}) {
-      if (*t) SDL_DestroyTexture(*t);
-      *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bw, bh);
-      // The glows are spread by whole texels, so their target is read texel for texel; the
-      // spread is enlarged smoothly.
-      if (*t) SDL_SetTextureScaleMode(*t, t == &target_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    }
+  SDL_Texture*& texture = pixels ? target_ : light_;
+  if (!texture || bw != w_ || bh != h_) {
+    for (SDL_Texture** t : {&target_, &light_})
+      if (*t) {
+        SDL_DestroyTexture(*t);
+        *t = nullptr;
+      }
+    // The glows are spread by whole texels, so the target they are drawn in is read texel for
+    // texel; their light is enlarged smoothly.
+    texture = pixels ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bw, bh)
+                     : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, bw, bh);
+    if (!texture) return false;
+    SDL_SetTextureScaleMode(texture, pixels ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     w_ = bw;
     h_ = bh;
-    if (!target_ || !spread_) return false;
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  if (SDL_SetRenderTarget(renderer_, target_) != 0) return false;
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  if (pixels) {
+    if (SDL_SetRenderTarget(renderer_, target_) != 0) return false;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  } else {
+    in_.assign(static_cast<size_t>(bw) * static_cast<size_t>(bh), 0);
+    // A size made meanwhile takes its place in the pictures before any is laid.
+    if (job_ && job_->Step(kSmallRowsPixels)) {
+      smalls_[jobKey_] = {job_->Take(), frame_};
+      job_.reset();
+    }
+  }
   // A view pixel in glow texels.
   constexpr float kSmall = 1.0f / static_cast<float>(kGlowShrink);
   const float spread = static_cast<float>(view.h) / 160.0f * kSmall;
   // Only the tiles the glows and their spread reach are added: elsewhere the bloom is black,
-  // and adding black changes nothing. Only the tiles the glows are drawn in are spread.
+  // and adding black changes nothing.
   const int cols = (bw + kTile - 1) / kTile, rows = (bh + kTile - 1) / kTile;
   tiles_.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
   const float margin = 2 * spread + 2;
@@ -91,9 +103,17 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
     SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
     // A turned part stays within the circle through its corners.
     const float rx = g.angle == 0 ? 0.5f * w : 0.5f * std::hypot(w, h), ry = g.angle == 0 ? 0.5f * h : rx;
-    mark(cx, cy, rx + 1, ry + 1, kDrawnTile);
     mark(cx, cy, rx + margin, ry + margin, kLitTile);
     Color c = g.color * std::max(0.0f, intensity);
+    if (!pixels) {
+      const PixelImage* small = Small(library, *g.picture, GlowTexels(w), GlowTexels(h));
+      if (small)
+        LayGlow(*small,
+                {dst.x, dst.y, dst.w, dst.h, g.angle, (g.flip & SDL_FLIP_HORIZONTAL) != 0,
+                 (g.flip & SDL_FLIP_VERTICAL) != 0, To8(c.r), To8(c.g), To8(c.b), To8(g.color.a)},
+                in_.data(), bw, bh);
+      continue;
+    }
     auto t = pictures.Get(library, *g.picture, w, h, true);
     if (!t.tinted) continue;
     SDL_SetTextureColorMod(t.tinted, To8(c.r), To8(c.g), To8(c.b));
@@ -101,32 +121,76 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
     SDL_RenderCopyExF(renderer_, t.tinted, nullptr, &dst, g.angle, nullptr, g.flip);
   }
   MarkedRuns(tiles_, cols, rows, kLitTile, kTile, bw, bh, lit_);
-  MarkedRuns(tiles_, cols, rows, kDrawnTile, kTile, bw, bh, drawn_);
   if (lit_.empty()) {  // every glow out of sight
-    SDL_SetRenderTarget(renderer_, previous);
-    SDL_RenderSetViewport(renderer_, &view);
+    if (pixels) {
+      SDL_SetRenderTarget(renderer_, previous);
+      SDL_RenderSetViewport(renderer_, &view);
+    }
     return false;
   }
   const std::array<GlowTap, 9> taps = GlowTapsFor(static_cast<float>(view.h));
   if (pixels) return SpreadOnCpu(view, previous, taps);
-  // Spread it at the same low resolution: the soft copy added to itself at a few offsets.
-  SDL_SetRenderTarget(renderer_, spread_);
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_ADD);
-  // Outside the runs the glows are black: each shifted copy is of the runs alone.
-  copies_.clear();
-  for (const GlowTap& t : taps)
-    for (const PixelRect& run : drawn_)
-      copies_.push_back({run,
-                         {static_cast<float>(run.x + t.dx), static_cast<float>(run.y + t.dy), static_cast<float>(run.w),
-                          static_cast<float>(run.h)},
-                         static_cast<Uint8>(t.weight)});
-  DrawCopies(target_);
-  SDL_SetRenderTarget(renderer_, previous);
-  SDL_RenderSetViewport(renderer_, &view);
-  return true;
+  SpreadGlow(in_.data(), bw, bh, taps, lit_, out_, litRows_);
+  return Upload() && !reach_.empty();
+}
+
+const PixelImage* SdlBloom::Small(const PictureLibrary& library, const std::string& name, int w, int h) {
+  auto it = smalls_.find(std::make_tuple(std::string_view(name), w, h));
+  if (it == smalls_.end() && !exact_) {
+    // A part that grows or squashes wants a new size in many frames: it is laid from a few
+    // sizes a step apart, and while the step it wants is made, a few rows a frame, the nearest
+    // size made stands in.
+    const int sw = GlowStepSize(static_cast<float>(w)), sh = GlowStepSize(static_cast<float>(h));
+    it = smalls_.find(std::make_tuple(std::string_view(name), sw, sh));
+    if (it == smalls_.end()) {
+      it = NearestSize(smalls_, name, w, h);
+      const PictureRecipe* recipe = it == smalls_.end() || job_ ? nullptr : library.Find(name);
+      if (recipe) {
+        jobRecipe_ = *recipe;
+        jobKey_ = std::make_tuple(name, sw, sh);
+        job_.emplace(jobRecipe_, sw, sh, ShapeRasterizer::Layer::Tinted);
+      }
+    }
+  }
+  if (it == smalls_.end()) {
+    // Its first size, or any in a frame that is kept, made at once.
+    const PictureRecipe* recipe = library.Find(name);
+    if (!recipe) return nullptr;
+    it = smalls_
+             .emplace(std::make_tuple(name, w, h),
+                      SmallPicture{ShapeRasterizer::Rasterize(*recipe, w, h, ShapeRasterizer::Layer::Tinted), 0})
+             .first;
+  }
+  it->second.lastUsed = frame_;
+  return &it->second.image;
+}
+
+bool SdlBloom::Upload() {
+  // The rectangles the enlargement reads, each grown by the texel its edge mixes in, taken in
+  // bands of rows that meet: a few copies into the texture.
+  LitTexelRects(litRows_, w_, reach_);
+  SDL_Rect band{};
+  auto send = [&]() {
+    if (SDL_RectEmpty(&band)) return true;
+    // The spread's texels as they are: the renderer takes a texel with no alpha as whole.
+    const uint32_t* from = &out_[static_cast<size_t>(band.y) * static_cast<size_t>(w_) + static_cast<size_t>(band.x)];
+    return SDL_UpdateTexture(light_, &band, from, w_ * 4) == 0;
+  };
+  for (const PixelRect& r : reach_) {
+    const int x0 = std::max(0, r.x - 1), y0 = std::max(0, r.y - 1);
+    const SDL_Rect grown{x0, y0, std::min(w_, r.x + r.w + 1) - x0, std::min(h_, r.y + r.h + 1) - y0};
+    if (!SDL_RectEmpty(&band) && grown.y <= band.y + band.h) {
+      SDL_UnionRect(&band, &grown, &band);
+      continue;
+    }
+    if (!send()) return false;
+    band = grown;
+  }
+  return send();
+}
+
+void SdlBloom::EndFrame() {
+  EndCacheFrame(frame_, smalls_, [](SmallPicture&) {});
 }
 
 void SdlBloom::Add(SDL_Rect view, SDL_Surface* pixels) {
@@ -135,7 +199,7 @@ void SdlBloom::Add(SDL_Rect view, SDL_Surface* pixels) {
     return;
   }
   // Over the scene, where it is not black.
-  SDL_SetTextureBlendMode(spread_, SDL_BLENDMODE_ADD);
+  SDL_SetTextureBlendMode(light_, SDL_BLENDMODE_ADD);
   const float kx = static_cast<float>(view.w) / static_cast<float>(w_),
               ky = static_cast<float>(view.h) / static_cast<float>(h_);
   copies_.clear();
@@ -147,17 +211,17 @@ void SdlBloom::Add(SDL_Rect view, SDL_Surface* pixels) {
   };
   if (software_) {
     // SDL's software renderer stretches a copy from its own texels alone, which would seam the
-    // glow where two runs meet: the runs' bounds in one copy.
-    SDL_Rect bounds{lit_.front().x, lit_.front().y, lit_.front().w, lit_.front().h};
-    for (const PixelRect& run : lit_) {
+    // glow where two rectangles meet: their bounds in one copy.
+    SDL_Rect bounds{reach_.front().x, reach_.front().y, reach_.front().w, reach_.front().h};
+    for (const PixelRect& run : reach_) {
       const SDL_Rect r{run.x, run.y, run.w, run.h};
       SDL_UnionRect(&bounds, &r, &bounds);
     }
     enlarge({bounds.x, bounds.y, bounds.w, bounds.h});
   } else {
-    for (const PixelRect& run : lit_) enlarge(run);
+    for (const PixelRect& r : reach_) enlarge(r);
   }
-  DrawCopies(spread_);
+  DrawCopies(light_);
 }
 
 void SdlBloom::DrawCopies(SDL_Texture* texture) {

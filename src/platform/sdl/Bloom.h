@@ -5,11 +5,15 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/CacheAging.h"
 #include "platform/DrawList.h"
 #include "platform/GlowSpread.h"
 #include "platform/Math.h"
@@ -35,6 +39,11 @@ class SdlBloom {
               SDL_Surface* pixels);
   /// Adds the spread glow over the view.
   void Add(SDL_Rect view, SDL_Surface* pixels);
+  /// Called once a frame: lets go of the glowing pictures not drawn for a while.
+  void EndFrame();
+  /// While on, every glowing picture is laid at its own size, made at once if need be (a frame
+  /// that is kept, as a screenshot is).
+  void SetExact(bool on) { exact_ = on; }
 
  private:
   struct Glow {
@@ -50,22 +59,47 @@ class SdlBloom {
   // `previous` is the target to go back to. Then added into its pixels.
   bool SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, std::span<const GlowTap> taps);
   void AddOnCpu(SDL_Rect view, SDL_Surface* pixels);
+  // The glowing picture `name` made `w` x `h` texels to be laid small, or another size of it
+  // standing in while its own is made a few rows a frame; null without a recipe.
+  const PixelImage* Small(const PictureLibrary& library, const std::string& name, int w, int h);
+  // The spread's lit texels handed to the renderer's texture, each rectangle with a dark texel
+  // around it, which its smooth enlargement reads.
+  bool Upload();
 
   SDL_Renderer* renderer_;
   bool software_;
-  // The glowing parts at a quarter of the view's resolution, and their spread, added over the
-  // view in one copy.
+  // On SDL's software renderer, the glowing parts drawn at a quarter of the view's resolution,
+  // read back and spread on the CPU. On any other, the glowing parts are laid small and spread
+  // on the CPU too, and their light handed to the renderer's texture `light_`, enlarged over the
+  // view where it reaches: a GPU (and a CPU emulating one) pays more for switching to a target
+  // of its own and reading it back in the same frame than for that.
   SDL_Texture* target_ = nullptr;
-  SDL_Texture* spread_ = nullptr;
+  SDL_Texture* light_ = nullptr;
   int w_ = 0, h_ = 0;
-  // The tiles, marked where glows are drawn and where they and their spread reach, and the
-  // rectangles of each kind, in bloom texels.
+  // The tiles, marked where the glows and their spread reach, and their rectangles, in bloom
+  // texels.
   static constexpr int kTile = 4;
-  static constexpr uint8_t kDrawnTile = 1, kLitTile = 2;
+  static constexpr uint8_t kLitTile = 2;
+  // The pixels of a new size of a glowing picture made in a frame.
+  static constexpr int64_t kSmallRowsPixels = 4096;
   std::vector<uint8_t> tiles_;
-  std::vector<PixelRect> drawn_, lit_;
-  // The copies of a spread or an enlargement: texels, where they land, at what alpha; and on a
-  // GPU their corners, drawn at once.
+  std::vector<PixelRect> lit_;
+  // Where the light handed to the renderer is enlarged from, in texels.
+  std::vector<PixelRect> reach_;
+  // The glowing pictures made small on the CPU, kept while they glow; a new size is made a few
+  // rows a frame from a recipe of its own.
+  struct SmallPicture {
+    PixelImage image;
+    int64_t lastUsed = 0;
+  };
+  std::map<std::tuple<std::string, int, int>, SmallPicture, NameKeyLess<int, int>> smalls_;
+  int64_t frame_ = 0;
+  bool exact_ = false;
+  PictureRecipe jobRecipe_;
+  std::tuple<std::string, int, int> jobKey_;
+  std::optional<ShapeRasterizer::Job> job_;
+  // The copies of an enlargement: texels, where they land, at what alpha; and on a GPU their
+  // corners, drawn at once.
   struct Copy {
     PixelRect from;
     SDL_FRect to;
@@ -74,8 +108,8 @@ class SdlBloom {
   std::vector<Copy> copies_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
-  // The software renderer's spread: the glows read back and spread, the texels of each row
-  // that are lit, and the view's pixels the light reaches.
+  // The spread on the CPU: the glows drawn small (read back, or laid there), spread, the texels
+  // of each row that are lit, and the view's pixels the light reaches.
   std::vector<uint32_t> in_, out_;
   std::vector<PixelRect> areas_;
   std::vector<std::pair<int, int>> litRows_;

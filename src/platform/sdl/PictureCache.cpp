@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -90,14 +89,6 @@ void YieldToTheFrame() {
   if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0) return;
 #endif
   SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
-}
-
-// Whether every pixel of `img` is the first one's.
-bool IsFlat(const PixelImage& img) {
-  const size_t n = img.rgba.size();
-  for (size_t i = 4; i < n; i += 4)
-    if (std::memcmp(&img.rgba[i], img.rgba.data(), 4) != 0) return false;
-  return n >= 4;
 }
 
 }  // namespace

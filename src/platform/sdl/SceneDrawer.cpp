@@ -236,6 +236,7 @@ void SceneDrawer::Draw(World& world, SDL_Rect view, bool exact) {
   library_ = &world.scenes().pictures();
   pictures_.Adopt();
   pictures_.SetExact(exact);
+  bloom_.SetExact(exact);
   const float vw = static_cast<float>(view.w), vh = static_cast<float>(view.h);
   const DrawFrame& frame = frames_.Build(world, vw, vh);
   viewW_ = vw;
@@ -265,6 +266,7 @@ void SceneDrawer::Draw(World& world, SDL_Rect view, bool exact) {
   }
   pictures_.EndFrame();
   text_.EndFrame();
+  bloom_.EndFrame();
   SDL_RenderSetViewport(renderer_, nullptr);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/Art.h"
 #include "platform/CacheAging.h"
+#include "platform/PicturePrint.h"
 #include "platform/Render.h"
 #include "platform/ShapeRasterizer.h"
 #include "platform/SimulatedVideo.h"
@@ -204,6 +205,16 @@ EM_JS(void, gloop_canvas_picture, (int tinted, int overlay, float cx, float cy, 
   if (over) g.ctx.drawImage(over, -w / 2, -h / 2, w, h);
 });
 
+// A rectangle of the view in one colour (each at most 1), upright: a flat picture's copy.
+EM_JS(void, gloop_canvas_fill, (float x, float y, float w, float h, float r, float gr, float b, float a), {
+  const g = Module.gloopCanvas;
+  const ctx = g.ctx;
+  ctx.setTransform(1, 0, 0, 1, g.ox, g.oy);
+  g.setAlpha(a);
+  ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(gr * 255) + ',' + Math.round(b * 255) + ')';
+  ctx.fillRect(x, y, w, h);
+});
+
 // The glows of a pass are drawn small, at a quarter of the view's resolution, on a canvas of
 // their own, `bw` x `bh`, and added over the view as light in one smooth enlargement of where
 // they reach.
@@ -377,17 +388,6 @@ EM_JS(void, gloop_canvas_video, (int x, int y, int vw, int vh, float elapsed, fl
 
 int AlignCode(TextAlign a) { return a == TextAlign::Left ? 0 : a == TextAlign::Right ? 2 : 1; }
 
-// A halo's size in glow texels: every size up to 8, then steps of an eighth to a quarter, so a
-// part that grows or stretches each frame (a slime, its tail) reuses a few halos, each drawn a
-// little larger or smaller; a blur stretched that little looks the same.
-int HaloSize(float v) {
-  const int n = std::max(1, static_cast<int>(std::ceil(v)));
-  if (n <= 8) return n;
-  int step = 1;
-  while (step * 8 <= n) step *= 2;
-  return (n + step - 1) / step * step;
-}
-
 uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255)); }
 
 }  // namespace
@@ -403,6 +403,18 @@ CanvasDrawer::~CanvasDrawer() {
     if (h.id) gloop_canvas_drop(h.id);
   for (auto& [key, t] : texts_)
     if (t.id) gloop_canvas_text_drop(t.id);
+}
+
+CanvasDrawer::Images CanvasDrawer::Upload(const PixelImage& tinted, const PixelImage* overlay) {
+  Images images;
+  images.tinted = gloop_canvas_image(tinted.rgba.data(), tinted.width, tinted.height);
+  if (overlay) images.overlay = gloop_canvas_image(overlay->rgba.data(), overlay->width, overlay->height);
+  if (!overlay && IsFlat(tinted)) {
+    const uint8_t* p = tinted.rgba.data();
+    images.flat = true;
+    images.flatColor = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+  }
+  return images;
 }
 
 CanvasDrawer::Images CanvasDrawer::Get(const PictureLibrary& library, const std::string& name, float w, float h) {
@@ -422,11 +434,12 @@ CanvasDrawer::Images CanvasDrawer::Get(const PictureLibrary& library, const std:
   }
   if (it == entries_.end()) {
     Entry e;
-    PixelImage img = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted);
-    e.images.tinted = gloop_canvas_image(img.rgba.data(), img.width, img.height);
-    if (!recipe->overlay.empty()) {
-      img = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay);
-      e.images.overlay = gloop_canvas_image(img.rgba.data(), img.width, img.height);
+    const PixelImage img = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted);
+    if (recipe->overlay.empty()) {
+      e.images = Upload(img, nullptr);
+    } else {
+      const PixelImage over = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay);
+      e.images = Upload(img, &over);
     }
     it = entries_.emplace(std::make_tuple(name, pw, ph), e).first;
   }
@@ -484,8 +497,15 @@ void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<Draw
     const Images images = Get(library, *op.name, at.w, at.h);
     if (!images.tinted || c.a <= 0) continue;
     const float cx = op.x + op.w * 0.5f, cy = op.y + op.h * 0.5f;
-    gloop_canvas_picture(images.tinted, images.overlay, cx, cy, at.w, at.h, static_cast<float>(at.angle), at.flipX,
-                         at.flipY, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), c.a);
+    if (images.flat && at.angle == 0) {
+      // A veil over the whole view costs a fill, not a stretched copy of every pixel.
+      const Color& f = images.flatColor;
+      gloop_canvas_fill(cx - at.w * 0.5f, cy - at.h * 0.5f, at.w, at.h, f.r * Clamp01(c.r), f.g * Clamp01(c.g),
+                        f.b * Clamp01(c.b), f.a * c.a);
+    } else {
+      gloop_canvas_picture(images.tinted, images.overlay, cx, cy, at.w, at.h, static_cast<float>(at.angle), at.flipX,
+                           at.flipY, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), c.a);
+    }
     Color excess;
     if (bloom && GlowExcess(c, excess)) {
       at.x = cx;
@@ -519,7 +539,7 @@ void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, flo
     const auto [fw, fh] = GlowSizeOf(g.op.w / kx, g.op.h / ky);
     const float left = std::trunc(g.op.x / kx - fw * 0.5f), top = std::trunc(g.op.y / ky - fh * 0.5f);
     const float w = std::max(1.0f, std::trunc(fw)), h = std::max(1.0f, std::trunc(fh));
-    const int iw = HaloSize(w), ih = HaloSize(h);
+    const int iw = GlowStepSize(w), ih = GlowStepSize(h);
     const int id = Halo(library, *g.name, iw, ih);
     if (!id) continue;
     const float sx = w / static_cast<float>(iw), sy = h / static_cast<float>(ih);
@@ -581,10 +601,11 @@ void CanvasDrawer::MakePending() {
       }
     }
     Entry e;
-    e.images.tinted = gloop_canvas_image(p.tinted.rgba.data(), p.tinted.width, p.tinted.height);
-    if (!p.recipe->overlay.empty()) {
+    if (p.recipe->overlay.empty()) {
+      e.images = Upload(p.tinted, nullptr);
+    } else {
       const PixelImage over = p.job.Take();
-      e.images.overlay = gloop_canvas_image(over.rgba.data(), over.width, over.height);
+      e.images = Upload(p.tinted, &over);
     }
     e.lastUsed = frame_;
     auto [at, made] = entries_.emplace(std::move(p.key), e);

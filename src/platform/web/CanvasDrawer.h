@@ -45,6 +45,10 @@ class CanvasDrawer {
  private:
   struct Images {
     int tinted = 0, overlay = 0;  // page bitmap ids; 0: none
+    // Every pixel the same (a veil, a plain panel), in this colour (straight alpha): an upright
+    // copy is a filled rectangle.
+    bool flat = false;
+    Color flatColor;
   };
   struct Entry {
     Images images;
@@ -92,6 +96,7 @@ class CanvasDrawer {
   };
   static constexpr size_t kPendingKept = 3;
   static constexpr int64_t kPixelsPerFrame = 40000;
+  static Images Upload(const PixelImage& tinted, const PixelImage* overlay);
   void Queue(const PictureRecipe& recipe, const std::string& name, int w, int h);
   void MakePending();
   std::vector<Pending> pending_;
