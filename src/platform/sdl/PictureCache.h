@@ -20,6 +20,7 @@
 #include "platform/sdl/KeptMemory.h"
 #include "platform/Math.h"
 #include "platform/PicturePrint.h"
+#include "platform/PixelSpares.h"
 #include "platform/ShapeRasterizer.h"
 
 namespace gloop {
@@ -109,17 +110,9 @@ class PictureCache {
   // The pixels let go of (a picture dropped, a GPU's layers once printed), kept for the next
   // picture made here or queued for the thread: making a picture of a size made before then
   // takes no allocation. A few buffers of the sizes that come and go in play (a slime, a
-  // pellet, a glow), a few MiB at most; past that the smallest is freed, and a large picture's
-  // pixels (a background, the logo), made once in a while, are freed at once.
-  static constexpr size_t kSpareBuffers = 16;
-  static constexpr size_t kSpareBytes = 4u << 20;
-  static constexpr size_t kLargestSpare = 1u << 20;
-  std::vector<std::vector<uint8_t>> spare_;
-  size_t spareBytes_ = 0;
-  // A spare of at least `bytes`, the smallest there is, or none.
-  std::vector<uint8_t> TakeBuffer(size_t bytes);
-  // Keeps `buffer`'s room among the spares (or frees it); leaves it empty.
-  void GiveBack(std::vector<uint8_t>& buffer);
+  // pellet, a glow), 4 MiB at most; a large picture's pixels (a background, the logo), made once
+  // in a while, are freed at once.
+  PixelSpares spares_{16, 4u << 20, 1u << 20};
   // One layer of `recipe` into `out`, in a spare's room when its own is too small.
   void RasterizeLayer(const PictureRecipe& recipe, int w, int h, ShapeRasterizer::Layer layer, PixelImage& out);
   // What a copy of the print `img` needs to know of it.
