@@ -115,7 +115,9 @@ TEST(PixelSparesTest, TheSmallestRoomServesAndTheLimitsHold) {
   }
   EXPECT_EQ(spares.buffers(), 3u);
   EXPECT_EQ(spares.bytes(), 700u);
-  EXPECT_EQ(spares.Take(150).capacity(), 200u);
+  const std::vector<uint8_t> taken = spares.Take(150);
+  EXPECT_EQ(taken.capacity(), 200u);
+  EXPECT_TRUE(taken.empty()) << "room, holding nothing";
   EXPECT_EQ(spares.Take(150).capacity(), 400u) << "the next smallest with room";
   EXPECT_EQ(spares.Take(150).capacity(), 0u) << "only the 100 is left, too small";
   EXPECT_EQ(spares.buffers(), 1u);
