@@ -22,10 +22,12 @@ const launches = Number(arg('launches', 9));
 const throttles = arg('throttles', '1,4').split(',').map(Number);
 const width = 390, height = 844, scale = 3;
 
-// Every animation frame's time and the work done in its callbacks, kept in the page.
+// Every animation frame's time and the work done in its callbacks, kept in the page; and the
+// first frames: the first callback that drew on the page's canvas (any other's, such as the
+// polling of the bench's own waits, does not count), and the first that put a picture on it.
 const recorder = () => {
   const times = new Float64Array(1 << 16), work = new Float64Array(1 << 16);
-  const rec = { n: 0, times, work, first: 0, picture: false, firstPicture: 0 };
+  const rec = { n: 0, times, work, first: 0, drew: false, picture: false, firstPicture: 0 };
   window.gloopBench = rec;
   const raf = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (cb) => raf((t) => {
@@ -37,14 +39,22 @@ const recorder = () => {
       work[rec.n] = end - begin;
       ++rec.n;
     }
-    if (!rec.first) rec.first = end;
+    if (rec.drew && !rec.first) rec.first = end;
     if (rec.picture && !rec.firstPicture) rec.firstPicture = end;
   });
-  // The first frame that puts a picture on the page's canvas (the game's logo fades in from
-  // nothing, so its first frames draw none).
-  const drawImage = CanvasRenderingContext2D.prototype.drawImage;
-  CanvasRenderingContext2D.prototype.drawImage = function (...a) {
-    if (!rec.picture && this.canvas.isConnected && this.globalAlpha > 0) rec.picture = true;
+  // Any fill or picture on the page's own canvas; a picture only once it shows (the game's logo
+  // fades in from nothing).
+  const proto = CanvasRenderingContext2D.prototype;
+  const fillRect = proto.fillRect, drawImage = proto.drawImage;
+  proto.fillRect = function (...a) {
+    if (this.canvas.isConnected) rec.drew = true;
+    return fillRect.apply(this, a);
+  };
+  proto.drawImage = function (...a) {
+    if (this.canvas.isConnected) {
+      rec.drew = true;
+      if (this.globalAlpha > 0) rec.picture = true;
+    }
     return drawImage.apply(this, a);
   };
 };

@@ -63,16 +63,18 @@
     WebAssembly.compileStreaming
       ? WebAssembly.compileStreaming(res).catch(() => fetch(files[0]).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
       : res.arrayBuffer().then((b) => WebAssembly.compile(b)));
-  // The font comes beside the module, not before it: the logo sets no text, and a text set in
-  // the browser's own font meanwhile is set again once the game's is in.
-  fetchCounted(1)
-    .then((res) => res.arrayBuffer())
-    .then(async (font) => {
-      const face = new FontFace('GloopText', font);
-      document.fonts.add(await face.load());
-      window.Module.gloopFontGeneration = (window.Module.gloopFontGeneration || 1) + 1;
-    })
-    .catch(() => console.log('gloop: the font could not be read; text falls back to the browser\'s own'));
+  // The font is asked for once the game's frames run, not beside the module: the module is what
+  // the first frame waits for, and the logo sets no text; a text set in the browser's own font
+  // meanwhile is set again once the game's is in.
+  const fetchFont = () =>
+    fetchCounted(1)
+      .then((res) => res.arrayBuffer())
+      .then(async (font) => {
+        const face = new FontFace('GloopText', font);
+        document.fonts.add(await face.load());
+        window.Module.gloopFontGeneration = (window.Module.gloopFontGeneration || 1) + 1;
+      })
+      .catch(() => console.log('gloop: the font could not be read; text falls back to the browser\'s own'));
   window.Module = {
     instantiateWasm: (imports, done) => {
       compiled
@@ -91,28 +93,14 @@
     ],
     print: (s) => console.log(s),
     printErr: (s) => console.log(s),
-    onRuntimeInitialized: () => {
-      loader.classList.add('done');
+    onRuntimeInitialized: () => loader.classList.add('done'),
+    gloopStarted: () => {
+      fetchFont();
       keepOffline();
     },
   };
-  // One tab keeps the player's store: the first to ask holds the Web Lock for as long as it is
-  // open. Another plays on, read-only (the game says so), and once the holder has gone it loads
-  // afresh, as the tab that keeps the store, so nothing it showed is saved over the other's.
-  const storeHeld = new Promise((resolve) => {
-    if (!navigator.locks) return resolve(true);
-    navigator.locks
-      .request('gloop.store', { ifAvailable: true }, (lock) => {
-        resolve(lock !== null);
-        if (lock) return new Promise(() => {});
-        navigator.locks.request('gloop.store', () => {
-          location.reload();
-          return new Promise(() => {});
-        });
-        return null;
-      })
-      .catch(() => resolve(true));
-  });
+  // The store's lock, asked for by the page as it starts (index.html).
+  const storeHeld = window.gloopStoreHeld;
   const script = document.createElement('script');
   script.src = 'gloop.js';
   script.onerror = () => (status.textContent = 'The game could not be loaded.');

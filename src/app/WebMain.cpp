@@ -67,8 +67,10 @@ gloop::SimRecorder* gRecorder = nullptr;  // with ?record
 gloop::World* gWorld = nullptr;
 std::string gReply;
 
-// One frame, and the screen kept lit while a run is in play after it.
+// One frame, and the screen kept lit while a run is in play after it. Until the first scene's
+// pictures are made, the page's frames show its background alone.
 void Frame() {
+  if (gPlatform->ShowBackground(*gWorld)) return;
   gWorld->Frame();
   gPlatform->KeepScreenOn(gloop::RunInPlay());
 }
@@ -188,6 +190,12 @@ int main() {
   gWorld->LoadSceneNow(scene);
   // The backend and the world live as long as the page.
   gloop_web_ready();
-  if (!stepped) emscripten_set_main_loop_arg(Frame, nullptr, 0, false);
+  if (stepped) {
+    gPlatform->Started();
+    return 0;
+  }
+  // The first frame is asked for, then the scene's pictures are made while the page waits for it.
+  emscripten_set_main_loop_arg(Frame, nullptr, 0, false);
+  gPlatform->PrepareFirstFrame(*gWorld);
   return 0;
 }

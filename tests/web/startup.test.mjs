@@ -1,5 +1,6 @@
-// The page's start: the game runs before its text's font has arrived and sets its text again
-// once it has; its sound waits for the first touch, and a touch wakes sound that something
+// The page's start: its first frame shows the logo scene's background while the logo's pictures
+// are made between frames; the game runs before its text's font has arrived and sets its text
+// again once it has; its sound waits for the first touch, and a touch wakes sound that something
 // else took away.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -8,6 +9,47 @@ import * as web from './page.mjs';
 let env;
 before(async () => (env = await web.start()));
 after(() => web.stop(env));
+
+test('the first frames wait for no picture: the logo\'s are made between frames', async () => {
+  const context = await env.browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true });
+  // What each animation frame did on the page's canvas, and how many pictures the page made in it.
+  await context.addInitScript(() => {
+    const frames = (window.startFrames = []);
+    let now = null;
+    const raf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (cb) => raf((t) => {
+      now = { fills: 0, pictures: 0, made: 0 };
+      cb(t);
+      if (now.fills || now.pictures || now.made) frames.push(now);
+      now = null;
+    });
+    const proto = CanvasRenderingContext2D.prototype;
+    const fillRect = proto.fillRect, drawImage = proto.drawImage, putImageData = proto.putImageData;
+    proto.fillRect = function (...a) {
+      if (now && this.canvas.isConnected) ++now.fills;
+      return fillRect.apply(this, a);
+    };
+    proto.drawImage = function (...a) {
+      if (now && this.canvas.isConnected && this.globalAlpha > 0) ++now.pictures;
+      return drawImage.apply(this, a);
+    };
+    proto.putImageData = function (...a) {
+      if (now) ++now.made;
+      return putImageData.apply(this, a);
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(env.url);
+  await web.ready(page);
+  await page.waitForFunction(() => window.startFrames.some((f) => f.pictures > 0));
+  // The first frame shows the background at least (alone, unless the pictures were made by
+  // then); no frame up to the logo's first makes a picture: they are made between frames.
+  const frames = await page.evaluate(() => window.startFrames);
+  const upToLogo = frames.slice(0, frames.findIndex((f) => f.pictures > 0) + 1);
+  assert.ok(frames[0].fills > 0, `the first frame: ${JSON.stringify(frames[0])}`);
+  assert.deepEqual(upToLogo.filter((f) => f.made > 0), [], `frames up to the logo's: ${JSON.stringify(upToLogo)}`);
+  await context.close();
+});
 
 test('the game starts without its font and sets its text again once the font is in', async () => {
   const context = await env.browser.newContext({ viewport: { width: 432, height: 768 }, hasTouch: true });

@@ -148,6 +148,12 @@ EM_JS(void, gloop_canvas_drop, (int id), {
       if (Math.floor(k / 16777216) === id) tints.delete(k);
 });
 
+// The canvas's pixels are made by the browser at its first drawing after it is sized: a clear of
+// nothing makes them, so the first frame need not.
+EM_JS(void, gloop_canvas_prepare, (), {
+  Module.gloopCanvas.ctx.clearRect(0, 0, 1, 1);
+});
+
 EM_JS(void, gloop_canvas_begin, (float br, float bg, float bb, float cr, float cg, float cb, int x, int y, int w, int h), {
   const g = Module.gloopCanvas;
   const ctx = g.ctx;
@@ -203,6 +209,27 @@ EM_JS(void, gloop_canvas_picture, (int tinted, int overlay, float cx, float cy, 
   g.ctx.drawImage(src, -w / 2, -h / 2, w, h);
   const over = overlay ? g.images[overlay] : null;
   if (over) g.ctx.drawImage(over, -w / 2, -h / 2, w, h);
+});
+
+// The picture the pieces after it are copied from: its tinted layer multiplied by r, g, b (each
+// at most 1) and both layers faded by a; false when it is not on the page.
+EM_JS(int, gloop_canvas_source, (int tinted, int overlay, float r, float gr, float b, float a), {
+  const g = Module.gloopCanvas;
+  g.src = g.tinted(tinted, Math.round(r * 255), Math.round(gr * 255), Math.round(b * 255));
+  if (!g.src) return 0;
+  g.over = overlay ? g.images[overlay] : null;
+  g.ctx.setTransform(1, 0, 0, 1, g.ox, g.oy);
+  g.setAlpha(a);
+  g.setSmooth(false);
+  return 1;
+});
+
+// Texels sx, sy, w x h of the source to the view's whole pixels dx, dy, one to one: a copy the
+// canvas makes without filtering a pixel.
+EM_JS(void, gloop_canvas_piece, (int sx, int sy, int w, int h, int dx, int dy), {
+  const g = Module.gloopCanvas;
+  g.ctx.drawImage(g.src, sx, sy, w, h, dx, dy, w, h);
+  if (g.over) g.ctx.drawImage(g.over, sx, sy, w, h, dx, dy, w, h);
 });
 
 // A rectangle of the view in one colour (each at most 1), upright: a flat picture's copy.
@@ -414,13 +441,22 @@ CanvasDrawer::Images CanvasDrawer::Upload(const PixelImage& tinted, const PixelI
     images.flat = true;
     images.flatColor = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
   }
+  auto [from, to] = RepeatedRows(tinted);
+  if (overlay && overlay->height == tinted.height) {
+    const auto [overFrom, overTo] = RepeatedRows(*overlay);
+    from = std::max(from, overFrom);
+    to = std::max(from, std::min(to, overTo));
+  }
+  images.shape = {tinted.width, tinted.height, {}, from, to};
   return images;
 }
 
 CanvasDrawer::Images CanvasDrawer::Get(const PictureLibrary& library, const std::string& name, float w, float h) {
   const PictureRecipe* recipe = library.Find(name);
   if (!recipe) return {};
-  const auto [pw, ph] = RasterSizeFor(*recipe, w, h);
+  // A picture that keeps its shape is made at the size it is drawn, to the pixel, so that it is
+  // copied one texel to a pixel.
+  const auto [pw, ph] = RasterSizeFor(*recipe, w, h, 1);
   auto it = entries_.find(std::make_tuple(std::string_view(name), pw, ph));
   if (it == entries_.end()) {
     // Another size of the picture stands in, stretched, while its own is made a few rows a
@@ -478,6 +514,15 @@ void CanvasDrawer::DrawText(const DrawOp& op) {
   gloop_canvas_text(it->second.id, op.x, op.y, AlignCode(op.align), c.a);
 }
 
+DrawOp CanvasDrawer::Reached(const PictureRecipe& recipe, const DrawOp& op) {
+  // A picture with a halo reaches past its rectangle, around the same centre.
+  const float reach = std::max(1.0f, recipe.reach);
+  DrawOp at = op;
+  at.w = op.w * reach;
+  at.h = op.h * reach;
+  return at;
+}
+
 void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<DrawOp>& ops, bool bloom) {
   for (const DrawOp& op : ops) {
     const Color& c = op.color;
@@ -488,11 +533,7 @@ void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<Draw
     if (op.w < 0.25f || op.h < 0.25f) continue;
     const PictureRecipe* recipe = library.Find(*op.name);
     if (!recipe) continue;
-    // A picture with a halo reaches past its rectangle, around the same centre.
-    const float reach = std::max(1.0f, recipe->reach);
-    DrawOp at = op;
-    at.w = op.w * reach;
-    at.h = op.h * reach;
+    DrawOp at = Reached(*recipe, op);
     // A picture still faded out (the logo's, as it starts) is made now, ready for when it shows.
     const Images images = Get(library, *op.name, at.w, at.h);
     if (!images.tinted || c.a <= 0) continue;
@@ -502,7 +543,7 @@ void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<Draw
       const Color& f = images.flatColor;
       gloop_canvas_fill(cx - at.w * 0.5f, cy - at.h * 0.5f, at.w, at.h, f.r * Clamp01(c.r), f.g * Clamp01(c.g),
                         f.b * Clamp01(c.b), f.a * c.a);
-    } else {
+    } else if (at.angle != 0 || at.flipX || at.flipY || !DrawOneToOne(images, cx, cy, at.w, at.h, c)) {
       gloop_canvas_picture(images.tinted, images.overlay, cx, cy, at.w, at.h, static_cast<float>(at.angle), at.flipX,
                            at.flipY, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), c.a);
     }
@@ -513,6 +554,17 @@ void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<Draw
       glows_.push_back({op.name, at, excess});
     }
   }
+}
+
+bool CanvasDrawer::DrawOneToOne(const Images& images, float cx, float cy, float w, float h, const Color& c) {
+  LayOutPrint(images.shape, false, cx - w * 0.5f, cy - h * 0.5f, w, h, viewW_, viewH_, pieces_);
+  for (const PrintPiece& p : pieces_)
+    if (p.src.w != p.dst.w || p.src.h != p.dst.h) return false;
+  // Nothing of it in the view, or every piece a plain copy.
+  if (pieces_.empty() || !gloop_canvas_source(images.tinted, images.overlay, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), c.a))
+    return true;
+  for (const PrintPiece& p : pieces_) gloop_canvas_piece(p.src.x, p.src.y, p.src.w, p.src.h, p.dst.x, p.dst.y);
+  return true;
 }
 
 void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH) {
@@ -555,6 +607,8 @@ void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, flo
 void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const SimulatedVideo& video) {
   const PictureLibrary& library = world.scenes().pictures();
   const float vw = static_cast<float>(w), vh = static_cast<float>(h);
+  viewW_ = vw;
+  viewH_ = vh;
   const DrawFrame& frame = frames_.Build(world, vw, vh);
   const Color& b = kBorderColor;
   const Color& bg = frame.background;
@@ -574,6 +628,35 @@ void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const Simulate
   EndFrame();
 }
 
+void CanvasDrawer::DrawBackground(World& world, int x, int y, int w, int h) {
+  const Color& b = kBorderColor;
+  const Color bg = frames_.Build(world, static_cast<float>(w), static_cast<float>(h)).background;
+  gloop_canvas_begin(b.r, b.g, b.b, bg.r, bg.g, bg.b, x, y, w, h);
+  gloop_canvas_end();
+}
+
+void CanvasDrawer::Prepare(World& world, int w, int h) {
+  gloop_canvas_prepare();
+  const PictureLibrary& library = world.scenes().pictures();
+  const DrawFrame& frame = frames_.Build(world, static_cast<float>(w), static_cast<float>(h));
+  for (const std::vector<DrawOp>* ops : {&frame.world, &frame.interface, &frame.over}) {
+    for (const DrawOp& op : *ops) {
+      if (op.kind == DrawOp::Kind::Text || op.w < 0.25f || op.h < 0.25f) continue;
+      const PictureRecipe* recipe = library.Find(*op.name);
+      if (!recipe) continue;
+      const DrawOp at = Reached(*recipe, op);
+      const auto [pw, ph] = RasterSizeFor(*recipe, at.w, at.h);
+      if (entries_.find(std::make_tuple(std::string_view(*op.name), pw, ph)) == entries_.end())
+        Queue(*recipe, *op.name, pw, ph);
+    }
+  }
+}
+
+bool CanvasDrawer::MakeSome(int64_t pixels) {
+  MakePending(pixels);
+  return pending_.empty();
+}
+
 void CanvasDrawer::Queue(const PictureRecipe& recipe, const std::string& name, int w, int h) {
   for (const Pending& p : pending_)
     if (std::get<0>(p.key) == name && std::get<1>(p.key) == w && std::get<2>(p.key) == h) return;
@@ -584,8 +667,7 @@ void CanvasDrawer::Queue(const PictureRecipe& recipe, const std::string& name, i
   pending_.push_back(std::move(p));
 }
 
-void CanvasDrawer::MakePending() {
-  int64_t budget = kPixelsPerFrame;
+void CanvasDrawer::MakePending(int64_t budget) {
   while (!pending_.empty() && budget > 0) {
     Pending& p = pending_.front();
     const int64_t before = budget;
@@ -618,7 +700,7 @@ void CanvasDrawer::MakePending() {
 }
 
 void CanvasDrawer::EndFrame() {
-  MakePending();
+  MakePending(kPixelsPerFrame);
   EndCacheFrame(frame_, entries_, [](Entry& e) {
     if (e.images.tinted) gloop_canvas_drop(e.images.tinted);
     if (e.images.overlay) gloop_canvas_drop(e.images.overlay);

@@ -17,6 +17,7 @@
 #include "platform/CacheAging.h"
 #include "platform/DrawList.h"
 #include "platform/GlowSpread.h"
+#include "platform/PicturePrint.h"
 #include "platform/ShapeRasterizer.h"
 
 namespace gloop {
@@ -39,6 +40,14 @@ class CanvasDrawer {
   /// Draws `world` into the view at `x`, `y` (pixels from the canvas's top-left) of `w` x `h`,
   /// the rest of the canvas a dark band; then the simulated video over it while it shows.
   void Draw(World& world, int x, int y, int w, int h, const SimulatedVideo& video);
+  /// The view's background alone (the bands around it too), as the page shows it while the
+  /// first scene's pictures are made.
+  void DrawBackground(World& world, int x, int y, int w, int h);
+  /// Makes the canvas's own pixels, and sets the pictures that `world`'s next frame draws in a
+  /// view of `w` x `h` to be made by `MakeSome`, a part at a time, between the page's frames.
+  void Prepare(World& world, int w, int h);
+  /// Makes about `pixels` of what is set to be made; whether all of it is made.
+  bool MakeSome(int64_t pixels);
   /// How many pictures are held on the page (for tests).
   size_t pictureCount() const { return entries_.size(); }
 
@@ -49,6 +58,9 @@ class CanvasDrawer {
     // copy is a filled rectangle.
     bool flat = false;
     Color flatColor;
+    // Its size and the rows about its middle that repeat (in both layers): what an upright copy
+    // one texel to a pixel is laid out from.
+    PrintShape shape;
   };
   struct Entry {
     Images images;
@@ -69,7 +81,13 @@ class CanvasDrawer {
   Images Get(const PictureLibrary& library, const std::string& name, float w, float h);
   // The halo of `name` drawn small at `w` x `h` glow texels; 0 when there is none.
   int Halo(const PictureLibrary& library, const std::string& name, int w, int h);
+  // Where a picture is drawn: its rectangle, widened by its recipe's reach around the same centre.
+  static DrawOp Reached(const PictureRecipe& recipe, const DrawOp& op);
   void DrawOps(const PictureLibrary& library, const std::vector<DrawOp>& ops, bool bloom);
+  // Draws an upright, unmirrored picture centred at cx, cy, w x h, as whole texels to whole
+  // pixels, when it is drawn within half a pixel of its own size (or taller, by its repeated
+  // rows); false when it is not.
+  bool DrawOneToOne(const Images& images, float cx, float cy, float w, float h, const Color& c);
   void DrawText(const DrawOp& op);
   void DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH);
   void EndFrame();
@@ -85,6 +103,8 @@ class CanvasDrawer {
   int haloMargin_ = 1, haloShares_ = 1;
   DrawFrameBuilder frames_;
   int64_t frame_ = 0;
+  float viewW_ = 0, viewH_ = 0;
+  std::vector<PrintPiece> pieces_;
   // Pictures being made a few rows a frame (the tinted layer, then the overlay), first asked
   // first; about a millisecond's rows a frame.
   struct Pending {
@@ -98,7 +118,7 @@ class CanvasDrawer {
   static constexpr int64_t kPixelsPerFrame = 40000;
   static Images Upload(const PixelImage& tinted, const PixelImage* overlay);
   void Queue(const PictureRecipe& recipe, const std::string& name, int w, int h);
-  void MakePending();
+  void MakePending(int64_t budget);
   std::vector<Pending> pending_;
 };
 

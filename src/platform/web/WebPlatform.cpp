@@ -203,6 +203,24 @@ EM_JS(void, gloop_web_rest, (), {
   rest.style.display = 'flex';
 });
 
+// Runs the next part of the first scene's making as soon as the page has nothing else to do: a
+// message to itself, which waits for no timer (a timer's chain is slowed after a few links) and
+// lets a due animation frame go first.
+EM_JS(void, gloop_web_prepare_later, (), {
+  let ch = Module.gloopPrepare;
+  if (!ch) {
+    ch = Module.gloopPrepare = new MessageChannel();
+    ch.port1.onmessage = () => _gloop_web_prepare_some();
+  }
+  ch.port2.postMessage(0);
+});
+
+// The page's own start goes on once the game's frames run (its font, its offline copy), so
+// nothing of it shares the time before them.
+EM_JS(void, gloop_web_started, (), {
+  if (Module.gloopStarted) Module.gloopStarted();
+});
+
 // pagehide has no html5.h callback; it reaches the backend through the same routine.
 EM_JS(void, gloop_web_watch_pagehide, (), {
   window.addEventListener('pagehide', () => _gloop_web_page_hidden());
@@ -254,6 +272,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_page_hidden() {
   if (gPlatform) gPlatform->Foreground(true);
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_prepare_some() {
+  if (gPlatform) gPlatform->PrepareSome();
+}
+
 // The player came back from the rest screen.
 extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_rest_over() {
   if (gPlatform) gPlatform->Foreground(false);
@@ -289,6 +311,40 @@ WebPlatform::~WebPlatform() {
 void WebPlatform::OnSceneLoaded(int) {
   if (world_) bank_.Use(world_->scenes().sounds());
 }
+
+// About two milliseconds of rasterising a part: a due frame waits for no more than that.
+constexpr int64_t kPreparePixels = 80000;
+
+void WebPlatform::PrepareFirstFrame(World& world) {
+  drawer_.Prepare(world, view_.w, view_.h);
+  preparing_ = true;
+  gloop_web_prepare_later();
+}
+
+void WebPlatform::PrepareSome() {
+  if (!preparing_) return;
+  // Once the background is on the screen, nothing is waiting: the rest is made at once.
+  if (drawer_.MakeSome(backgroundShown_ ? INT64_MAX : kPreparePixels)) return;
+  gloop_web_prepare_later();
+}
+
+bool WebPlatform::ShowBackground(World& world) {
+  if (!preparing_) return false;
+  if (drawer_.MakeSome(0)) {
+    preparing_ = false;
+    Started();
+    return false;
+  }
+  // Drawn again only when the canvas has changed size: each drawing is copied out to the screen.
+  const ViewRect was = view_;
+  UpdateView();
+  if (!backgroundShown_ || view_.x != was.x || view_.y != was.y || view_.w != was.w || view_.h != was.h)
+    drawer_.DrawBackground(world, view_.x, view_.y, view_.w, view_.h);
+  backgroundShown_ = true;
+  return true;
+}
+
+void WebPlatform::Started() { gloop_web_started(); }
 
 void WebPlatform::UpdateView() {
   int size[2] = {1, 1};
