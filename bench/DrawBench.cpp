@@ -63,8 +63,9 @@ void BM_DrawGameScene(benchmark::State& state) {
   // drawing, on the standard error, after the frame's number.
   const char* traceEnv = std::getenv("GLOOP_TRACE_ALLOCATIONS");
   const bool trace = traceEnv && *traceEnv == '1';
-  // Steady frames show nothing they have not shown before; a frame that makes a texture (a
-  // picture at a new size or look, a new line of text) is counted apart.
+  // Steady frames show nothing they have not shown before; a frame that makes a picture (a
+  // texture for a picture at a new size or look or a new line of text, or the glow's small copy
+  // of a new size) is counted apart.
   std::vector<double> ms, frameAllocations, steady, steadyAll, making, makingAll;
   bool countsAll = false;
   std::string renderer;
@@ -106,8 +107,8 @@ void BM_DrawGameScene(benchmark::State& state) {
       if (!measured) continue;
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       frameAllocations.push_back(static_cast<double>(ThreadAllocations() - before));
-      const bool makes = platform.madeTexture;
-      if (platform.trace) fprintf(stderr, "== %s\n", makes ? "made a texture" : "steady");
+      const bool makes = platform.madePicture;
+      if (platform.trace) fprintf(stderr, "== %s\n", makes ? "made a picture" : "steady");
       (makes ? making : steady).push_back(static_cast<double>(platform.drawnOurs));
       if (countsAll) (makes ? makingAll : steadyAll).push_back(static_cast<double>(platform.drawnAll));
     }
@@ -119,7 +120,7 @@ void BM_DrawGameScene(benchmark::State& state) {
     if (frames) state.counters[std::string(name) + "_frames"] = s.n;
   };
   // Our allocations in the whole frame, logic and drawing, as before; the drawing's alone, in
-  // steady frames and in frames that make a texture; everyone's in the drawing, under the counter.
+  // steady frames and in frames that make a picture; everyone's in the drawing, under the counter.
   report("allocs", Spread::Of(frameAllocations), false);
   report("steady", Spread::Of(steady), true);
   report("making", Spread::Of(making), true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace gloop {
 
@@ -335,19 +336,27 @@ struct Painting {
 }  // namespace
 
 struct ShapeRasterizer::Job::State {
-  State(const PictureRecipe& r, int width, int height, Layer layer) : painting(r, width, height, layer, band, img) {}
   std::vector<Color> band;
   PixelImage img;
-  Painting painting;
+  std::optional<Painting> painting;
 };
 
-ShapeRasterizer::Job::Job(const PictureRecipe& recipe, int width, int height, Layer layer)
-    : state_(std::make_unique<State>(recipe, width, height, layer)) {}
+ShapeRasterizer::Job::Job(const PictureRecipe& recipe, int width, int height, Layer layer) {
+  Restart(recipe, width, height, layer);
+}
+ShapeRasterizer::Job::Job() = default;
 ShapeRasterizer::Job::~Job() = default;
 ShapeRasterizer::Job::Job(Job&&) noexcept = default;
 ShapeRasterizer::Job& ShapeRasterizer::Job::operator=(Job&&) noexcept = default;
 
-bool ShapeRasterizer::Job::Step(int64_t pixels) { return state_->painting.Step(pixels); }
+void ShapeRasterizer::Job::Restart(const PictureRecipe& recipe, int width, int height, Layer layer,
+                                   std::vector<uint8_t> room) {
+  if (!state_) state_ = std::make_unique<State>();
+  if (room.capacity() > state_->img.rgba.capacity()) state_->img.rgba = std::move(room);
+  state_->painting.emplace(recipe, width, height, layer, state_->band, state_->img);
+}
+
+bool ShapeRasterizer::Job::Step(int64_t pixels) { return state_->painting->Step(pixels); }
 
 PixelImage ShapeRasterizer::Job::Take() { return std::move(state_->img); }
 

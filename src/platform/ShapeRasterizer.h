@@ -34,6 +34,8 @@ class ShapeRasterizer {
   class Job {
    public:
     Job(const PictureRecipe& recipe, int width, int height, Layer layer);
+    /// A job with no picture begun: Restart begins one.
+    Job();
     ~Job();
     Job(Job&&) noexcept;
     Job& operator=(Job&&) noexcept;
@@ -41,6 +43,10 @@ class ShapeRasterizer {
     bool Step(int64_t pixels);
     /// The picture, once Step has said it is whole.
     PixelImage Take();
+    /// Begins another picture, made in this job's band of floats and in `room`'s pixels (a
+    /// buffer let go of, or none): a job begun again and again takes no allocation once its
+    /// pictures have room.
+    void Restart(const PictureRecipe& recipe, int width, int height, Layer layer, std::vector<uint8_t> room = {});
 
    private:
     struct State;

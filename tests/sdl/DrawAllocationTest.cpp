@@ -1,7 +1,7 @@
 // A steady frame drawn by the SDL backend makes no heap allocation of ours: through the first
 // launches of docs/screenshots/ring.sim on the offscreen canvas, plain and glowing, every frame
-// whose drawing made no texture (it showed no picture size, look or line of text it had not
-// shown before) allocated nothing while it was drawn and presented. The frame's logic is not
+// whose drawing made no picture (it showed no picture size, look or line of text it had not
+// shown before, so made no texture and no small copy for the glow) allocated nothing while it was drawn and presented. The frame's logic is not
 // counted (its own test is FrameAllocationTest), nor are the first frames, while the scene's
 // first pictures are made. Every allocation of the test binary is counted
 // (bench/AllocationCounter.cpp).
@@ -53,7 +53,7 @@ TEST_P(DrawAllocation, SteadyDrawnFramesAllocateNothing) {
   for (int frame = 1; frame <= kFrames; ++frame) {
     cursor.Apply(world, frame, [&](SimAction::Kind kind, Vec2 p) { platform.Touch(kind, p); });
     world.Frame();
-    if (frame <= kFirstFrames || platform.madeTexture) continue;
+    if (frame <= kFirstFrames || platform.madePicture) continue;
     ++steady;
     if (platform.drawnOurs > 0 && allocating++ == 0)
       first = "frame " + std::to_string(frame) + ": " + std::to_string(platform.drawnOurs);

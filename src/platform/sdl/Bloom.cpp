@@ -74,9 +74,9 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
   } else {
     in_.assign(static_cast<size_t>(bw) * static_cast<size_t>(bh), 0);
     // A size made meanwhile takes its place in the pictures before any is laid.
-    if (job_ && job_->Step(kSmallRowsPixels)) {
-      smalls_[jobKey_] = {job_->Take(), frame_};
-      job_.reset();
+    if (jobRunning_ && job_.Step(kSmallRowsPixels)) {
+      AddSmall(jobName_, jobW_, jobH_, job_.Take());
+      jobRunning_ = false;
     }
   }
   // A view pixel in glow texels.
@@ -144,11 +144,25 @@ const PixelImage* SdlBloom::Small(const PictureLibrary& library, const std::stri
     it = smalls_.find(std::make_tuple(std::string_view(name), sw, sh));
     if (it == smalls_.end()) {
       it = NearestSize(smalls_, name, w, h);
-      const PictureRecipe* recipe = it == smalls_.end() || job_ ? nullptr : library.Find(name);
+      const PictureRecipe* recipe = it == smalls_.end() || jobRunning_ ? nullptr : library.Find(name);
       if (recipe) {
-        jobRecipe_ = *recipe;
-        jobKey_ = std::make_tuple(name, sw, sh);
-        job_.emplace(jobRecipe_, sw, sh, ShapeRasterizer::Layer::Tinted);
+        if (jobRecipe_.tinted.capacity() == 0) {
+          // Room for the largest recipe there is, so that copying one allocates nothing.
+          size_t most = 0;
+          for (const auto& [n, r] : library.all()) most = std::max(most, r.tinted.size());
+          jobRecipe_.tinted.reserve(most);
+          jobName_.reserve(64);
+        }
+        jobRecipe_.tinted.assign(recipe->tinted.begin(), recipe->tinted.end());
+        jobRecipe_.keepsShape = recipe->keepsShape;
+        jobRecipe_.reach = recipe->reach;
+        jobName_.assign(name);
+        jobW_ = sw;
+        jobH_ = sh;
+        job_.Restart(jobRecipe_, sw, sh, ShapeRasterizer::Layer::Tinted,
+                     spares_.Take(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4));
+        jobRunning_ = true;
+        ++made_;
       }
     }
   }
@@ -156,10 +170,12 @@ const PixelImage* SdlBloom::Small(const PictureLibrary& library, const std::stri
     // Its first size, or any in a frame that is kept, made at once.
     const PictureRecipe* recipe = library.Find(name);
     if (!recipe) return nullptr;
-    it = smalls_
-             .emplace(std::make_tuple(name, w, h),
-                      SmallPicture{ShapeRasterizer::Rasterize(*recipe, w, h, ShapeRasterizer::Layer::Tinted), 0})
-             .first;
+    PixelImage image;
+    image.rgba = spares_.Take(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    ShapeRasterizer::Rasterize(*recipe, w, h, ShapeRasterizer::Layer::Tinted, image);
+    AddSmall(name, w, h, std::move(image));
+    ++made_;
+    it = smalls_.find(std::make_tuple(std::string_view(name), w, h));
   }
   it->second.lastUsed = frame_;
   return &it->second.image;
@@ -189,8 +205,19 @@ bool SdlBloom::Upload() {
   return send();
 }
 
+void SdlBloom::AddSmall(std::string_view name, int w, int h, PixelImage image) {
+  auto it = smalls_.find(std::make_tuple(name, w, h));
+  if (it != smalls_.end()) {
+    spares_.GiveBack(it->second.image.rgba);
+    it->second = {std::move(image), frame_};
+    return;
+  }
+  smalls_.emplace(std::piecewise_construct, std::forward_as_tuple(name, w, h),
+                  std::forward_as_tuple(SmallPicture{std::move(image), frame_}));
+}
+
 void SdlBloom::EndFrame() {
-  EndCacheFrame(frame_, smalls_, [](SmallPicture&) {});
+  EndCacheFrame(frame_, smalls_, [this](SmallPicture& s) { spares_.GiveBack(s.image.rgba); });
 }
 
 void SdlBloom::Add(SDL_Rect view, SDL_Surface* pixels) {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <tuple>
@@ -17,6 +17,8 @@
 #include "platform/DrawList.h"
 #include "platform/GlowSpread.h"
 #include "platform/Math.h"
+#include "platform/PixelSpares.h"
+#include "platform/sdl/KeptMemory.h"
 #include "platform/sdl/PictureCache.h"
 
 namespace gloop {
@@ -44,6 +46,8 @@ class SdlBloom {
   /// While on, every glowing picture is laid at its own size, made at once if need be (a frame
   /// that is kept, as a screenshot is).
   void SetExact(bool on) { exact_ = on; }
+  /// Small copies of glowing pictures begun so far (a size not held before).
+  uint64_t picturesMade() const { return made_; }
 
  private:
   struct Glow {
@@ -87,17 +91,26 @@ class SdlBloom {
   // Where the light handed to the renderer is enlarged from, in texels.
   std::vector<PixelRect> reach_;
   // The glowing pictures made small on the CPU, kept while they glow; a new size is made a few
-  // rows a frame from a recipe of its own.
+  // rows a frame from a recipe of its own. Their entries come from a pool and their pixels from
+  // the room of those let go of, and the job and its recipe are used again: a new size takes
+  // no allocation once there is room.
   struct SmallPicture {
     PixelImage image;
     int64_t lastUsed = 0;
   };
-  std::map<std::tuple<std::string, int, int>, SmallPicture, NameKeyLess<int, int>> smalls_;
+  KeptMemory memory_{16 * 1024};
+  std::pmr::map<std::tuple<std::pmr::string, int, int>, SmallPicture, NameKeyLess<int, int>> smalls_{memory_.pool()};
+  PixelSpares spares_{8, 1u << 20, 256u << 10};
+  uint64_t made_ = 0;
+  // Enters a small picture made, its key's name made in the pool; one made meanwhile gives way.
+  void AddSmall(std::string_view name, int w, int h, PixelImage image);
   int64_t frame_ = 0;
   bool exact_ = false;
   PictureRecipe jobRecipe_;
-  std::tuple<std::string, int, int> jobKey_;
-  std::optional<ShapeRasterizer::Job> job_;
+  std::string jobName_;
+  int jobW_ = 0, jobH_ = 0;
+  ShapeRasterizer::Job job_;
+  bool jobRunning_ = false;
   // The copies of an enlargement: texels, where they land, at what alpha; and on a GPU their
   // corners, drawn at once.
   struct Copy {

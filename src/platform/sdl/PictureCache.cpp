@@ -15,7 +15,7 @@
 
 namespace gloop {
 
-PictureCache::PictureCache(SDL_Renderer* renderer) : renderer_(renderer) { spare_.reserve(kSpareBuffers); }
+PictureCache::PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 PictureCache::~PictureCache() {
   if (worker_.joinable()) {
@@ -34,45 +34,16 @@ void PictureCache::Destroy(Entry& e) {
   if (e.t.overlay) SDL_DestroyTexture(e.t.overlay);
   for (size_t i = 0; i < e.looks; ++i)
     if (e.prints[i].print.texture) SDL_DestroyTexture(e.prints[i].print.texture);
-  GiveBack(e.tinted.rgba);
-  GiveBack(e.overlay.rgba);
-}
-
-std::vector<uint8_t> PictureCache::TakeBuffer(size_t bytes) {
-  auto best = spare_.end();
-  for (auto it = spare_.begin(); it != spare_.end(); ++it)
-    if (it->capacity() >= bytes && (best == spare_.end() || it->capacity() < best->capacity())) best = it;
-  if (best == spare_.end()) return {};
-  std::vector<uint8_t> buffer = std::move(*best);
-  *best = std::move(spare_.back());
-  spare_.pop_back();
-  spareBytes_ -= buffer.capacity();
-  return buffer;
-}
-
-void PictureCache::GiveBack(std::vector<uint8_t>& buffer) {
-  std::vector<uint8_t> given = std::move(buffer);
-  buffer = {};
-  if (given.capacity() == 0 || given.capacity() > kSpareBytes) return;
-  // Room is made by freeing the smallest spares: the larger are the dearer to make again.
-  while (!spare_.empty() && (spare_.size() == kSpareBuffers || spareBytes_ + given.capacity() > kSpareBytes)) {
-    auto smallest = std::min_element(spare_.begin(), spare_.end(),
-                                     [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
-    if (smallest->capacity() >= given.capacity()) return;
-    spareBytes_ -= smallest->capacity();
-    *smallest = std::move(spare_.back());
-    spare_.pop_back();
-  }
-  spareBytes_ += given.capacity();
-  spare_.push_back(std::move(given));
+  spares_.GiveBack(e.tinted.rgba);
+  spares_.GiveBack(e.overlay.rgba);
 }
 
 void PictureCache::RasterizeLayer(const PictureRecipe& recipe, int w, int h, ShapeRasterizer::Layer layer,
                                   PixelImage& out) {
   const size_t bytes = static_cast<size_t>(std::max(1, w)) * static_cast<size_t>(std::max(1, h)) * 4;
   if (out.rgba.capacity() < bytes) {
-    GiveBack(out.rgba);
-    out.rgba = TakeBuffer(bytes);
+    spares_.GiveBack(out.rgba);
+    out.rgba = spares_.Take(bytes);
   }
   ShapeRasterizer::Rasterize(recipe, w, h, layer, out);
 }
@@ -117,10 +88,10 @@ PictureCache::Entry PictureCache::Make(PixelImage& tinted, PixelImage* overlay) 
     if (overlay) e.overlay = std::move(*overlay);
   } else {
     e.t.tinted = Upload(tinted);
-    GiveBack(tinted.rgba);
+    spares_.GiveBack(tinted.rgba);
     if (overlay) {
       e.t.overlay = Upload(*overlay);
-      GiveBack(overlay->rgba);
+      spares_.GiveBack(overlay->rgba);
     }
   }
   return e;
@@ -134,8 +105,8 @@ void PictureCache::Remake(Entry& e, const PictureRecipe& recipe, int w, int h) {
 
 void PictureCache::LetGo(Entry& e) {
   if (!LetsGoOfLayers()) return;
-  GiveBack(e.tinted.rgba);
-  GiveBack(e.overlay.rgba);
+  spares_.GiveBack(e.tinted.rgba);
+  spares_.GiveBack(e.overlay.rgba);
   e.tinted = {};
   e.overlay = {};
 }
@@ -170,8 +141,12 @@ PictureCache::Print PictureCache::GetPrint(const PictureLibrary& library, const 
   PrintSlot* slot = FreeSlot(*e);
   if (!slot) return {};
   Remake(*e, *f.recipe, f.w, f.h);
-  MakePrint(e->tinted, e->overlay.rgba.empty() ? nullptr : &e->overlay, look, printScratch_);
-  *slot = {key, {Upload(printScratch_), ShapeFor(printScratch_)}, frame_};
+  // Laid out in a spare's room, uploaded, and the room given back.
+  PixelImage print;
+  print.rgba = spares_.Take(e->tinted.rgba.size());
+  MakePrint(e->tinted, e->overlay.rgba.empty() ? nullptr : &e->overlay, look, print);
+  *slot = {key, {Upload(print), ShapeFor(print)}, frame_};
+  spares_.GiveBack(print.rgba);
   LetGo(*e);
   return slot->print;
 }
@@ -264,8 +239,9 @@ void PictureCache::Queue(const PictureLibrary& library, const std::string& name,
   if (printsLook) job.look = *look;
   // The thread paints into spare room, so it allocates nothing either once there is some.
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-  job.tinted.rgba = TakeBuffer(bytes);
-  if (!recipe.overlay.empty()) job.overlay.rgba = TakeBuffer(bytes);
+  job.tinted.rgba = spares_.Take(bytes);
+  if (!recipe.overlay.empty()) job.overlay.rgba = spares_.Take(bytes);
+  if (printsLook) job.print.rgba = spares_.Take(bytes);
   job.order = ++queued_;
   job.state = Job::State::Queued;
   ++pending_;
@@ -337,8 +313,10 @@ void PictureCache::Adopt() {
     }
     Insert(job->name, job->w, job->h, std::move(e));
   }
-  GiveBack(job->tinted.rgba);
-  GiveBack(job->overlay.rgba);
+  // The slot keeps no pixels while it is free: they serve any picture as spares.
+  spares_.GiveBack(job->tinted.rgba);
+  spares_.GiveBack(job->overlay.rgba);
+  spares_.GiveBack(job->print.rgba);
   std::lock_guard<std::mutex> lock(mutex_);
   job->state = Job::State::Free;
   --pending_;

@@ -20,6 +20,7 @@
 #include "platform/sdl/KeptMemory.h"
 #include "platform/Math.h"
 #include "platform/PicturePrint.h"
+#include "platform/PixelSpares.h"
 #include "platform/ShapeRasterizer.h"
 
 namespace gloop {
@@ -108,15 +109,10 @@ class PictureCache {
   void LetGo(Entry& e);
   // The pixels let go of (a picture dropped, a GPU's layers once printed), kept for the next
   // picture made here or queued for the thread: making a picture of a size made before then
-  // takes no allocation. A few buffers, a few MiB at most; past that the smallest is freed.
-  static constexpr size_t kSpareBuffers = 16;
-  static constexpr size_t kSpareBytes = 16u << 20;
-  std::vector<std::vector<uint8_t>> spare_;
-  size_t spareBytes_ = 0;
-  // A spare of at least `bytes`, the smallest there is, or none.
-  std::vector<uint8_t> TakeBuffer(size_t bytes);
-  // Keeps `buffer`'s room among the spares (or frees it); leaves it empty.
-  void GiveBack(std::vector<uint8_t>& buffer);
+  // takes no allocation. A few buffers of the sizes that come and go in play (a slime, a
+  // pellet, a glow), 4 MiB at most; a large picture's pixels (a background, the logo), made once
+  // in a while, are freed at once.
+  PixelSpares spares_{16, 4u << 20, 1u << 20};
   // One layer of `recipe` into `out`, in a spare's room when its own is too small.
   void RasterizeLayer(const PictureRecipe& recipe, int w, int h, ShapeRasterizer::Layer layer, PixelImage& out);
   // What a copy of the print `img` needs to know of it.
@@ -142,8 +138,6 @@ class PictureCache {
   using KeyView = std::tuple<std::string_view, int, int>;
   using Entries = std::pmr::map<Key, Entry, NameKeyLess<int, int>>;
   Entries entries_{memory_.pool()};
-  // A print made on this thread is laid out here, then uploaded: one buffer serves them all.
-  PixelImage printScratch_;
   int64_t frame_ = 0;
   uint64_t texturesMade_ = 0;
   bool pinning_ = false;

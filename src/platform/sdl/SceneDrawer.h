@@ -49,9 +49,11 @@ class SceneDrawer {
   void Prepare(World& world, SDL_Rect view);
   const std::string& fontPath() const { return text_.fontPath(); }
   const TextCache& texts() const { return text_; }
-  /// Textures made so far for pictures, prints, texts and the veil: a frame that makes none
-  /// shows nothing it had not shown before.
-  uint64_t texturesMade() const { return pictures_.texturesMade() + text_.texturesMade() + veilsMade_; }
+  /// Pictures made so far: textures for pictures, prints, texts and the veil, and the glow's
+  /// small copies. A frame that makes none shows nothing it had not shown before.
+  uint64_t picturesMade() const {
+    return pictures_.texturesMade() + text_.texturesMade() + veilsMade_ + bloom_.picturesMade();
+  }
 
  private:
   // Draws the laid-out pictures and texts in list order.

@@ -109,7 +109,7 @@ SdlPlatform::~SdlPlatform() {
   if (initialised_) SDL_QuitSubSystem(initialised_);
 }
 
-uint64_t SdlPlatform::texturesMade() const { return drawer_ ? drawer_->texturesMade() : 0; }
+uint64_t SdlPlatform::picturesMade() const { return drawer_ ? drawer_->picturesMade() : 0; }
 
 const std::string& SdlPlatform::fontPath() const {
   static const std::string none;

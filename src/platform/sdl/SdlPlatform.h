@@ -136,8 +136,9 @@ class SdlPlatform : public Platform, public Services {
   void ToggleFullscreen();
   /// The font the text is set in (empty when none was found).
   const std::string& fontPath() const;
-  /// Textures the drawing has made so far for pictures and texts (SceneDrawer::texturesMade).
-  uint64_t texturesMade() const;
+  /// Pictures the drawing has made so far: textures and the glow's small copies
+  /// (SceneDrawer::picturesMade).
+  uint64_t picturesMade() const;
 
  private:
   static constexpr int64_t kMouseFinger = -1;

@@ -17,6 +17,7 @@
 #include "platform/CacheAging.h"
 #include "platform/DrawList.h"
 #include "platform/GlowSpread.h"
+#include "platform/PicturePrint.h"
 #include "platform/ShapeRasterizer.h"
 
 namespace gloop {
@@ -59,6 +60,9 @@ class CanvasDrawer {
     // copy is a filled rectangle.
     bool flat = false;
     Color flatColor;
+    // Its size and the rows about its middle that repeat (in both layers): what an upright copy
+    // one texel to a pixel is laid out from.
+    PrintShape shape;
   };
   struct Entry {
     Images images;
@@ -82,6 +86,10 @@ class CanvasDrawer {
   // Where a picture is drawn: its rectangle, widened by its recipe's reach around the same centre.
   static DrawOp Reached(const PictureRecipe& recipe, const DrawOp& op);
   void DrawOps(const PictureLibrary& library, const std::vector<DrawOp>& ops, bool bloom);
+  // Draws an upright, unmirrored picture centred at cx, cy, w x h, as whole texels to whole
+  // pixels, when it is drawn within half a pixel of its own size (or taller, by its repeated
+  // rows); false when it is not.
+  bool DrawOneToOne(const Images& images, float cx, float cy, float w, float h, const Color& c);
   void DrawText(const DrawOp& op);
   void DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH);
   void EndFrame();
@@ -97,6 +105,8 @@ class CanvasDrawer {
   int haloMargin_ = 1, haloShares_ = 1;
   DrawFrameBuilder frames_;
   int64_t frame_ = 0;
+  float viewW_ = 0, viewH_ = 0;
+  std::vector<PrintPiece> pieces_;
   // Pictures being made a few rows a frame (the tinted layer, then the overlay), first asked
   // first; about a millisecond's rows a frame.
   struct Pending {
