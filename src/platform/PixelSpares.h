@@ -17,7 +17,8 @@ class PixelSpares {
     spare_.reserve(buffers);
   }
 
-  /// The smallest spare of at least `bytes`, or an empty buffer when none is that large.
+  /// The smallest spare of at least `bytes` (room, holding nothing), or an empty buffer without
+  /// room when none is that large.
   std::vector<uint8_t> Take(size_t bytes) {
     auto best = spare_.end();
     for (auto it = spare_.begin(); it != spare_.end(); ++it)
@@ -27,6 +28,7 @@ class PixelSpares {
     *best = std::move(spare_.back());
     spare_.pop_back();
     held_ -= buffer.capacity();
+    buffer.clear();
     return buffer;
   }
 

@@ -241,6 +241,7 @@ void PictureCache::Queue(const PictureLibrary& library, const std::string& name,
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   job.tinted.rgba = spares_.Take(bytes);
   if (!recipe.overlay.empty()) job.overlay.rgba = spares_.Take(bytes);
+  if (printsLook) job.print.rgba = spares_.Take(bytes);
   job.order = ++queued_;
   job.state = Job::State::Queued;
   ++pending_;
@@ -312,8 +313,10 @@ void PictureCache::Adopt() {
     }
     Insert(job->name, job->w, job->h, std::move(e));
   }
+  // The slot keeps no pixels while it is free: they serve any picture as spares.
   spares_.GiveBack(job->tinted.rgba);
   spares_.GiveBack(job->overlay.rgba);
+  spares_.GiveBack(job->print.rgba);
   std::lock_guard<std::mutex> lock(mutex_);
   job->state = Job::State::Free;
   --pending_;

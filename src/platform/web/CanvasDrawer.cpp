@@ -244,21 +244,32 @@ EM_JS(void, gloop_canvas_fill, (float x, float y, float w, float h, float r, flo
 
 // The glows of a pass are drawn small, at a quarter of the view's resolution, on a canvas of
 // their own, `bw` x `bh`, and added over the view as light in one smooth enlargement of where
-// they reach.
+// they reach. Two such canvases take turns, each cleared whole as its pass begins: one the view
+// has just copied from is still held by that copy until the frame is on screen, and clearing it
+// then would make the page copy it first.
 EM_JS(void, gloop_canvas_glows_begin, (int bw, int bh), {
   const g = Module.gloopCanvas;
-  if (!g.bloom || g.bloom.width !== bw || g.bloom.height !== bh) {
-    g.bloom = document.createElement('canvas');
-    g.bloom.width = bw;
-    g.bloom.height = bh;
-    g.bloomCtx = g.bloom.getContext('2d');
+  if (!g.blooms) g.blooms = [null, null], g.bloomTurn = 0;
+  g.bloomTurn ^= 1;
+  let b = g.blooms[g.bloomTurn];
+  if (!b || b.canvas.width !== bw || b.canvas.height !== bh) {
+    const c = document.createElement('canvas');
+    c.width = bw;
+    c.height = bh;
+    b = g.blooms[g.bloomTurn] = c.getContext('2d');
     // The desktop draws the glowing parts small one over another before it spreads them, so
     // two parts in the same place (a row's two bars while they meet, the slime on its bar)
     // glow as one: the brighter halo keeps each texel, the halos do not add up.
-    g.bloomCtx.globalCompositeOperation = 'lighten';
-    g.bloomCtx.imageSmoothingEnabled = true;
-    g.bloomCtx.imageSmoothingQuality = 'low';
+    b.globalCompositeOperation = 'lighten';
+    b.imageSmoothingEnabled = true;
+    b.imageSmoothingQuality = 'low';
+  } else if (b.used) {
+    b.setTransform(1, 0, 0, 1, 0, 0);
+    b.clearRect(0, 0, bw, bh);
   }
+  b.used = false;
+  g.bloom = b.canvas;
+  g.bloomCtx = b;
   if (!g.lit) g.lit = new Float64Array(4 * 256);
   g.litCount = 0;
 });
@@ -292,6 +303,7 @@ EM_JS(void, gloop_canvas_halo, (int id, float cx, float cy, float w, float h, fl
   ctx.setTransform(c * fx, s * fx, -s * fy, c * fy, cx, cy);
   ctx.globalAlpha = Math.max(0, Math.min(1, a));
   ctx.drawImage(src, -w / 2, -h / 2, w, h);
+  ctx.used = true;
   // A turned halo stays within the circle through its corners.
   const rx = angle ? Math.hypot(w, h) / 2 : w / 2, ry = angle ? rx : h / 2;
   const lit = g.lit, n = Math.min(g.litCount, lit.length / 4 - 1) * 4;
@@ -302,9 +314,8 @@ EM_JS(void, gloop_canvas_halo, (int id, float cx, float cy, float w, float h, fl
   lit[n + 3] = Math.ceil(cy + ry);
 });
 
-// The small canvas's light added over the view (each small texel kx x ky view pixels), then
-// cleared for the next pass: only the bands of rows the halos reach, each as wide as the halos
-// in it, so light far apart (a row of bars, the slime) costs no enlargement of the dark between.
+// The small canvas's light added over the view (each small texel kx x ky view pixels): only the
+// bands of rows the halos reach, each as wide as the halos in it, so light far apart (a row of bars, the slime) costs no enlargement of the dark between.
 EM_JS(void, gloop_canvas_glows_end, (float kx, float ky), {
   const g = Module.gloopCanvas;
   const lit = g.lit, count = g.litCount;
@@ -321,13 +332,11 @@ EM_JS(void, gloop_canvas_glows_end, (float kx, float ky), {
   g.setAlpha(1);
   g.setSmooth(true);
   g.ctx.setTransform(1, 0, 0, 1, 0, 0);
-  g.bloomCtx.setTransform(1, 0, 0, 1, 0, 0);
   const add = (bx0, by0, bx1, by1) => {
     const x0 = Math.max(0, bx0), y0 = Math.max(0, by0);
     const x1 = Math.min(g.bloom.width, bx1), y1 = Math.min(g.bloom.height, by1);
     if (x1 <= x0 || y1 <= y0) return;
     g.ctx.drawImage(g.bloom, x0, y0, x1 - x0, y1 - y0, g.ox + x0 * kx, g.oy + y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky);
-    g.bloomCtx.clearRect(x0, y0, x1 - x0, y1 - y0);
   };
   let x0 = lit[0], y0 = lit[1], x1 = lit[2], y1 = lit[3];
   for (let i = 1; i < count; ++i) {
@@ -415,6 +424,19 @@ EM_JS(void, gloop_canvas_video, (int x, int y, int vw, int vh, float elapsed, fl
 
 int AlignCode(TextAlign a) { return a == TextAlign::Left ? 0 : a == TextAlign::Right ? 2 : 1; }
 
+// The size a picture drawn w x h is made at on the page. One that keeps its shape is made at the
+// size it is drawn, to the pixel, so that it is copied one texel to a pixel; so is one stretched
+// past the largest square a picture is made in (a band across the view), where that costs no
+// more than twice the square's pixels.
+RasterSize SizeFor(const PictureRecipe& recipe, float w, float h) {
+  RasterSize size = RasterSizeFor(recipe, w, h, 1);
+  const int sw = static_cast<int>(std::lround(w)), sh = static_cast<int>(std::lround(h));
+  if (!recipe.keepsShape && std::max(sw, sh) > size.w && sw >= 2 && sh >= 2 &&
+      static_cast<int64_t>(sw) * sh <= 2 * static_cast<int64_t>(size.w) * size.h)
+    size = {sw, sh};
+  return size;
+}
+
 uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255)); }
 
 }  // namespace
@@ -454,9 +476,7 @@ CanvasDrawer::Images CanvasDrawer::Upload(const PixelImage& tinted, const PixelI
 CanvasDrawer::Images CanvasDrawer::Get(const PictureLibrary& library, const std::string& name, float w, float h) {
   const PictureRecipe* recipe = library.Find(name);
   if (!recipe) return {};
-  // A picture that keeps its shape is made at the size it is drawn, to the pixel, so that it is
-  // copied one texel to a pixel.
-  const auto [pw, ph] = RasterSizeFor(*recipe, w, h, 1);
+  const auto [pw, ph] = SizeFor(*recipe, w, h);
   auto it = entries_.find(std::make_tuple(std::string_view(name), pw, ph));
   if (it == entries_.end()) {
     // Another size of the picture stands in, stretched, while its own is made a few rows a
@@ -645,16 +665,11 @@ void CanvasDrawer::Prepare(World& world, int w, int h) {
       const PictureRecipe* recipe = library.Find(*op.name);
       if (!recipe) continue;
       const DrawOp at = Reached(*recipe, op);
-      const auto [pw, ph] = RasterSizeFor(*recipe, at.w, at.h);
+      const auto [pw, ph] = SizeFor(*recipe, at.w, at.h);
       if (entries_.find(std::make_tuple(std::string_view(*op.name), pw, ph)) == entries_.end())
         Queue(*recipe, *op.name, pw, ph);
     }
   }
-}
-
-bool CanvasDrawer::MakeSome(int64_t pixels) {
-  MakePending(pixels);
-  return pending_.empty();
 }
 
 void CanvasDrawer::Queue(const PictureRecipe& recipe, const std::string& name, int w, int h) {
