@@ -28,11 +28,9 @@ SdlBloom::SdlBloom(SDL_Renderer* renderer, bool software) : renderer_(renderer),
 
 SdlBloom::~SdlBloom() {
   Wait();
-  {
-    std::lock_guard lock(mutex_);
-    quit_ = true;
-  }
-  wake_.notify_all();
+  quit_ = true;
+  ++handed_;
+  handed_.notify_all();
   for (std::thread& t : workers_) t.join();
   for (SDL_Texture* t : {target_, light_})
     if (t) SDL_DestroyTexture(t);
@@ -155,38 +153,30 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
   out_.resize(in_.size());
   litRows_.resize(static_cast<size_t>(bh));
   for (int b = static_cast<int>(workers_.size()); b < kBands; ++b) workers_.emplace_back([this, b] { Work(b); });
-  {
-    std::lock_guard lock(mutex_);
-    finished_ = 0;
-    ++handed_;
-  }
-  wake_.notify_all();
+  finished_ = 0;
+  ++handed_;
+  handed_.notify_all();
   return true;
 }
 
 void SdlBloom::Work(int band) {
-  uint64_t seen = 0;
+  uint32_t seen = 0;
   for (;;) {
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return quit_ || handed_ != seen; });
-      if (quit_) return;
-      seen = handed_;
-    }
+    handed_.wait(seen);
+    seen = handed_;
+    if (quit_) return;
     const auto [from, to] = bands_[static_cast<size_t>(band)];
     const int w = w_, h = h_;
     std::fill(in_.begin() + static_cast<ptrdiff_t>(from) * w, in_.begin() + static_cast<ptrdiff_t>(to) * w, 0u);
     for (const Lay& lay : lays_) LayGlow(*lay.small, lay.at, in_.data(), w, h, from, to, kLightChannels);
     laid_.arrive_and_wait();
     SpreadGlowRows(in_.data(), w, h, taps_, lit_, from, to, out_.data(), litRows_.data());
-    std::lock_guard lock(mutex_);
-    if (++finished_ == kBands) done_.notify_all();
+    if (++finished_ == kBands) finished_.notify_all();
   }
 }
 
 void SdlBloom::Wait() {
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return finished_ == kBands; });
+  for (int done = finished_; done != kBands; done = finished_) finished_.wait(done);
 }
 
 const PixelImage* SdlBloom::Small(const PictureLibrary& library, const std::string& name, int w, int h) {

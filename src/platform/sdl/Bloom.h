@@ -5,12 +5,11 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <barrier>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory_resource>
-#include <mutex>
 #include <span>
 #include <string>
 #include <thread>
@@ -143,7 +142,7 @@ class SdlBloom {
   std::vector<Glow> glows_;
   // What the threads lay and spread: each glow's picture made small and its place, the taps,
   // and each thread's band of rows (about as many lit texels in each). `handed_` counts the
-  // spreads handed over, `finished_` the bands of the last one done; `laid_` holds each thread
+  // spreads handed over (the threads wait on it), `finished_` the bands of the last one done; `laid_` holds each thread
   // until every band is laid, as a band's spread reads the rows of those beside it.
   struct Lay {
     const PixelImage* small;
@@ -156,11 +155,9 @@ class SdlBloom {
   std::vector<int> rowTexels_;
   std::vector<std::thread> workers_;
   std::barrier<> laid_{kBands};
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  uint64_t handed_ = 0;
-  int finished_ = kBands;
-  bool quit_ = false;
+  std::atomic<uint32_t> handed_{0};
+  std::atomic<int> finished_{kBands};
+  std::atomic<bool> quit_{false};
 };
 
 }  // namespace gloop
