@@ -93,8 +93,8 @@
     ],
     print: (s) => console.log(s),
     printErr: (s) => console.log(s),
-    onRuntimeInitialized: () => loader.classList.add('done'),
     gloopStarted: () => {
+      loader.classList.add('done');
       fetchFont();
       keepOffline();
     },

@@ -674,11 +674,6 @@ void CanvasDrawer::Prepare(World& world, int w, int h) {
   }
 }
 
-bool CanvasDrawer::MakeSome(int64_t pixels) {
-  MakePending(pixels);
-  return pending_.empty();
-}
-
 void CanvasDrawer::Queue(const PictureRecipe& recipe, const std::string& name, int w, int h) {
   for (const Pending& p : pending_)
     if (std::get<0>(p.key) == name && std::get<1>(p.key) == w && std::get<2>(p.key) == h) return;

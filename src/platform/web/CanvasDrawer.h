@@ -44,10 +44,12 @@ class CanvasDrawer {
   /// first scene's pictures are made.
   void DrawBackground(World& world, int x, int y, int w, int h);
   /// Makes the canvas's own pixels, and sets the pictures that `world`'s next frame draws in a
-  /// view of `w` x `h` to be made by `MakeSome`, a part at a time, between the page's frames.
+  /// view of `w` x `h` to be made (by `MakeQueued`, or a few rows a frame as ever).
   void Prepare(World& world, int w, int h);
-  /// Makes about `pixels` of what is set to be made; whether all of it is made.
-  bool MakeSome(int64_t pixels);
+  /// Whether pictures are set to be made.
+  bool Queued() const { return !pending_.empty(); }
+  /// Makes every one of them now.
+  void MakeQueued() { MakePending(INT64_MAX); }
   /// How many pictures are held on the page (for tests).
   size_t pictureCount() const { return entries_.size(); }
 

@@ -203,14 +203,14 @@ EM_JS(void, gloop_web_rest, (), {
   rest.style.display = 'flex';
 });
 
-// Runs the next part of the first scene's making as soon as the page has nothing else to do: a
-// message to itself, which waits for no timer (a timer's chain is slowed after a few links) and
-// lets a due animation frame go first.
+// Makes the first scene's pictures in a task of its own, once the frame that shows the
+// background has been handed to the screen: a message to the page itself, which waits for no
+// timer.
 EM_JS(void, gloop_web_prepare_later, (), {
   let ch = Module.gloopPrepare;
   if (!ch) {
     ch = Module.gloopPrepare = new MessageChannel();
-    ch.port1.onmessage = () => _gloop_web_prepare_some();
+    ch.port1.onmessage = () => _gloop_web_prepare();
   }
   ch.port2.postMessage(0);
 });
@@ -272,8 +272,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_page_hidden() {
   if (gPlatform) gPlatform->Foreground(true);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_prepare_some() {
-  if (gPlatform) gPlatform->PrepareSome();
+extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_prepare() {
+  if (gPlatform) gPlatform->MakeFirstPictures();
 }
 
 // The player came back from the rest screen.
@@ -312,25 +312,18 @@ void WebPlatform::OnSceneLoaded(int) {
   if (world_) bank_.Use(world_->scenes().sounds());
 }
 
-// About two milliseconds of rasterising a part: a due frame waits for no more than that.
-constexpr int64_t kPreparePixels = 80000;
-
 void WebPlatform::PrepareFirstFrame(World& world) {
   drawer_.Prepare(world, view_.w, view_.h);
   preparing_ = true;
-  gloop_web_prepare_later();
 }
 
-void WebPlatform::PrepareSome() {
-  if (!preparing_) return;
-  // Once the background is on the screen, nothing is waiting: the rest is made at once.
-  if (drawer_.MakeSome(backgroundShown_ ? INT64_MAX : kPreparePixels)) return;
-  gloop_web_prepare_later();
+void WebPlatform::MakeFirstPictures() {
+  if (preparing_) drawer_.MakeQueued();
 }
 
 bool WebPlatform::ShowBackground(World& world) {
   if (!preparing_) return false;
-  if (drawer_.MakeSome(0)) {
+  if (!drawer_.Queued()) {
     preparing_ = false;
     Started();
     return false;
@@ -340,6 +333,7 @@ bool WebPlatform::ShowBackground(World& world) {
   UpdateView();
   if (!backgroundShown_ || view_.x != was.x || view_.y != was.y || view_.w != was.w || view_.h != was.h)
     drawer_.DrawBackground(world, view_.x, view_.y, view_.w, view_.h);
+  if (!backgroundShown_) gloop_web_prepare_later();
   backgroundShown_ = true;
   return true;
 }

@@ -44,15 +44,15 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   float BeginFrame() override;
   void PollInput(Input& input) override;
   void Present(World& world) override;
-  /// Makes what the first scene's first frame draws (its pictures, the canvas's pixels) a part
-  /// at a time between the page's frames, from now on; meanwhile `ShowBackground` shows.
+  /// Makes the canvas's pixels now, and sets the pictures that the first scene's first frame
+  /// draws to be made once `ShowBackground` has shown its background.
   void PrepareFirstFrame(World& world);
-  /// While the first scene's pictures are being made, draws the scene's background alone and
-  /// says so: the scene's first frame waits for them (a phone likewise shows an app's window
+  /// While the first scene's pictures are still to be made, draws the scene's background alone
+  /// and says so: the scene's first frame waits for them (a phone likewise shows an app's window
   /// before its first frame). False from when they are made: the scene's frames follow.
   bool ShowBackground(World& world);
-  /// One part of the making (the page calls it between its frames).
-  void PrepareSome();
+  /// Makes them (the page calls it after the background's frame).
+  void MakeFirstPictures();
   /// Tells the page that the game's frames run: it goes on with what it has left for then.
   void Started();
   AudioOut& audio() override { return *this; }
@@ -118,7 +118,7 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   double lastFrameMs_ = 0;
   bool inForeground_ = true;
   bool screenKeptOn_ = false;
-  bool preparing_ = false;        // the first scene's pictures are being made
+  bool preparing_ = false;        // the first scene's pictures are still to be made
   bool backgroundShown_ = false;  // meanwhile, its background is on the canvas
   SessionRecorder* recorder_ = nullptr;
 };
