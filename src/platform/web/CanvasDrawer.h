@@ -91,7 +91,10 @@ class CanvasDrawer {
   // rows); false when it is not.
   bool DrawOneToOne(const Images& images, float cx, float cy, float w, float h, const Color& c);
   void DrawText(const DrawOp& op);
-  void DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH);
+  // `layered`: the light goes on the page's light layer where nothing noted by `Cover` lies.
+  void DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH, bool layered);
+  // Notes where `op` covers the view, for the light layer.
+  void Cover(const PictureLibrary& library, const DrawOp& op);
   void EndFrame();
 
   std::map<std::tuple<std::string, int, int>, Entry, NameKeyLess<int, int>> entries_;
@@ -108,7 +111,8 @@ class CanvasDrawer {
   float viewW_ = 0, viewH_ = 0;
   std::vector<PrintPiece> pieces_;
   // Pictures being made a few rows a frame (the tinted layer, then the overlay), first asked
-  // first; about a millisecond's rows a frame.
+  // first; about half a millisecond's rows a frame, so that a phone four times slower than a
+  // desktop still draws the frame on time.
   struct Pending {
     std::tuple<std::string, int, int> key;
     const PictureRecipe* recipe;
@@ -117,7 +121,7 @@ class CanvasDrawer {
     bool overlayStarted;
   };
   static constexpr size_t kPendingKept = 3;
-  static constexpr int64_t kPixelsPerFrame = 40000;
+  static constexpr int64_t kPixelsPerFrame = 20000;
   static Images Upload(const PixelImage& tinted, const PixelImage* overlay);
   void Queue(const PictureRecipe& recipe, const std::string& name, int w, int h);
   void MakePending(int64_t budget);
