@@ -56,27 +56,39 @@ inline void Over(uint32_t& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
 
 }  // namespace
 
-void LayGlow(const PixelImage& picture, const GlowPlace& at, uint32_t* dst, int w, int h) {
+void LayGlow(const PixelImage& picture, const GlowPlace& at, uint32_t* dst, int w, int h, int firstRow, int endRow,
+             GlowChannels channels) {
+  firstRow = std::max(0, firstRow);
+  endRow = std::min(h, endRow);
   const int pw = picture.width, ph = picture.height;
   if (pw <= 0 || ph <= 0 || !at.a || !(at.w > 0) || !(at.h > 0)) return;
   const uint8_t* src = picture.rgba.data();
   const uint32_t mr = at.r, mg = at.g, mb = at.b, ma = at.a;
   // A texel of the picture, its alpha and its colour by that alpha, each multiplied as asked.
+  const bool blueFirst = channels.b == 16;
   auto lay = [&](uint32_t& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     if (!a) return;
-    Over(d, Div255(r * mr), Div255(g * mg), Div255(b * mb), a);
+    r = Div255(r * mr), g = Div255(g * mg), b = Div255(b * mb);
+    if (blueFirst) std::swap(r, b);
+    Over(d, r, g, b, a);
   };
   if (at.angle == 0) {
     const int x0 = static_cast<int>(std::trunc(at.x)), y0 = static_cast<int>(std::trunc(at.y));
     const int iw = GlowTexels(at.w), ih = GlowTexels(at.h);
     if (pw == iw && ph == ih) {
-      for (int y = std::max(0, y0); y < std::min(h, y0 + ih); ++y) {
+      for (int y = std::max(firstRow, y0); y < std::min(endRow, y0 + ih); ++y) {
         const int sy = at.flipY ? ih - 1 - (y - y0) : y - y0;
         uint32_t* row = dst + static_cast<size_t>(y) * static_cast<size_t>(w);
         for (int x = std::max(0, x0); x < std::min(w, x0 + iw); ++x) {
           const int sx = at.flipX ? iw - 1 - (x - x0) : x - x0;
           const uint8_t* p = src + (static_cast<size_t>(sy) * static_cast<size_t>(pw) + static_cast<size_t>(sx)) * 4;
           if (!p[3]) continue;
+          if (p[3] == 255 && ma == 255) {  // opaque: its colour as it is, whatever lay beneath
+            uint32_t r = Div255(p[0] * mr), g = Div255(p[1] * mg), b = Div255(p[2] * mb);
+            if (blueFirst) std::swap(r, b);
+            row[x] = r << 16 | g << 8 | b;
+            continue;
+          }
           const uint32_t a = Div255(p[3] * ma);
           lay(row[x], Div255(p[0] * a), Div255(p[1] * a), Div255(p[2] * a), a);
         }
@@ -96,7 +108,8 @@ void LayGlow(const PixelImage& picture, const GlowPlace& at, uint32_t* dst, int 
   // The turned rectangle's bounds.
   const float ex = 0.5f * (std::fabs(rw * cs) + std::fabs(rh * sn)), ey = 0.5f * (std::fabs(rw * sn) + std::fabs(rh * cs));
   const int bx0 = std::max(0, static_cast<int>(std::floor(cx - ex))), bx1 = std::min(w, static_cast<int>(std::ceil(cx + ex)));
-  const int by0 = std::max(0, static_cast<int>(std::floor(cy - ey))), by1 = std::min(h, static_cast<int>(std::ceil(cy + ey)));
+  const int by0 = std::max(firstRow, static_cast<int>(std::floor(cy - ey)));
+  const int by1 = std::min(endRow, static_cast<int>(std::ceil(cy + ey)));
   const float kx = static_cast<float>(pw) / rw, ky = static_cast<float>(ph) / rh;
   // Back through the turn (clockwise on a screen whose y runs down) and the mirror to the
   // upright picture: where a texel's centre lands moves by the same steps from texel to texel.
@@ -205,9 +218,18 @@ inline Lanes AddFull(Lanes a, Lanes b) {
 
 void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps, std::span<const PixelRect> areas,
                 std::vector<uint32_t>& out, std::vector<std::pair<int, int>>& litRows) {
-  const size_t n = static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h));
-  out.assign(n, 0);
-  litRows.assign(static_cast<size_t>(std::max(0, h)), {w, 0});
+  out.resize(static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h)));
+  litRows.resize(static_cast<size_t>(std::max(0, h)));
+  SpreadGlowRows(in, w, h, taps, areas, 0, h, out.data(), litRows.data());
+}
+
+void SpreadGlowRows(const uint32_t* in, int w, int h, std::span<const GlowTap> taps, std::span<const PixelRect> areas,
+                    int firstRow, int endRow, uint32_t* out, std::pair<int, int>* litRows) {
+  firstRow = std::max(0, firstRow);
+  endRow = std::min(h, endRow);
+  if (endRow <= firstRow || w <= 0) return;
+  std::fill(out + static_cast<size_t>(firstRow) * static_cast<size_t>(w), out + static_cast<size_t>(endRow) * static_cast<size_t>(w), 0u);
+  std::fill(litRows + firstRow, litRows + endRow, std::pair{w, 0});
   // Each texel of an area gathers its taps' shares, byte by byte (all three channels take a
   // tap's share alike), in sixteen bits: a sum that stops at 65535 is past full (255 x 255)
   // either way, so each channel comes out as the whole sum would give it.
@@ -219,10 +241,11 @@ void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps,
   int reach = 0;
   for (const GlowTap& t : taps) reach = std::max({reach, std::abs(t.dx), std::abs(t.dy)});
   thread_local std::vector<std::pair<int, int>> inRows;
-  inRows.assign(static_cast<size_t>(std::max(0, h)), {w, 0});
+  inRows.assign(static_cast<size_t>(h), {w, 0});
   for (const PixelRect& area : areas) {
     const int x0 = std::max(0, area.x - reach), x1 = std::min(w, area.x + area.w + reach);
-    for (int y = std::max(0, area.y - reach); y < std::min(h, area.y + area.h + reach); ++y) {
+    const int y0 = std::max({0, area.y - reach, firstRow - reach});
+    for (int y = y0; y < std::min({h, area.y + area.h + reach, endRow + reach}); ++y) {
       const uint32_t* row = in + static_cast<size_t>(y) * static_cast<size_t>(w);
       int first = x0, last = x1;
       while (first < last && !row[first]) ++first;
@@ -233,7 +256,7 @@ void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps,
   }
   for (const PixelRect& area : areas) {
     const int ax0 = std::max(0, area.x), ax1 = std::min(w, area.x + area.w);
-    const int ay0 = std::max(0, area.y), ay1 = std::min(h, area.y + area.h);
+    const int ay0 = std::max(firstRow, area.y), ay1 = std::min(endRow, area.y + area.h);
     if (ax1 <= ax0 || ay1 <= ay0) continue;
     const int texels = ax1 - ax0, pairs = (texels + 1) / 2;
     for (int y = ay0; y < ay1; ++y) {
@@ -268,7 +291,7 @@ void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps,
         }
       }
       if (!any) continue;
-      uint32_t* to = out.data() + static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(ax0);
+      uint32_t* to = out + static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(ax0);
       auto& lit = litRows[static_cast<size_t>(y)];
       for (int i = 0; i < pairs; ++i) {
         // Of 255, stopping at full: x / 255 is (x * 0x8081) >> 23 for every sixteen-bit x.

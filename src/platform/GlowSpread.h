@@ -38,6 +38,12 @@ GlowSize GlowSizeOf(float w, float h);
 /// picture's own alpha (`excess`); false when too little is past full to glow.
 bool GlowExcess(Color c, Color& excess);
 
+/// Where red, green and blue sit in a 32-bit pixel of a glow or of the picture it is added to (bit
+/// shifts of whole bytes).
+struct GlowChannels {
+  int r = 16, g = 8, b = 0;
+};
+
 /// Where a glowing picture lies on the glow drawn small, as a renderer copies a texture there:
 /// its rectangle in texels, turned `angle` degrees clockwise about its centre and mirrored, its
 /// colour multiplied by `r`, `g`, `b` and its alpha by `a` (each of 255).
@@ -48,12 +54,14 @@ struct GlowPlace {
   uint8_t r, g, b, a;
 };
 
-/// Lays `picture` (straight-alpha RGBA) over `dst` (`w` x `h` texels, 0x00RRGGBB) where `at`
-/// says, blended as a renderer blends a copy. Upright, its corner and size are cut to whole
+/// Lays `picture` (straight-alpha RGBA) over `dst` (`w` x `h` texels, 0x00RRGGBB, or in the
+/// order `channels` says: red and blue change places, green stays) where `at` says, blended as a renderer blends a copy. Upright, its corner and size are cut to whole
 /// texels, as SDL's software renderer cuts them, and a picture of that size is copied texel for
 /// texel; a turned one, or one of another size (standing in while its own is made), is sampled
-/// smoothly.
-void LayGlow(const PixelImage& picture, const GlowPlace& at, uint32_t* dst, int w, int h);
+/// smoothly. Only rows [`firstRow`, `endRow`) of `dst` are touched (a share of the glow laid on
+/// a thread of its own).
+void LayGlow(const PixelImage& picture, const GlowPlace& at, uint32_t* dst, int w, int h, int firstRow = 0,
+             int endRow = 1 << 30, GlowChannels channels = {});
 
 /// The size a glowing part `w` x `h` texels is laid at, cut to whole texels, at least one.
 int GlowTexels(float v);
@@ -88,6 +96,12 @@ int GlowMargin(std::span<const GlowTap> taps);
 void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps, std::span<const PixelRect> areas,
                 std::vector<uint32_t>& out, std::vector<std::pair<int, int>>& litRows);
 
+/// The same for rows [`firstRow`, `endRow`) of `out` and `litRows` alone (`w` x `h` and `h`
+/// long), which are all it writes: threads that spread a share of the rows each spread the
+/// whole.
+void SpreadGlowRows(const uint32_t* in, int w, int h, std::span<const GlowTap> taps, std::span<const PixelRect> areas,
+                    int firstRow, int endRow, uint32_t* out, std::pair<int, int>* litRows);
+
 /// The tiles of a `cols` x `rows` grid whose mark has a bit of `what`, as rectangles of the
 /// `w` x `h` texels under them (tiles `tile` texels square, the last row and column cut to the
 /// texels) that do not overlap: runs along each row of tiles, each grown down over the rows
@@ -112,12 +126,6 @@ void LitTexelRects(const std::vector<std::pair<int, int>>& litRows, int w, std::
 /// four texels about its centre.
 void UpsampleGlow(const std::vector<uint32_t>& src, int w, int h, float scaleX, float scaleY, PixelRect to,
                   uint32_t* dst, int dstPitch);
-
-/// Where red, green and blue sit in a 32-bit pixel of the picture a glow is added to (bit
-/// shifts of whole bytes).
-struct GlowChannels {
-  int r = 16, g = 8, b = 0;
-};
 
 /// As UpsampleGlow, but added to what `dst` holds, each byte stopping at 255.
 void AddGlow(const std::vector<uint32_t>& src, int w, int h, float scaleX, float scaleY, PixelRect to, uint32_t* dst,

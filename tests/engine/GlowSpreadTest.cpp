@@ -93,6 +93,13 @@ TEST(GlowSpread, EveryTexelIsItsTapsSumCutAtFull) {
     EXPECT_EQ(lit[static_cast<size_t>(y)], want) << "row " << y;
   }
   EXPECT_GT(saturated, 0);
+  // Spread a band of rows at a time, over what an earlier spread left, it is the same.
+  std::vector<uint32_t> bands(out.size(), 0xdeadbeef);
+  std::vector<std::pair<int, int>> bandLit(lit.size(), {3, 4});
+  for (const auto& [from, to] : {std::pair{0, 7}, std::pair{7, 8}, std::pair{8, 20}, std::pair{20, h}})
+    SpreadGlowRows(in.data(), w, h, kTaps, areas, from, to, bands.data(), bandLit.data());
+  EXPECT_EQ(bands, out);
+  EXPECT_EQ(bandLit, lit);
 }
 
 // The taps the drawers share: the view's height sets how far the copies reach.
@@ -303,10 +310,23 @@ TEST(GlowSpread, APictureIsLaidWhereTheRendererWouldCopyIt) {
   EXPECT_EQ(texel(glow, 6, 4), 0x000040u);  // cut to four texels wide
   EXPECT_EQ(texel(glow, 2, 6), 0x000040u);  // and three high
 
+  // Laid for a texture that keeps blue in its top channel: red and blue change places.
+  std::vector<uint32_t> swapped(w * h, 0x400000);
+  LayGlow(pic, {2.7f, 3.2f, 4.9f, 3.5f, 0, false, false, 255, 128, 255, 255}, swapped.data(), w, h, 0, h, {0, 8, 16});
+  EXPECT_EQ(texel(swapped, 5, 4), 0xa0325au);
+  EXPECT_EQ(texel(swapped, 4, 5), 0xff6478u);
+
   std::vector<uint32_t> mirrored(w * h, 0);
   LayGlow(pic, {2, 3, 4, 3, 0, true, false, 255, 255, 255, 255}, mirrored.data(), w, h);
   EXPECT_EQ(texel(mirrored, 5, 3) >> 16, 0u);   // the first column, on the right
   EXPECT_EQ(texel(mirrored, 3, 3) >> 16, 120u);
+
+  // Laid a band of rows at a time, it is the same, and nothing outside the band is touched.
+  std::vector<uint32_t> banded(w * h, 0x000040);
+  LayGlow(pic, {2.7f, 3.2f, 4.9f, 3.5f, 0, false, false, 255, 128, 255, 255}, banded.data(), w, h, 0, 4);
+  EXPECT_EQ(texel(banded, 4, 5), 0x000040u);
+  LayGlow(pic, {2.7f, 3.2f, 4.9f, 3.5f, 0, false, false, 255, 128, 255, 255}, banded.data(), w, h, 4, h);
+  EXPECT_EQ(banded, glow);
 
   // Laid at twice its size, smoothly, it covers the same colours in twice the place; turned a
   // half turn, upright is upside down.

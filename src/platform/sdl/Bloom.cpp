@@ -13,6 +13,7 @@ SdlBloom::SdlBloom(SDL_Renderer* renderer, bool software) : renderer_(renderer),
   // grows no list unless it shows more than that.
   constexpr size_t kGlows = 256, kRuns = 256, kRows = 1024;
   glows_.reserve(kGlows);
+  lays_.reserve(kGlows);
   lit_.reserve(kRuns);
   litRows_.reserve(kRows);
   reach_.reserve(kRows);
@@ -26,11 +27,17 @@ SdlBloom::SdlBloom(SDL_Renderer* renderer, bool software) : renderer_(renderer),
 }
 
 SdlBloom::~SdlBloom() {
+  Wait();
+  quit_ = true;
+  ++handed_;
+  handed_.notify_all();
+  for (std::thread& t : workers_) t.join();
   for (SDL_Texture* t : {target_, light_})
     if (t) SDL_DestroyTexture(t);
 }
 
 void SdlBloom::Collect(const std::vector<DrawOp>& ops, const PictureLibrary& library) {
+  Wait();
   glows_.clear();
   for (const DrawOp& op : ops) {
     if (op.kind != DrawOp::Kind::Picture) continue;
@@ -59,7 +66,7 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
     // The glows are spread by whole texels, so the target they are drawn in is read texel for
     // texel; their light is enlarged smoothly.
     texture = pixels ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bw, bh)
-                     : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, bw, bh);
+                     : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR888, SDL_TEXTUREACCESS_STREAMING, bw, bh);
     if (!texture) return false;
     SDL_SetTextureScaleMode(texture, pixels ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     w_ = bw;
@@ -72,7 +79,8 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   } else {
-    in_.assign(static_cast<size_t>(bw) * static_cast<size_t>(bh), 0);
+    Wait();
+    lays_.clear();
     // A size made meanwhile takes its place in the pictures before any is laid.
     if (jobRunning_ && job_.Step(kSmallRowsPixels)) {
       AddSmall(jobName_, jobW_, jobH_, job_.Take());
@@ -106,12 +114,10 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
     mark(cx, cy, rx + margin, ry + margin, kLitTile);
     Color c = g.color * std::max(0.0f, intensity);
     if (!pixels) {
-      const PixelImage* small = Small(library, *g.picture, GlowTexels(w), GlowTexels(h));
-      if (small)
-        LayGlow(*small,
-                {dst.x, dst.y, dst.w, dst.h, g.angle, (g.flip & SDL_FLIP_HORIZONTAL) != 0,
-                 (g.flip & SDL_FLIP_VERTICAL) != 0, To8(c.r), To8(c.g), To8(c.b), To8(g.color.a)},
-                in_.data(), bw, bh);
+      if (const PixelImage* small = Small(library, *g.picture, GlowTexels(w), GlowTexels(h)))
+        lays_.push_back({small,
+                         {dst.x, dst.y, dst.w, dst.h, g.angle, (g.flip & SDL_FLIP_HORIZONTAL) != 0,
+                          (g.flip & SDL_FLIP_VERTICAL) != 0, To8(c.r), To8(c.g), To8(c.b), To8(g.color.a)}});
       continue;
     }
     auto t = pictures.Get(library, *g.picture, w, h, true);
@@ -130,8 +136,47 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
   }
   const std::array<GlowTap, 9> taps = GlowTapsFor(static_cast<float>(view.h));
   if (pixels) return SpreadOnCpu(view, previous, taps);
-  SpreadGlow(in_.data(), bw, bh, taps, lit_, out_, litRows_);
-  return Upload() && !reach_.empty();
+  taps_ = taps;
+  // The bands of rows, each with about as many texels to spread.
+  rowTexels_.assign(static_cast<size_t>(bh), 0);
+  int total = 0;
+  for (const PixelRect& run : lit_) {
+    for (int y = run.y; y < run.y + run.h; ++y) rowTexels_[static_cast<size_t>(y)] += run.w;
+    total += run.w * run.h;
+  }
+  for (int b = 0, y = 0, sum = 0; b < kBands; ++b) {
+    const int from = y;
+    while (y < bh && (b == kBands - 1 || sum < total * (b + 1) / kBands)) sum += rowTexels_[static_cast<size_t>(y++)];
+    bands_[static_cast<size_t>(b)] = {from, y};
+  }
+  in_.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
+  out_.resize(in_.size());
+  litRows_.resize(static_cast<size_t>(bh));
+  for (int b = static_cast<int>(workers_.size()); b < kBands; ++b) workers_.emplace_back([this, b] { Work(b); });
+  finished_ = 0;
+  ++handed_;
+  handed_.notify_all();
+  return true;
+}
+
+void SdlBloom::Work(int band) {
+  uint32_t seen = 0;
+  for (;;) {
+    handed_.wait(seen);
+    seen = handed_;
+    if (quit_) return;
+    const auto [from, to] = bands_[static_cast<size_t>(band)];
+    const int w = w_, h = h_;
+    std::fill(in_.begin() + static_cast<ptrdiff_t>(from) * w, in_.begin() + static_cast<ptrdiff_t>(to) * w, 0u);
+    for (const Lay& lay : lays_) LayGlow(*lay.small, lay.at, in_.data(), w, h, from, to, kLightChannels);
+    laid_.arrive_and_wait();
+    SpreadGlowRows(in_.data(), w, h, taps_, lit_, from, to, out_.data(), litRows_.data());
+    if (++finished_ == kBands) finished_.notify_all();
+  }
+}
+
+void SdlBloom::Wait() {
+  for (int done = finished_; done != kBands; done = finished_) finished_.wait(done);
 }
 
 const PixelImage* SdlBloom::Small(const PictureLibrary& library, const std::string& name, int w, int h) {
@@ -184,11 +229,10 @@ const PixelImage* SdlBloom::Small(const PictureLibrary& library, const std::stri
 bool SdlBloom::Upload() {
   // The rectangles the enlargement reads, each grown by the texel its edge mixes in, taken in
   // bands of rows that meet: a few copies into the texture.
-  LitTexelRects(litRows_, w_, reach_);
   SDL_Rect band{};
   auto send = [&]() {
     if (SDL_RectEmpty(&band)) return true;
-    // The spread's texels as they are: the renderer takes a texel with no alpha as whole.
+    // The spread's texels as they are: the texture takes a texel's top byte for no alpha.
     const uint32_t* from = &out_[static_cast<size_t>(band.y) * static_cast<size_t>(w_) + static_cast<size_t>(band.x)];
     return SDL_UpdateTexture(light_, &band, from, w_ * 4) == 0;
   };
@@ -217,6 +261,7 @@ void SdlBloom::AddSmall(std::string_view name, int w, int h, PixelImage image) {
 }
 
 void SdlBloom::EndFrame() {
+  Wait();
   EndCacheFrame(frame_, smalls_, [this](SmallPicture& s) { spares_.GiveBack(s.image.rgba); });
 }
 
@@ -225,6 +270,9 @@ void SdlBloom::Add(SDL_Rect view, SDL_Surface* pixels) {
     AddOnCpu(view, pixels);
     return;
   }
+  Wait();
+  LitTexelRects(litRows_, w_, reach_);
+  if (!Upload() || reach_.empty()) return;
   // Over the scene, where it is not black.
   SDL_SetTextureBlendMode(light_, SDL_BLENDMODE_ADD);
   const float kx = static_cast<float>(view.w) / static_cast<float>(w_),

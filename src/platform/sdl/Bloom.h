@@ -4,11 +4,15 @@
 // reaches. The drawer that owns it hands in what a frame needs.
 #include <SDL.h>
 
+#include <array>
+#include <atomic>
+#include <barrier>
 #include <cstdint>
 #include <map>
 #include <memory_resource>
 #include <span>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -35,8 +39,9 @@ class SdlBloom {
   void Collect(const std::vector<DrawOp>& ops, const PictureLibrary& library);
   /// Draws the collected glows small and spreads them; true when there is light to add. The
   /// render target is left as it was. `pixels`: the software renderer's pixels the light is
-  /// added into directly, or null for the renderer to spread and add it; the same for the Add
-  /// that follows.
+  /// added into directly, or null for the renderer to add it; the same for the Add that
+  /// follows. Without pixels the glows are laid and spread on threads of the bloom's own, a band
+  /// of rows each, while the caller draws on, until the Add.
   bool Spread(SDL_Rect view, float intensity, PictureCache& pictures, const PictureLibrary& library,
               SDL_Surface* pixels);
   /// Adds the spread glow over the view.
@@ -63,6 +68,11 @@ class SdlBloom {
   // `previous` is the target to go back to. Then added into its pixels.
   bool SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, std::span<const GlowTap> taps);
   void AddOnCpu(SDL_Rect view, SDL_Surface* pixels);
+  // On each of the bloom's threads: its band of rows of the glows laid small, and once every
+  // band is laid, spread, for the Add to hand over.
+  void Work(int band);
+  // Until the threads have spread what they were handed.
+  void Wait();
   // The glowing picture `name` made `w` x `h` texels to be laid small, or another size of it
   // standing in while its own is made a few rows a frame; null without a recipe.
   const PixelImage* Small(const PictureLibrary& library, const std::string& name, int w, int h);
@@ -76,9 +86,11 @@ class SdlBloom {
   // read back and spread on the CPU. On any other, the glowing parts are laid small and spread
   // on the CPU too, and their light handed to the renderer's texture `light_`, enlarged over the
   // view where it reaches: a GPU (and a CPU emulating one) pays more for switching to a target
-  // of its own and reading it back in the same frame than for that.
+  // of its own and reading it back in the same frame than for that. Its texels keep blue in
+  // their low byte, as the driver does (it copies them with no reordering).
   SDL_Texture* target_ = nullptr;
   SDL_Texture* light_ = nullptr;
+  static constexpr GlowChannels kLightChannels{0, 8, 16};
   int w_ = 0, h_ = 0;
   // The tiles, marked where the glows and their spread reach, and their rectangles, in bloom
   // texels.
@@ -121,12 +133,31 @@ class SdlBloom {
   std::vector<Copy> copies_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
-  // The spread on the CPU: the glows drawn small (read back, or laid there), spread, the texels
-  // of each row that are lit, and the view's pixels the light reaches.
+  // The spread on the CPU: the glows drawn small (read back, or laid there in the order of
+  // `light_`'s texels), spread, the texels of each row that are lit, and the view's pixels the
+  // light reaches.
   std::vector<uint32_t> in_, out_;
   std::vector<PixelRect> areas_;
   std::vector<std::pair<int, int>> litRows_;
   std::vector<Glow> glows_;
+  // What the threads lay and spread: each glow's picture made small and its place, the taps,
+  // and each thread's band of rows (about as many lit texels in each). `handed_` counts the
+  // spreads handed over (the threads wait on it), `finished_` the bands of the last one done; `laid_` holds each thread
+  // until every band is laid, as a band's spread reads the rows of those beside it.
+  struct Lay {
+    const PixelImage* small;
+    GlowPlace at;
+  };
+  std::vector<Lay> lays_;
+  std::array<GlowTap, 9> taps_{};
+  static constexpr int kBands = 4;
+  std::array<std::pair<int, int>, kBands> bands_{};
+  std::vector<int> rowTexels_;
+  std::vector<std::thread> workers_;
+  std::barrier<> laid_{kBands};
+  std::atomic<uint32_t> handed_{0};
+  std::atomic<int> finished_{kBands};
+  std::atomic<bool> quit_{false};
 };
 
 }  // namespace gloop

@@ -21,7 +21,9 @@ namespace {
 // clang-format off
 EM_JS(void, gloop_canvas_open, (const char* selector), {
   const canvas = document.querySelector(UTF8ToString(selector));
-  const ctx = canvas.getContext('2d');
+  // Every pixel of it is filled each frame (the view and the bands around it), so it is opaque:
+  // the page need not blend it with what lies behind it.
+  const ctx = canvas.getContext('2d', { alpha: false });
   const g = {
     canvas: canvas,
     ctx: ctx,

@@ -108,7 +108,8 @@ class CanvasDrawer {
   float viewW_ = 0, viewH_ = 0;
   std::vector<PrintPiece> pieces_;
   // Pictures being made a few rows a frame (the tinted layer, then the overlay), first asked
-  // first; about a millisecond's rows a frame.
+  // first; about half a millisecond's rows a frame, so that a phone four times slower than a
+  // desktop still draws the frame on time.
   struct Pending {
     std::tuple<std::string, int, int> key;
     const PictureRecipe* recipe;
@@ -117,7 +118,7 @@ class CanvasDrawer {
     bool overlayStarted;
   };
   static constexpr size_t kPendingKept = 3;
-  static constexpr int64_t kPixelsPerFrame = 40000;
+  static constexpr int64_t kPixelsPerFrame = 20000;
   static Images Upload(const PixelImage& tinted, const PixelImage* overlay);
   void Queue(const PictureRecipe& recipe, const std::string& name, int w, int h);
   void MakePending(int64_t budget);
