@@ -260,11 +260,25 @@ export function decodePng(buf) {
   return { width, height, px };
 }
 
-/// The canvas's pixels (RGBA rows).
+/// The canvas's pixels (RGBA rows), with the light layers laid over it added as the page adds them.
 export async function canvasPixels(page) {
   const { width, height, data } = await page.evaluate(() => {
     const c = document.getElementById('canvas');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height);
+    // The light layers laid over it are added as the page adds them: enlarged smoothly to where
+    // they lie, as light.
+    const out = document.createElement('canvas');
+    out.width = c.width;
+    out.height = c.height;
+    const ctx = out.getContext('2d');
+    ctx.drawImage(c, 0, 0);
+    const r = c.getBoundingClientRect(), k = c.width / r.width;
+    ctx.globalCompositeOperation = 'lighter';
+    ctx.imageSmoothingQuality = 'low';
+    for (const l of document.querySelectorAll('canvas[data-gloop-light]')) {
+      const b = l.getBoundingClientRect();
+      ctx.drawImage(l, (b.left - r.left) * k, (b.top - r.top) * k, b.width * k, b.height * k);
+    }
+    const d = ctx.getImageData(0, 0, c.width, c.height);
     return { width: c.width, height: c.height, data: Array.from(d.data) };
   });
   return { width, height, px: Buffer.from(data) };

@@ -195,6 +195,13 @@ EM_JS(void, gloop_canvas_end, (), {
   g.alpha = g.ctx.globalAlpha;
   g.light = false;
   g.smooth = g.ctx.imageSmoothingEnabled;
+  // A frame without the layer's light (a scene without glow, the world hidden) leaves it empty.
+  if (g.layer && !g.layerDrawn && g.layer.ctx && g.layer.ctx.used) {
+    g.layer.ctx.setTransform(1, 0, 0, 1, 0, 0);
+    g.layer.ctx.clearRect(0, 0, g.layer.canvas.width, g.layer.canvas.height);
+    g.layer.ctx.used = false;
+  }
+  g.layerDrawn = false;
   if (!Module.gloopFirstFrameAt) Module.gloopFirstFrameAt = performance.now();
 });
 
@@ -249,31 +256,93 @@ EM_JS(void, gloop_canvas_fill, (float x, float y, float w, float h, float r, flo
 // they reach. Two such canvases take turns, each cleared whole as its pass begins: one the view
 // has just copied from is still held by that copy until the frame is on screen, and clearing it
 // then would make the page copy it first.
-EM_JS(void, gloop_canvas_glows_begin, (int bw, int bh), {
+//
+// With `layered`, the world's glows are drawn on the light layer instead: a canvas of the same
+// size laid over the view on the page, which the page itself enlarges and adds to the view as
+// light (`plus-lighter`) as it composes the page, off the thread that draws the frame. Only
+// light where nothing of the interface lies over it is left there: the rest is added to the view
+// as before, under the interface.
+EM_JS(void, gloop_canvas_glows_begin, (int bw, int bh, int layered, int vw, int vh), {
   const g = Module.gloopCanvas;
   if (!g.blooms) g.blooms = [null, null], g.bloomTurn = 0;
-  g.bloomTurn ^= 1;
-  let b = g.blooms[g.bloomTurn];
-  if (!b || b.canvas.width !== bw || b.canvas.height !== bh) {
-    const c = document.createElement('canvas');
+  const make = (c) => {
     c.width = bw;
     c.height = bh;
-    b = g.blooms[g.bloomTurn] = c.getContext('2d');
+    const b = c.getContext('2d');
     // The desktop draws the glowing parts small one over another before it spreads them, so
     // two parts in the same place (a row's two bars while they meet, the slime on its bar)
     // glow as one: the brighter halo keeps each texel, the halos do not add up.
     b.globalCompositeOperation = 'lighten';
     b.imageSmoothingEnabled = true;
     b.imageSmoothingQuality = 'low';
-  } else if (b.used) {
-    b.setTransform(1, 0, 0, 1, 0, 0);
-    b.clearRect(0, 0, bw, bh);
+    return b;
+  };
+  let b;
+  if (layered) {
+    if (!g.layer) {
+      const c = document.createElement('canvas');
+      c.dataset.gloopLight = 'on';
+      c.style.cssText = 'position:fixed;display:block;pointer-events:none;mix-blend-mode:plus-lighter';
+      g.canvas.after(c);
+      g.layer = { canvas: c, ctx: null, at: null };
+    }
+    const L = g.layer;
+    if (L.canvas.width !== bw || L.canvas.height !== bh || !L.ctx) L.ctx = make(L.canvas);
+    else if (L.ctx.used) {
+      L.ctx.setTransform(1, 0, 0, 1, 0, 0);
+      L.ctx.clearRect(0, 0, bw, bh);
+    }
+    // Laid over the view: measured again only when the canvas or the view has moved.
+    const at = [g.canvas.width, g.canvas.height, g.ox, g.oy, vw, vh].join();
+    if (L.at !== at) {
+      L.at = at;
+      const r = g.canvas.getBoundingClientRect(), k = r.width / g.canvas.width;
+      const st = L.canvas.style;
+      st.left = r.left + g.ox * k + 'px';
+      st.top = r.top + g.oy * k + 'px';
+      st.width = vw * k + 'px';
+      st.height = vh * k + 'px';
+    }
+    b = L.ctx;
+    g.layerDrawn = true;
+  } else {
+    g.bloomTurn ^= 1;
+    b = g.blooms[g.bloomTurn];
+    if (!b || b.canvas.width !== bw || b.canvas.height !== bh) {
+      b = g.blooms[g.bloomTurn] = make(document.createElement('canvas'));
+    } else if (b.used) {
+      b.setTransform(1, 0, 0, 1, 0, 0);
+      b.clearRect(0, 0, bw, bh);
+    }
   }
   b.used = false;
   g.bloom = b.canvas;
   g.bloomCtx = b;
+  g.bloomLayered = !!layered;
   if (!g.lit) g.lit = new Float64Array(4 * 256);
   g.litCount = 0;
+});
+
+// What of the view (pixels, from its top-left) the interface and the parts over it cover this
+// frame: light there is added under them, not left on the light layer over them.
+EM_JS(void, gloop_canvas_cover_clear, (), {
+  const g = Module.gloopCanvas;
+  if (!g.cover) g.cover = new Float64Array(4 * 128);
+  g.coverCount = 0;
+  g.coverAll = false;
+});
+
+EM_JS(void, gloop_canvas_cover, (float x0, float y0, float x1, float y1), {
+  const g = Module.gloopCanvas;
+  if (g.coverCount * 4 >= g.cover.length) {
+    g.coverAll = true;
+    return;
+  }
+  const n = g.coverCount++ * 4;
+  g.cover[n] = x0;
+  g.cover[n + 1] = y0;
+  g.cover[n + 2] = x1;
+  g.cover[n + 3] = y1;
 });
 
 // A halo centred at cx, cy of the small canvas, w x h, turned and mirrored, in the colour r,
@@ -317,7 +386,10 @@ EM_JS(void, gloop_canvas_halo, (int id, float cx, float cy, float w, float h, fl
 });
 
 // The small canvas's light added over the view (each small texel kx x ky view pixels): only the
-// bands of rows the halos reach, each as wide as the halos in it, so light far apart (a row of bars, the slime) costs no enlargement of the dark between.
+// bands of rows the halos reach, each as wide as the halos in it, so light far apart (a row of
+// bars, the slime) costs no enlargement of the dark between. On the light layer, a band that
+// nothing of the interface covers stays there for the page to add; the others are added here
+// and then taken off the layer.
 EM_JS(void, gloop_canvas_glows_end, (float kx, float ky), {
   const g = Module.gloopCanvas;
   const lit = g.lit, count = g.litCount;
@@ -334,11 +406,28 @@ EM_JS(void, gloop_canvas_glows_end, (float kx, float ky), {
   g.setAlpha(1);
   g.setSmooth(true);
   g.ctx.setTransform(1, 0, 0, 1, 0, 0);
+  const layered = g.bloomLayered;
+  // Whether a band of the view (pixels) meets what the interface covers; smoothing reaches a
+  // texel past the band.
+  const covered = (x0, y0, x1, y1) => {
+    if (g.coverAll) return true;
+    const c = g.cover;
+    x0 -= kx, y0 -= ky, x1 += kx, y1 += ky;
+    for (let i = 0; i < g.coverCount * 4; i += 4)
+      if (c[i] < x1 && c[i + 2] > x0 && c[i + 1] < y1 && c[i + 3] > y0) return true;
+    return false;
+  };
+  let taken = 0;
   const add = (bx0, by0, bx1, by1) => {
     const x0 = Math.max(0, bx0), y0 = Math.max(0, by0);
     const x1 = Math.min(g.bloom.width, bx1), y1 = Math.min(g.bloom.height, by1);
     if (x1 <= x0 || y1 <= y0) return;
+    if (layered && !covered(x0 * kx, y0 * ky, x1 * kx, y1 * ky)) return;
     g.ctx.drawImage(g.bloom, x0, y0, x1 - x0, y1 - y0, g.ox + x0 * kx, g.oy + y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky);
+    if (layered) {
+      const n = taken++ * 4;
+      lit[n] = x0, lit[n + 1] = y0, lit[n + 2] = x1, lit[n + 3] = y1;
+    }
   };
   let x0 = lit[0], y0 = lit[1], x1 = lit[2], y1 = lit[3];
   for (let i = 1; i < count; ++i) {
@@ -353,6 +442,11 @@ EM_JS(void, gloop_canvas_glows_end, (float kx, float ky), {
     }
   }
   add(x0, y0, x1, y1);
+  // The bands added here leave the layer (their places were noted over the halos already
+  // read: a band is noted only after every halo before it has been taken in).
+  const b = g.bloomCtx;
+  b.setTransform(1, 0, 0, 1, 0, 0);
+  for (let i = 0; i < taken * 4; i += 4) b.clearRect(lit[i] - 1, lit[i + 1] - 1, lit[i + 2] - lit[i] + 2, lit[i + 3] - lit[i + 1] + 2);
   g.setLight(false);
 });
 
@@ -545,6 +639,22 @@ DrawOp CanvasDrawer::Reached(const PictureRecipe& recipe, const DrawOp& op) {
   return at;
 }
 
+void CanvasDrawer::Cover(const PictureLibrary& library, const DrawOp& op) {
+  if (op.kind == DrawOp::Kind::Text) {
+    // A line's width is the page's to measure: the whole width of its rows.
+    if (op.pixels > 0 && op.color.a > 0) gloop_canvas_cover(0, op.y - op.pixels, viewW_, op.y + op.pixels);
+    return;
+  }
+  const PictureRecipe* recipe = library.Find(*op.name);
+  if (!recipe || op.color.a <= 0) return;
+  const DrawOp at = Reached(*recipe, op);
+  const float cx = op.x + op.w * 0.5f, cy = op.y + op.h * 0.5f;
+  // A turned picture stays within the circle through its corners.
+  const float rx = at.angle != 0 ? std::hypot(at.w, at.h) * 0.5f : at.w * 0.5f;
+  const float ry = at.angle != 0 ? rx : at.h * 0.5f;
+  gloop_canvas_cover(cx - rx, cy - ry, cx + rx, cy + ry);
+}
+
 void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<DrawOp>& ops, bool bloom) {
   for (const DrawOp& op : ops) {
     const Color& c = op.color;
@@ -589,7 +699,7 @@ bool CanvasDrawer::DrawOneToOne(const Images& images, float cx, float cy, float 
   return true;
 }
 
-void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH) {
+void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH, bool layered) {
   if (glows_.empty()) return;
   if (viewH != tapsViewH_) {
     taps_ = GlowTapsFor(viewH);
@@ -605,7 +715,7 @@ void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, flo
   // the desktop draws it; then brought up to the view's size smoothly and added as light.
   const int bw = std::max(1, static_cast<int>(viewW) / kGlowShrink), bh = std::max(1, static_cast<int>(viewH) / kGlowShrink);
   const float kx = viewW / static_cast<float>(bw), ky = viewH / static_cast<float>(bh);
-  gloop_canvas_glows_begin(bw, bh);
+  gloop_canvas_glows_begin(bw, bh, layered, static_cast<int>(viewW), static_cast<int>(viewH));
   for (const Glow& g : glows_) {
     // The desktop lays each part on whole glow texels, its corner and its size cut to them:
     // the halo lies where that part does, or the light would sit up to a texel lower and
@@ -635,16 +745,24 @@ void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const Simulate
   const Color& b = kBorderColor;
   const Color& bg = frame.background;
   gloop_canvas_begin(b.r, b.g, b.b, bg.r, bg.g, bg.b, x, y, w, h);
+  // The world's light goes on the page's light layer, but for where the interface or the parts
+  // over it lie (noted first); nothing may lie over the layer but the video, which covers all.
+  const bool layered = frame.worldVisible && frame.bloom && !video.showing();
+  if (layered) {
+    gloop_canvas_cover_clear();
+    for (const std::vector<DrawOp>* ops : {&frame.interface, &frame.over})
+      for (const DrawOp& op : *ops) Cover(library, op);
+  }
   // The world, each part with its own glow; the interface itself does not glow.
-  auto drawWorld = [&](const std::vector<DrawOp>& ops) {
+  auto drawWorld = [&](const std::vector<DrawOp>& ops, bool onLayer) {
     if (!frame.worldVisible) return;
     DrawOps(library, ops, frame.bloom);
-    if (frame.bloom) DrawGlows(library, frame.bloomIntensity, vw, vh);
+    if (frame.bloom) DrawGlows(library, frame.bloomIntensity, vw, vh, onLayer);
     glows_.clear();
   };
-  drawWorld(frame.world);
+  drawWorld(frame.world, layered);
   DrawOps(library, frame.interface, false);
-  drawWorld(frame.over);
+  drawWorld(frame.over, false);
   gloop_canvas_end();
   if (video.showing()) gloop_canvas_video(x, y, w, h, video.elapsed(), SimulatedVideo::kLength);
   EndFrame();

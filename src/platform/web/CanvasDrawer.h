@@ -91,7 +91,10 @@ class CanvasDrawer {
   // rows); false when it is not.
   bool DrawOneToOne(const Images& images, float cx, float cy, float w, float h, const Color& c);
   void DrawText(const DrawOp& op);
-  void DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH);
+  // `layered`: the light goes on the page's light layer where nothing noted by `Cover` lies.
+  void DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH, bool layered);
+  // Notes where `op` covers the view, for the light layer.
+  void Cover(const PictureLibrary& library, const DrawOp& op);
   void EndFrame();
 
   std::map<std::tuple<std::string, int, int>, Entry, NameKeyLess<int, int>> entries_;
