@@ -194,7 +194,8 @@ int main() {
     gPlatform->Started();
     return 0;
   }
-  // The first frame is asked for, then the scene's pictures are made while the page waits for it.
+  // The first frame is asked for; the canvas's pixels are made while the page waits for it, and
+  // the scene's pictures once it has shown the scene's background.
   emscripten_set_main_loop_arg(Frame, nullptr, 0, false);
   gPlatform->PrepareFirstFrame(*gWorld);
   return 0;

@@ -150,8 +150,8 @@ EM_JS(void, gloop_canvas_drop, (int id), {
       if (Math.floor(k / 16777216) === id) tints.delete(k);
 });
 
-// The canvas's pixels are made by the browser at its first drawing after it is sized: a clear of
-// nothing makes them, so the first frame need not.
+// The browser makes the canvas's pixels at its first drawing after it is sized: clearing one
+// pixel, which shows nothing, makes them, so the first frame need not.
 EM_JS(void, gloop_canvas_prepare, (), {
   Module.gloopCanvas.ctx.clearRect(0, 0, 1, 1);
 });
