@@ -51,7 +51,8 @@ inline uint32_t Div255(uint32_t x) { return ((x + 128) * 257) >> 16; }
 inline void Over(uint32_t& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   const uint32_t k = 255 - a;
   d = std::min<uint32_t>(255, r + Div255((d >> 16 & 0xff) * k)) << 16 |
-      std::min<uint32_t>(255, g + Div255((d >> 8 & 0xff) * k)) << 8 | std::min<uint32_t>(255, b + Div255((d & 0xff) * k));
+      std::min<uint32_t>(255, g + Div255((d >> 8 & 0xff) * k)) << 8 |
+      std::min<uint32_t>(255, b + Div255((d & 0xff) * k));
 }
 
 }  // namespace
@@ -104,10 +105,13 @@ void LayGlow(const PixelImage& picture, const GlowPlace& at, uint32_t* dst, int 
   const float rh = upright ? static_cast<float>(GlowTexels(at.h)) : at.h;
   const float cx = rx + rw * 0.5f, cy = ry + rh * 0.5f;
   const double turn = at.angle * 3.14159265358979323846 / 180;
-  const float cs = upright ? 1 : static_cast<float>(std::cos(turn)), sn = upright ? 0 : static_cast<float>(std::sin(turn));
+  const float cs = upright ? 1 : static_cast<float>(std::cos(turn)),
+              sn = upright ? 0 : static_cast<float>(std::sin(turn));
   // The turned rectangle's bounds.
-  const float ex = 0.5f * (std::fabs(rw * cs) + std::fabs(rh * sn)), ey = 0.5f * (std::fabs(rw * sn) + std::fabs(rh * cs));
-  const int bx0 = std::max(0, static_cast<int>(std::floor(cx - ex))), bx1 = std::min(w, static_cast<int>(std::ceil(cx + ex)));
+  const float ex = 0.5f * (std::fabs(rw * cs) + std::fabs(rh * sn)),
+              ey = 0.5f * (std::fabs(rw * sn) + std::fabs(rh * cs));
+  const int bx0 = std::max(0, static_cast<int>(std::floor(cx - ex))),
+            bx1 = std::min(w, static_cast<int>(std::ceil(cx + ex)));
   const int by0 = std::max(firstRow, static_cast<int>(std::floor(cy - ey)));
   const int by1 = std::min(endRow, static_cast<int>(std::ceil(cy + ey)));
   const float kx = static_cast<float>(pw) / rw, ky = static_cast<float>(ph) / rh;
@@ -228,7 +232,8 @@ void SpreadGlowRows(const uint32_t* in, int w, int h, std::span<const GlowTap> t
   firstRow = std::max(0, firstRow);
   endRow = std::min(h, endRow);
   if (endRow <= firstRow || w <= 0) return;
-  std::fill(out + static_cast<size_t>(firstRow) * static_cast<size_t>(w), out + static_cast<size_t>(endRow) * static_cast<size_t>(w), 0u);
+  std::fill(out + static_cast<size_t>(firstRow) * static_cast<size_t>(w),
+            out + static_cast<size_t>(endRow) * static_cast<size_t>(w), 0u);
   std::fill(litRows + firstRow, litRows + endRow, std::pair{w, 0});
   // Each texel of an area gathers its taps' shares, byte by byte (all three channels take a
   // tap's share alike), in sixteen bits: a sum that stops at 65535 is past full (255 x 255)

@@ -55,11 +55,11 @@ struct GlowPlace {
 };
 
 /// Lays `picture` (straight-alpha RGBA) over `dst` (`w` x `h` texels, 0x00RRGGBB, or in the
-/// order `channels` says: red and blue change places, green stays) where `at` says, blended as a renderer blends a copy. Upright, its corner and size are cut to whole
-/// texels, as SDL's software renderer cuts them, and a picture of that size is copied texel for
-/// texel; a turned one, or one of another size (standing in while its own is made), is sampled
-/// smoothly. Only rows [`firstRow`, `endRow`) of `dst` are touched (a share of the glow laid on
-/// a thread of its own).
+/// order `channels` says: red and blue change places, green stays) where `at` says, blended as a renderer blends a
+/// copy. Upright, its corner and size are cut to whole texels, as SDL's software renderer cuts them, and a picture of
+/// that size is copied texel for texel; a turned one, or one of another size (standing in while its own is made), is
+/// sampled smoothly. Only rows [`firstRow`, `endRow`) of `dst` are touched (a share of the glow laid on a thread of its
+/// own).
 void LayGlow(const PixelImage& picture, const GlowPlace& at, uint32_t* dst, int w, int h, int firstRow = 0,
              int endRow = 1 << 30, GlowChannels channels = {});
 

@@ -140,7 +140,7 @@ TEST(GlowSpread, AHaloAddedInItsSharesIsTheSpread) {
   };
   for (int y = 1; y < 4; ++y)
     for (int x = 0; x < 7; ++x) set(x, y, 255, 255, 255, 255);  // a solid white block: the spread passes full
-  set(12, 2, 200, 100, 0, 128);                                  // a faint orange texel alone
+  set(12, 2, 200, 100, 0, 128);                                 // a faint orange texel alone
   const int margin = GlowMargin(kTaps), shares = GlowShares(kTaps);
   const PixelImage halo = GlowHalo(small, kTaps, margin, shares);
   ASSERT_EQ(halo.width, small.width + 2 * margin);
@@ -280,8 +280,8 @@ TEST(GlowSpread, TheTexelRectanglesHoldEveryLitTexelAndItsNeighbours) {
         EXPECT_EQ(cover[static_cast<size_t>(y * w + x)], 1) << x << "," << y;
       }
     }
-  EXPECT_EQ(cover[0], 0);           // far from any light
-  EXPECT_EQ(cover[6 * w + 10], 0);  // between the lit rows, beyond their neighbours
+  EXPECT_EQ(cover[0], 0);                             // far from any light
+  EXPECT_EQ(cover[6 * w + 10], 0);                    // between the lit rows, beyond their neighbours
   EXPECT_EQ(rects.front(), (PixelRect{4, 1, 6, 4}));  // rows 1-4 reach alike
 }
 
@@ -302,7 +302,7 @@ TEST(GlowSpread, APictureIsLaidWhereTheRendererWouldCopyIt) {
   auto texel = [](const std::vector<uint32_t>& img, int x, int y) { return img[static_cast<size_t>(y * w + x)]; };
   std::vector<uint32_t> glow(w * h, 0x000040);
   LayGlow(pic, {2.7f, 3.2f, 4.9f, 3.5f, 0, false, false, 255, 128, 255, 255}, glow.data(), w, h);
-  EXPECT_EQ(texel(glow, 1, 3), 0x000040u);  // left of the picture: untouched
+  EXPECT_EQ(texel(glow, 1, 3), 0x000040u);         // left of the picture: untouched
   EXPECT_EQ(texel(glow, 2, 3), 0x006400u | 0xff);  // its first texel: red 0, green halved, opaque
   EXPECT_EQ(texel(glow, 4, 5), 0x786400u | 0xff);
   // The last column is half clear: half its colour (180, 100, 255) over half the blue beneath.
@@ -318,7 +318,7 @@ TEST(GlowSpread, APictureIsLaidWhereTheRendererWouldCopyIt) {
 
   std::vector<uint32_t> mirrored(w * h, 0);
   LayGlow(pic, {2, 3, 4, 3, 0, true, false, 255, 255, 255, 255}, mirrored.data(), w, h);
-  EXPECT_EQ(texel(mirrored, 5, 3) >> 16, 0u);   // the first column, on the right
+  EXPECT_EQ(texel(mirrored, 5, 3) >> 16, 0u);  // the first column, on the right
   EXPECT_EQ(texel(mirrored, 3, 3) >> 16, 120u);
 
   // Laid a band of rows at a time, it is the same, and nothing outside the band is touched.
@@ -334,7 +334,7 @@ TEST(GlowSpread, APictureIsLaidWhereTheRendererWouldCopyIt) {
   LayGlow(pic, {1, 1, 8, 6, 0, false, false, 255, 255, 255, 255}, big.data(), w, h);
   EXPECT_EQ(texel(big, 0, 1), 0u);
   EXPECT_EQ(texel(big, 3, 3) & 0xffff, 0xc8ffu);
-  EXPECT_LT(texel(big, 1, 1) & 0xff, 0xffu);  // its edge fades out smoothly
+  EXPECT_LT(texel(big, 1, 1) & 0xff, 0xffu);                  // its edge fades out smoothly
   EXPECT_LT(texel(big, 2, 3) >> 16, texel(big, 5, 3) >> 16);  // red grows to the right
   std::vector<uint32_t> turned(w * h, 0), flipped(w * h, 0);
   LayGlow(pic, {2, 3, 4, 3, 180, false, false, 255, 255, 255, 255}, turned.data(), w, h);

@@ -19,6 +19,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/TextCache.h"
 #include "scenes/GameArt.h"
+#include "scenes/SlimeArt.h"
 
 namespace gloop {
 namespace {
@@ -210,7 +211,8 @@ TEST_F(SceneDrawingTest, OverBrightColourIsClampedAndFeedsTheBloomOnlyWhenOn) {
 
 // Where a software renderer's pixels cannot be reached, the renderer spreads and enlarges the
 // glow itself: the same glow, within rounding, as the one worked out on the CPU, with no seam
-// where the lit parts of the rows change width (a tall square beside a wide bar) and no blocks.
+// where the lit parts of the rows change width (a tall square beside a wide bar), no blocks, and
+// as much light from a part only a few texels across.
 TEST_F(SceneDrawingTest, TheRendererSpreadsTheSameGlowAsTheCpu) {
   world.BeginBuild();
   Camera& cam = MakeCamera();
@@ -218,6 +220,9 @@ TEST_F(SceneDrawingTest, TheRendererSpreadsTheSameGlowAsTheCpu) {
   cam.gameObject().Add<Bloom>();
   Sprite("Bar", "square", {0, -2, 0}, {7, 0.6f}, {0.3f, 0.3f, 1.6f, 1});
   Sprite("Tall", "square", {1.5f, 1, 0}, {1, 3}, {1.8f, 0.4f, 0.2f, 1});
+  // A spark a few glow texels across, its light in thin rays.
+  RegisterSlimeArt(world.scenes().pictures());
+  Sprite("Spark", "sparkle", {-3, 3, 0}, {0.2f, 0.2f}, {0.2f, 1.9f, 0.4f, 1});
   world.EndBuild();
   const PixelImage& shown = Render();
   SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, shown.width, shown.height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -233,15 +238,34 @@ TEST_F(SceneDrawingTest, TheRendererSpreadsTheSameGlowAsTheCpu) {
     frames[cpu].resize(static_cast<size_t>(shown.width) * static_cast<size_t>(shown.height));
     ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frames[cpu].data(), shown.width * 4), 0);
   }
+  // The spark's light is compared whole: a few texels of thin rays land texel by texel where
+  // each way of drawing them small samples them.
+  const Vec3 spark = world.mainCamera()->WorldToScreen({-3, 3, 0});
+  const Vec3 corner = world.mainCamera()->WorldToScreen({-2.2f, 3.8f, 0});
+  const int reach = static_cast<int>(corner.x - spark.x);
+  auto inSpark = [&](size_t i) {
+    const int x = static_cast<int>(i % static_cast<size_t>(shown.width)),
+              y = static_cast<int>(i / static_cast<size_t>(shown.width));
+    return std::abs(x - static_cast<int>(spark.x)) <= reach &&
+           std::abs(shown.height - 1 - y - static_cast<int>(spark.y)) <= reach;
+  };
   int most = 0, lit = 0;
+  int64_t sparkLight[2] = {0, 0};
   for (size_t i = 0; i < frames[0].size(); ++i) {
     const uint32_t a = frames[0][i], b = frames[1][i];
     lit += (b & 0xffffff) != 0;
+    if (inSpark(i)) {
+      sparkLight[0] += a >> 8 & 0xff;
+      sparkLight[1] += b >> 8 & 0xff;
+      continue;
+    }
     for (int shift : {0, 8, 16})
       most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
   }
   EXPECT_GT(lit, 0);
   EXPECT_LE(most, 8) << "the renderer's glow strays from the CPU's";
+  EXPECT_NEAR(static_cast<double>(sparkLight[0]) / static_cast<double>(sparkLight[1]), 1.0, 0.2)
+      << "the spark's light: renderer " << sparkLight[0] << ", CPU " << sparkLight[1];
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(canvas);
 }

@@ -179,6 +179,14 @@ void SdlBloom::Wait() {
   for (int done = finished_; done != kBands; done = finished_) finished_.wait(done);
 }
 
+std::pair<int, int> SdlBloom::SmallRaster(int w, int h) {
+  // A part only a few texels across (a spark, a shard) made that small keeps too little of its
+  // thin shape: it is made as large as the view shows it and sampled small, as a renderer
+  // samples its picture.
+  if (std::max(w, h) < kFewTexels) return {w * kGlowShrink, h * kGlowShrink};
+  return {w, h};
+}
+
 const PixelImage* SdlBloom::Small(const PictureLibrary& library, const std::string& name, int w, int h) {
   auto it = smalls_.find(std::make_tuple(std::string_view(name), w, h));
   if (it == smalls_.end() && !exact_) {
@@ -204,8 +212,9 @@ const PixelImage* SdlBloom::Small(const PictureLibrary& library, const std::stri
         jobName_.assign(name);
         jobW_ = sw;
         jobH_ = sh;
-        job_.Restart(jobRecipe_, sw, sh, ShapeRasterizer::Layer::Tinted,
-                     spares_.Take(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4));
+        const auto [rw, rh] = SmallRaster(sw, sh);
+        job_.Restart(jobRecipe_, rw, rh, ShapeRasterizer::Layer::Tinted,
+                     spares_.Take(static_cast<size_t>(rw) * static_cast<size_t>(rh) * 4));
         jobRunning_ = true;
         ++made_;
       }
@@ -216,8 +225,9 @@ const PixelImage* SdlBloom::Small(const PictureLibrary& library, const std::stri
     const PictureRecipe* recipe = library.Find(name);
     if (!recipe) return nullptr;
     PixelImage image;
-    image.rgba = spares_.Take(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    ShapeRasterizer::Rasterize(*recipe, w, h, ShapeRasterizer::Layer::Tinted, image);
+    const auto [rw, rh] = SmallRaster(w, h);
+    image.rgba = spares_.Take(static_cast<size_t>(rw) * static_cast<size_t>(rh) * 4);
+    ShapeRasterizer::Rasterize(*recipe, rw, rh, ShapeRasterizer::Layer::Tinted, image);
     AddSmall(name, w, h, std::move(image));
     ++made_;
     it = smalls_.find(std::make_tuple(std::string_view(name), w, h));

@@ -76,6 +76,9 @@ class SdlBloom {
   // The glowing picture `name` made `w` x `h` texels to be laid small, or another size of it
   // standing in while its own is made a few rows a frame; null without a recipe.
   const PixelImage* Small(const PictureLibrary& library, const std::string& name, int w, int h);
+  // The size the picture laid `w` x `h` texels is made at.
+  static std::pair<int, int> SmallRaster(int w, int h);
+  static constexpr int kFewTexels = 8;
   // The spread's lit texels handed to the renderer's texture, each rectangle with a dark texel
   // around it, which its smooth enlargement reads.
   bool Upload();
