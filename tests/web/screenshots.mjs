@@ -45,6 +45,10 @@ try {
         }
       }, s.insets);
     }
+    // The page's loader fades out once the game's first frame shows: a player sees the scene
+    // without it a fifth of a second later, and so does the picture.
+    await game.page.waitForFunction(() => getComputedStyle(document.getElementById('loader')).visibility === 'hidden', null,
+      { timeout: 10000 });
     await game.page.screenshot({ path: resolve(out, s.name + '.png') });
     await game.context.close();
     console.log(`docs/screenshots/web/${s.name}.png`);
