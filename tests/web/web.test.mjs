@@ -25,6 +25,10 @@ test('the canvas shows the colours the desktop draws, where its picture is flat'
     { name: 'game scene', ...game, width: 216, height: 384, scale: 1 },
     { name: 'game scene at a pixel ratio of 2', ...game, width: 216, height: 384, scale: 2 },
     { name: 'game scene in a landscape window', ...game, width: 384, height: 216, scale: 1 },
+    // A glowing colour: the title's card lies over a lit row and stays unlit, as on the desktop,
+    // though the page adds the world's light itself.
+    { name: 'game scene in a glowing colour', script: 'colour-glowing.sim', frames: 20, query: 'scene=2&seed=3',
+      items: { [kStore]: 'gloop-store 1\nColor=12' }, width: 432, height: 768, scale: 1 },
     { name: 'logo', script: 'first-launch.sim', frames: 40, query: 'scene=0&seed=1', items: null, width: 216, height: 384, scale: 1 },
   ];
   for (const c of cases) {
