@@ -10,9 +10,10 @@ let env;
 before(async () => (env = await web.start()));
 after(() => web.stop(env));
 
-test('the first frames wait for no picture: the logo\'s are made between frames', async () => {
+test('the first frames wait for no picture: the logo\'s are made between frames, on the whole canvas', async () => {
   const context = await env.browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true });
-  // What each animation frame did on the page's canvas, and how many pictures the page made in it.
+  // What each animation frame did on the page's canvas (and the canvas's size in pixels then),
+  // and how many pictures the page made in it.
   await context.addInitScript(() => {
     const frames = (window.startFrames = []);
     let now = null;
@@ -26,7 +27,10 @@ test('the first frames wait for no picture: the logo\'s are made between frames'
     const proto = CanvasRenderingContext2D.prototype;
     const fillRect = proto.fillRect, drawImage = proto.drawImage, putImageData = proto.putImageData;
     proto.fillRect = function (...a) {
-      if (now && this.canvas.isConnected) ++now.fills;
+      if (now && this.canvas.isConnected) {
+        ++now.fills;
+        now.size = [this.canvas.width, this.canvas.height];
+      }
       return fillRect.apply(this, a);
     };
     proto.drawImage = function (...a) {
@@ -48,6 +52,10 @@ test('the first frames wait for no picture: the logo\'s are made between frames'
   const upToLogo = frames.slice(0, frames.findIndex((f) => f.pictures > 0) + 1);
   assert.ok(frames[0].fills > 0, `the first frame: ${JSON.stringify(frames[0])}`);
   assert.deepEqual(upToLogo.filter((f) => f.made > 0), [], `frames up to the logo's: ${JSON.stringify(upToLogo)}`);
+  // The background alone is drawn at one pixel a CSS pixel; the logo's frame, at the canvas's
+  // own size, the device's pixels.
+  if (frames[0].pictures === 0) assert.deepEqual(frames[0].size, [390, 844]);
+  assert.deepEqual(upToLogo[upToLogo.length - 1].size, [390 * 3, 844 * 3]);
   await context.close();
 });
 

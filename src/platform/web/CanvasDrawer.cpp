@@ -775,8 +775,9 @@ void CanvasDrawer::DrawBackground(World& world, int x, int y, int w, int h) {
   gloop_canvas_end();
 }
 
+void CanvasDrawer::MakePixels() { gloop_canvas_prepare(); }
+
 void CanvasDrawer::Prepare(World& world, int w, int h) {
-  gloop_canvas_prepare();
   const PictureLibrary& library = world.scenes().pictures();
   const DrawFrame& frame = frames_.Build(world, static_cast<float>(w), static_cast<float>(h));
   for (const std::vector<DrawOp>* ops : {&frame.world, &frame.interface, &frame.over}) {

@@ -43,13 +43,15 @@ class CanvasDrawer {
   /// The view's background alone (the bands around it too), as the page shows it while the
   /// first scene's pictures are made.
   void DrawBackground(World& world, int x, int y, int w, int h);
-  /// Makes the canvas's own pixels, and sets the pictures that `world`'s next frame draws in a
-  /// view of `w` x `h` to be made (by `MakeQueued`, or a few rows a frame as ever).
+  /// Sets the pictures that `world`'s next frame draws in a view of `w` x `h` to be made (by
+  /// `MakeQueued`, or a few rows a frame as ever).
   void Prepare(World& world, int w, int h);
   /// Whether pictures are set to be made.
   bool Queued() const { return !pending_.empty(); }
   /// Makes every one of them now.
   void MakeQueued() { MakePending(INT64_MAX); }
+  /// Makes the canvas's own pixels at its present size, so that the next frame need not.
+  void MakePixels();
   /// How many pictures are held on the page (for tests).
   size_t pictureCount() const { return entries_.size(); }
 

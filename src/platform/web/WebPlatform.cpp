@@ -215,6 +215,19 @@ EM_JS(void, gloop_web_prepare_later, (), {
   ch.port2.postMessage(0);
 });
 
+// Sizes the canvas's pixels to one a CSS pixel for the frame that shows the first scene's
+// background (a ninth as many at a phone's ratio of 3); returns that size. The page stretches
+// them over the canvas's place: a flat colour looks the same at any size, and the browser copies
+// a ninth of the pixels out to the screen. The scene's first frame sizes it back.
+EM_JS(void, gloop_web_small_canvas, (const char* selector, float ratio, int* size), {
+  const c = document.querySelector(UTF8ToString(selector));
+  const w = Math.max(1, Math.round(c.width / ratio)), h = Math.max(1, Math.round(c.height / ratio));
+  if (c.width !== w) c.width = w;
+  if (c.height !== h) c.height = h;
+  HEAP32[size >> 2] = w;
+  HEAP32[(size >> 2) + 1] = h;
+});
+
 // The page's own start goes on once the game's frames run (its font, its offline copy), so
 // nothing of it shares the time before them.
 EM_JS(void, gloop_web_started, (), {
@@ -315,10 +328,17 @@ void WebPlatform::OnSceneLoaded(int) {
 void WebPlatform::PrepareFirstFrame(World& world) {
   drawer_.Prepare(world, view_.w, view_.h);
   preparing_ = true;
+  // With no pictures to make, the scene's first frame is the first: its pixels are made now.
+  if (!drawer_.Queued()) drawer_.MakePixels();
 }
 
 void WebPlatform::MakeFirstPictures() {
-  if (preparing_) drawer_.MakeQueued();
+  if (!preparing_) return;
+  drawer_.MakeQueued();
+  // The canvas back at its own size, its pixels made, for the scene's first frame: the
+  // background's small drawing stays on the screen until that frame replaces it.
+  UpdateView();
+  drawer_.MakePixels();
 }
 
 bool WebPlatform::ShowBackground(World& world) {
@@ -328,12 +348,17 @@ bool WebPlatform::ShowBackground(World& world) {
     Started();
     return false;
   }
-  // Drawn again only when the canvas has changed size: each drawing is copied out to the screen.
-  const ViewRect was = view_;
-  UpdateView();
-  if (!backgroundShown_ || view_.x != was.x || view_.y != was.y || view_.w != was.w || view_.h != was.h)
-    drawer_.DrawBackground(world, view_.x, view_.y, view_.w, view_.h);
-  if (!backgroundShown_) gloop_web_prepare_later();
+  // Drawn once, small: the page stretches it over the canvas's place whatever its size, until
+  // the pictures are made. The view stays the one at the canvas's own size, which the scene's
+  // frames draw.
+  if (!backgroundShown_) {
+    UpdateView();
+    int size[2] = {1, 1};
+    gloop_web_small_canvas(options_.canvas.c_str(), pixelRatio_, size);
+    const Camera::ScreenFit f = Camera::FitScreen(size[0], size[1]);
+    drawer_.DrawBackground(world, f.x, size[1] - f.y - f.h, f.w, f.h);
+    gloop_web_prepare_later();
+  }
   backgroundShown_ = true;
   return true;
 }

@@ -44,14 +44,15 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   float BeginFrame() override;
   void PollInput(Input& input) override;
   void Present(World& world) override;
-  /// Makes the canvas's pixels now, and sets the pictures that the first scene's first frame
-  /// draws to be made once `ShowBackground` has shown its background.
+  /// Sets the pictures that the first scene's first frame draws to be made once
+  /// `ShowBackground` has shown its background.
   void PrepareFirstFrame(World& world);
   /// While the first scene's pictures are still to be made, draws the scene's background alone
   /// and says so: the scene's first frame waits for them (a phone likewise shows an app's window
   /// before its first frame). False from when they are made: the scene's frames follow.
   bool ShowBackground(World& world);
-  /// Makes them (the page calls it after the background's frame).
+  /// Makes them, and the canvas's pixels at its own size (the page calls it after the
+  /// background's frame, which is drawn at one pixel a CSS pixel).
   void MakeFirstPictures();
   /// Tells the page that the game's frames run: it goes on with what it has left for then.
   void Started();
