@@ -581,7 +581,13 @@ CanvasDrawer::Images CanvasDrawer::Get(const PictureLibrary& library, const std:
     auto near = NearestSize(entries_, name, pw, ph);
     if (near != entries_.end()) {
       it = near;
-      Queue(*recipe, name, pw, ph);
+      // Only a size the last frame wanted too: a slime squashing in flight wants a new one
+      // every frame, and making each took rows from a third of the frames for pictures that
+      // were already out of date.
+      const Asked asked{recipe, pw, ph};
+      if (std::find(askedBefore_.begin(), askedBefore_.end(), asked) != askedBefore_.end())
+        Queue(*recipe, name, pw, ph);
+      asked_.push_back(asked);
     }
   }
   if (it == entries_.end()) {
@@ -837,6 +843,8 @@ void CanvasDrawer::MakePending(int64_t budget) {
 
 void CanvasDrawer::EndFrame() {
   MakePending(kPixelsPerFrame);
+  askedBefore_.swap(asked_);
+  asked_.clear();
   EndCacheFrame(frame_, entries_, [](Entry& e) {
     if (e.images.tinted) gloop_canvas_drop(e.images.tinted);
     if (e.images.overlay) gloop_canvas_drop(e.images.overlay);

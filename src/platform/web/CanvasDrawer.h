@@ -128,6 +128,14 @@ class CanvasDrawer {
   void Queue(const PictureRecipe& recipe, const std::string& name, int w, int h);
   void MakePending(int64_t budget);
   std::vector<Pending> pending_;
+  // Sizes drawn by a stand-in, this frame and the last: a size is made once two frames in a
+  // row want it.
+  struct Asked {
+    const PictureRecipe* recipe;
+    int w, h;
+    bool operator==(const Asked&) const = default;
+  };
+  std::vector<Asked> asked_, askedBefore_;
 };
 
 }  // namespace gloop
