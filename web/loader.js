@@ -142,6 +142,18 @@
       }
       return made;
     },
+    /// What the drawing of each of `count` frames did (with ?step): the heap allocations it
+    /// made and the pictures, halos and texts it began or put on the page.
+    frameDrawing(count) {
+      const frames = [];
+      for (let i = 0; i < count; ++i) {
+        const allocations = Module._gloop_web_draw_allocations(), pictures = Module._gloop_web_pictures_made();
+        Module._gloop_web_frames(1);
+        frames.push({ allocations: Module._gloop_web_draw_allocations() - allocations,
+          pictures: Module._gloop_web_pictures_made() - pictures });
+      }
+      return frames;
+    },
     /// A point's place on the page (CSS pixels from the canvas's corner): a world point, or a
     /// point of a 1080-pixel-wide screen as `gloop sim` scripts give them.
     toPage(x, y, world) {

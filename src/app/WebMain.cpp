@@ -88,6 +88,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE double gloop_web_allocations() {
   return static_cast<double>(gloop::ThreadAllocations());
 }
 
+/// The heap allocations the drawing of frames has made so far (for the page's tests: a frame
+/// that puts no picture on the page draws without one, in flight too).
+extern "C" EMSCRIPTEN_KEEPALIVE double gloop_web_draw_allocations() {
+  return static_cast<double>(gPlatform->drawAllocations());
+}
+
+/// The pictures, halos and texts the drawing has begun or put on the page so far.
+extern "C" EMSCRIPTEN_KEEPALIVE double gloop_web_pictures_made() {
+  return static_cast<double>(gPlatform->picturesMade());
+}
+
 /// Where a point is on the page, CSS pixels from the canvas's top-left, into `out` (x, y): a world
 /// point through the main camera (`world` not 0), else a point of a 1080-pixel-wide portrait
 /// screen (origin bottom-left, y up) scaled onto the view, as `gloop sim` scripts give them.
@@ -170,6 +181,7 @@ int main() {
   const bool stepped = gloop_web_query_number("step", 0) != 0;
   if (stepped) options.fixedFrameSeconds = 1.0f / 60;
   gPlatform = new gloop::WebPlatform(options);
+  gPlatform->CountDrawAllocations(&gloop::ThreadAllocations);
   const double given = gloop_web_query_number("seed", -2);
   const uint32_t seed = given >= 0 && given <= 4294967295.0 ? static_cast<uint32_t>(given) : std::random_device{}();
   gWorld = new gloop::World(*gPlatform, seed);

@@ -1,9 +1,11 @@
 // The page's start: its first frame shows the logo scene's background while the logo's pictures
 // are made between frames; the game runs before its text's font has arrived and sets its text
 // again once it has; its sound waits for the first touch, and a touch wakes sound that something
-// else took away.
+// else took away; a steady frame, hanging or in flight, makes no heap allocation.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
 import * as web from './page.mjs';
 
 let env;
@@ -128,6 +130,40 @@ test('a steady frame makes no heap allocation in the module, plain or glowing', 
       const made = await game.page.evaluate(() => gloopTest.frameAllocations(120));
       assert.equal(web.object(await web.dump(game.page), 'Slime').components.SlimeControl.launch, false);
       assert.deepEqual(made.filter((n) => n > 0), [], `allocations in frames: ${made.join(' ')}`);
+      await game.context.close();
+    });
+  }
+});
+
+test('a flight\'s frames draw without a heap allocation but where they make a picture', async (t) => {
+  // ring.sim's first throws and the ring's boost, in a plain and a glowing colour at a phone's
+  // pixel ratio: the slime grows and stretches, rows and pellets come into view and the score
+  // changes, so many frames begin a picture's new size or set a line of text and may allocate
+  // for it; every other frame only draws what it holds.
+  const script = readFileSync(resolve(web.root, 'docs/screenshots/ring.sim'), 'utf8');
+  const { actions } = web.parseScript(script);
+  const until = 600;
+  for (const colour of [0, 12]) {
+    await t.test(`colour ${colour}`, async () => {
+      const game = await web.openGame(env, { query: 'scene=2&seed=2&step', width: 390, height: 844, scale: 3,
+        items: { 'gloop.store': `gloop-store 1\ntut=0\nColor=${colour}` } });
+      let frame = (await web.dump(game.page)).frame;
+      const drawn = [];
+      const run = async (n) => {
+        for (const f of await game.page.evaluate((k) => gloopTest.frameDrawing(k), n)) drawn.push({ frame: ++frame, ...f });
+      };
+      for (const a of actions.filter((x) => x.frame > frame && x.frame <= until)) {
+        if (a.frame - 1 > frame) await run(a.frame - 1 - frame);
+        await web.playTouch(game, a);
+      }
+      await run(until - frame);
+      assert.ok(web.object(await web.dump(game.page), 'ScoreTracker').components.ScoreTracker.TotalScore > 0, 'the throws scored');
+      const steady = drawn.filter((f) => f.pictures === 0);
+      // Most frames are steady ones, and the count is live: the frames that make pictures allocate.
+      assert.ok(steady.length > drawn.length / 2, `${steady.length} steady frames of ${drawn.length}`);
+      assert.ok(drawn.some((f) => f.allocations > 0), 'no frame allocated');
+      const allocating = steady.filter((f) => f.allocations > 0).map((f) => `${f.frame}: ${f.allocations}`);
+      assert.deepEqual(allocating, [], `allocations in steady frames (frame: count): ${allocating.join(', ')}`);
       await game.context.close();
     });
   }

@@ -537,7 +537,18 @@ uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255)
 
 }  // namespace
 
-CanvasDrawer::CanvasDrawer(const std::string& selector) { gloop_canvas_open(selector.c_str()); }
+CanvasDrawer::CanvasDrawer(const std::string& selector) {
+  gloop_canvas_open(selector.c_str());
+  // Room for a busy scene's glowing parts, a picture's pieces and the sizes stand-ins draw: a
+  // frame with more of them than any before would otherwise grow the lists.
+  glows_.reserve(1024);
+  pieces_.reserve(16);
+  asked_.reserve(64);
+  askedBefore_.reserve(64);
+  pending_.reserve(kPendingKept);
+  idle_.resize(kPendingKept);
+  for (Pending& p : idle_) p.name.reserve(kNameRoom);
+}
 
 CanvasDrawer::~CanvasDrawer() {
   for (auto& [key, e] : entries_) {
@@ -552,6 +563,7 @@ CanvasDrawer::~CanvasDrawer() {
 
 CanvasDrawer::Images CanvasDrawer::Upload(const PixelImage& tinted, const PixelImage* overlay) {
   Images images;
+  ++picturesMade_;
   images.tinted = gloop_canvas_image(tinted.rgba.data(), tinted.width, tinted.height);
   if (overlay) images.overlay = gloop_canvas_image(overlay->rgba.data(), overlay->width, overlay->height);
   if (!overlay && IsFlat(tinted)) {
@@ -592,13 +604,16 @@ CanvasDrawer::Images CanvasDrawer::Get(const PictureLibrary& library, const std:
   }
   if (it == entries_.end()) {
     Entry e;
-    const PixelImage img = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted);
+    PixelImage img, over;
+    Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted, img);
     if (recipe->overlay.empty()) {
       e.images = Upload(img, nullptr);
     } else {
-      const PixelImage over = ShapeRasterizer::Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay);
+      Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay, over);
       e.images = Upload(img, &over);
     }
+    spares_.GiveBack(img.rgba);
+    spares_.GiveBack(over.rgba);
     it = entries_.emplace(std::make_tuple(name, pw, ph), e).first;
   }
   it->second.lastUsed = frame_;
@@ -611,10 +626,14 @@ int CanvasDrawer::Halo(const PictureLibrary& library, const std::string& name, i
     const PictureRecipe* recipe = library.Find(name);
     if (!recipe) return 0;
     // The picture as the glow draws it small, spread once, as the desktop spreads it each frame.
-    const PixelImage small = ShapeRasterizer::Rasterize(*recipe, w, h, ShapeRasterizer::Layer::Tinted);
-    const PixelImage halo = GlowHalo(small, taps_, haloMargin_, haloShares_);
+    PixelImage small;
+    Rasterize(*recipe, w, h, ShapeRasterizer::Layer::Tinted, small);
+    PixelImage halo = GlowHalo(small, taps_, haloMargin_, haloShares_);
+    ++picturesMade_;
     it = halos_.emplace(std::make_tuple(name, w, h), Held{gloop_canvas_image(halo.rgba.data(), halo.width, halo.height)})
              .first;
+    spares_.GiveBack(small.rgba);
+    spares_.GiveBack(halo.rgba);
   }
   it->second.lastUsed = frame_;
   return it->second.id;
@@ -627,11 +646,13 @@ void CanvasDrawer::DrawText(const DrawOp& op) {
   const int em = std::clamp(static_cast<int>(std::lround(op.pixels / 1.16f)), 4, 400);
   const uint32_t rgb = uint32_t{To8(c.r)} << 16 | uint32_t{To8(c.g)} << 8 | To8(c.b);
   auto it = texts_.find(std::make_tuple(std::string_view(*op.name), em, rgb));
-  if (it == texts_.end())
+  if (it == texts_.end()) {
+    ++picturesMade_;
     it = texts_
              .emplace(std::make_tuple(*op.name, em, rgb),
                       Held{gloop_canvas_text_make(op.name->c_str(), em, rgb >> 16, rgb >> 8 & 0xff, rgb & 0xff)})
              .first;
+  }
   it->second.lastUsed = frame_;
   gloop_canvas_text(it->second.id, op.x, op.y, AlignCode(op.align), c.a);
 }
@@ -799,13 +820,32 @@ void CanvasDrawer::Prepare(World& world, int w, int h) {
   }
 }
 
+void CanvasDrawer::Rasterize(const PictureRecipe& recipe, int w, int h, ShapeRasterizer::Layer layer, PixelImage& out) {
+  out.rgba = spares_.Take(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  ShapeRasterizer::Rasterize(recipe, w, h, layer, out);
+}
+
 void CanvasDrawer::Queue(const PictureRecipe& recipe, const std::string& name, int w, int h) {
   for (const Pending& p : pending_)
-    if (std::get<0>(p.key) == name && std::get<1>(p.key) == w && std::get<2>(p.key) == h) return;
+    if (p.w == w && p.h == h && p.name == name) return;
   // A few at a time: a size wanted for a moment only is asked for again if it still is.
-  if (pending_.size() >= kPendingKept) return;
-  Pending p{std::make_tuple(name, w, h), &recipe, ShapeRasterizer::Job(recipe, w, h, ShapeRasterizer::Layer::Tinted),
-            {}, false};
+  if (idle_.empty()) return;
+  Pending p = std::move(idle_.back());
+  idle_.pop_back();
+  p.name.assign(name);
+  p.w = w;
+  p.h = h;
+  p.recipe = &recipe;
+  p.overlayStarted = false;
+  // The room for both layers is found now, in the frame that asks for the size: the frames
+  // that make its rows then take none.
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  p.job.Restart(recipe, w, h, ShapeRasterizer::Layer::Tinted, spares_.Take(bytes));
+  if (!recipe.overlay.empty()) {
+    p.overlayRoom = spares_.Take(bytes);
+    p.overlayRoom.reserve(bytes);
+  }
+  ++picturesMade_;
   pending_.push_back(std::move(p));
 }
 
@@ -813,30 +853,30 @@ void CanvasDrawer::MakePending(int64_t budget) {
   while (!pending_.empty() && budget > 0) {
     Pending& p = pending_.front();
     const int64_t before = budget;
-    const auto [w, h] = std::make_pair(std::get<1>(p.key), std::get<2>(p.key));
-    budget -= std::min<int64_t>(budget, static_cast<int64_t>(w) * h);
+    budget -= std::min<int64_t>(budget, static_cast<int64_t>(p.w) * p.h);
     if (!p.job.Step(before)) break;
     if (!p.overlayStarted) {
       p.tinted = p.job.Take();
       p.overlayStarted = true;
       if (!p.recipe->overlay.empty()) {
-        p.job = ShapeRasterizer::Job(*p.recipe, w, h, ShapeRasterizer::Layer::Overlay);
+        p.job.Restart(*p.recipe, p.w, p.h, ShapeRasterizer::Layer::Overlay, std::move(p.overlayRoom));
         continue;
       }
     }
+    PixelImage over;
+    if (!p.recipe->overlay.empty()) over = p.job.Take();
     Entry e;
-    if (p.recipe->overlay.empty()) {
-      e.images = Upload(p.tinted, nullptr);
-    } else {
-      const PixelImage over = p.job.Take();
-      e.images = Upload(p.tinted, &over);
-    }
+    e.images = Upload(p.tinted, p.recipe->overlay.empty() ? nullptr : &over);
     e.lastUsed = frame_;
-    auto [at, made] = entries_.emplace(std::move(p.key), e);
+    auto [at, made] = entries_.emplace(std::make_tuple(p.name, p.w, p.h), e);
     if (!made) {  // made meanwhile without a stand-in
       if (e.images.tinted) gloop_canvas_drop(e.images.tinted);
       if (e.images.overlay) gloop_canvas_drop(e.images.overlay);
     }
+    // The pixels are the page's now: their room serves the next picture, the slot the next size.
+    spares_.GiveBack(p.tinted.rgba);
+    spares_.GiveBack(over.rgba);
+    idle_.push_back(std::move(p));
     pending_.erase(pending_.begin());
   }
 }

@@ -18,6 +18,7 @@
 #include "platform/DrawList.h"
 #include "platform/GlowSpread.h"
 #include "platform/PicturePrint.h"
+#include "platform/PixelSpares.h"
 #include "platform/ShapeRasterizer.h"
 
 namespace gloop {
@@ -54,6 +55,9 @@ class CanvasDrawer {
   void MakePixels();
   /// How many pictures are held on the page (for tests).
   size_t pictureCount() const { return entries_.size(); }
+  /// How many pictures, halos and texts have been begun or put on the page so far (for tests: a
+  /// frame that does neither is a steady one).
+  uint64_t picturesMade() const { return picturesMade_; }
 
  private:
   struct Images {
@@ -114,20 +118,33 @@ class CanvasDrawer {
   std::vector<PrintPiece> pieces_;
   // Pictures being made a few rows a frame (the tinted layer, then the overlay), first asked
   // first; about half a millisecond's rows a frame, so that a phone four times slower than a
-  // desktop still draws the frame on time.
+  // desktop still draws the frame on time. A few slots, made once and used again: their names'
+  // room, their jobs' bands and the pixels let go of serve the next size, so a slime that grows
+  // in flight asks for its new sizes without an allocation.
   struct Pending {
-    std::tuple<std::string, int, int> key;
-    const PictureRecipe* recipe;
+    std::string name;
+    int w = 0, h = 0;
+    const PictureRecipe* recipe = nullptr;
     ShapeRasterizer::Job job;
     PixelImage tinted;
-    bool overlayStarted;
+    std::vector<uint8_t> overlayRoom;  // the overlay's pixels, until it is begun
+    bool overlayStarted = false;
   };
   static constexpr size_t kPendingKept = 3;
+  static constexpr size_t kNameRoom = 64;  // a slot's name, before it takes an allocation
   static constexpr int64_t kPixelsPerFrame = 20000;
-  static Images Upload(const PixelImage& tinted, const PixelImage* overlay);
+  Images Upload(const PixelImage& tinted, const PixelImage* overlay);
   void Queue(const PictureRecipe& recipe, const std::string& name, int w, int h);
   void MakePending(int64_t budget);
-  std::vector<Pending> pending_;
+  // One layer of `recipe` made whole into `out`, in a spare's room.
+  void Rasterize(const PictureRecipe& recipe, int w, int h, ShapeRasterizer::Layer layer, PixelImage& out);
+  std::vector<Pending> pending_;  // first asked first
+  std::vector<Pending> idle_;     // slots free
+  // The pixels of pictures uploaded to the page, kept for the next picture of about their size:
+  // a few buffers of the sizes that come and go in play (a slime, a tail, a halo's picture at a
+  // phone's pixel ratio); a background's or the logo's, made once in a while, are freed.
+  PixelSpares spares_{8, 8u << 20, 2u << 20};
+  uint64_t picturesMade_ = 0;
   // Sizes drawn by a stand-in, this frame and the last: a size is made once two frames in a
   // row want it.
   struct Asked {

@@ -430,7 +430,11 @@ void WebPlatform::PollInput(Input& input) {
   if (recorder_ && world_) recorder_->TouchesRead(world_->time().frameCount + 1, input.touches());
 }
 
-void WebPlatform::Present(World& world) { drawer_.Draw(world, view_.x, view_.y, view_.w, view_.h, video_); }
+void WebPlatform::Present(World& world) {
+  const uint64_t before = countAllocations_ ? countAllocations_() : 0;
+  drawer_.Draw(world, view_.x, view_.y, view_.w, view_.h, video_);
+  if (countAllocations_) drawAllocations_ += countAllocations_() - before;
+}
 
 void WebPlatform::Foreground(bool leaving) {
   if (leaving != inForeground_) return;  // already there

@@ -4,6 +4,7 @@
 // Audio for the synthesised clips, the browser's vibrator, a new tab for web addresses, the
 // simulated rewarded video, the console for the log, and localStorage for the store. Leaving the
 // page (hidden, or unloaded) calls the world's foreground routine as a phone's home button does.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,6 +101,13 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   static SafeInsets SafeInsetsOfView(const ViewRect& view, int canvasW, int canvasH, const float edges[4]);
   /// A view point (pixels, origin bottom-left, y up) to CSS pixels from the canvas's top-left.
   Vec2 ViewToPage(Vec2 view) const;
+  /// Counts the heap allocations the drawing of frames makes with `count` (the allocations so
+  /// far; for the page's tests, which tell the drawing's from the game's).
+  void CountDrawAllocations(uint64_t (*count)()) { countAllocations_ = count; }
+  /// The allocations the drawing of frames has made since counting began.
+  uint64_t drawAllocations() const { return drawAllocations_; }
+  /// How many pictures, halos and texts the drawing has begun or put on the page so far.
+  uint64_t picturesMade() const { return drawer_.picturesMade(); }
 
  private:
   void UpdateView();
@@ -107,6 +115,8 @@ class WebPlatform : public Platform, public Services, public AudioOut {
 
   WebOptions options_;
   CanvasDrawer drawer_;
+  uint64_t (*countAllocations_)() = nullptr;
+  uint64_t drawAllocations_ = 0;
   WebStore store_;
   SoundBank bank_;
   std::map<std::string, int> clipIds_;  // clips already handed to Web Audio
