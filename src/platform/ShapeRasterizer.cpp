@@ -351,7 +351,13 @@ ShapeRasterizer::Job& ShapeRasterizer::Job::operator=(Job&&) noexcept = default;
 
 void ShapeRasterizer::Job::Restart(const PictureRecipe& recipe, int width, int height, Layer layer,
                                    std::vector<uint8_t> room) {
-  if (!state_) state_ = std::make_unique<State>();
+  if (!state_) {
+    state_ = std::make_unique<State>();
+    // A band is about 2048 texels (a wider picture's band is one row): room for that now, so
+    // that a later picture's band, a little larger, takes no allocation in a frame that makes
+    // its rows.
+    state_->band.reserve(2048);
+  }
   if (room.capacity() > state_->img.rgba.capacity()) state_->img.rgba = std::move(room);
   state_->painting.emplace(recipe, width, height, layer, state_->band, state_->img);
 }

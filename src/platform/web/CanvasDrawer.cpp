@@ -543,8 +543,8 @@ CanvasDrawer::CanvasDrawer(const std::string& selector) {
   // frame with more of them than any before would otherwise grow the lists.
   glows_.reserve(1024);
   pieces_.reserve(16);
-  asked_.reserve(64);
-  askedBefore_.reserve(64);
+  asked_.reserve(256);
+  askedBefore_.reserve(256);
   pending_.reserve(kPendingKept);
   idle_.resize(kPendingKept);
   for (Pending& p : idle_) p.name.reserve(kNameRoom);
@@ -596,10 +596,11 @@ CanvasDrawer::Images CanvasDrawer::Get(const PictureLibrary& library, const std:
       // Only a size the last frame wanted too: a slime squashing in flight wants a new one
       // every frame, and making each took rows from a third of the frames for pictures that
       // were already out of date.
+      // A tail's pieces ask for the same sizes many times a frame: each is noted once.
       const Asked asked{recipe, pw, ph};
       if (std::find(askedBefore_.begin(), askedBefore_.end(), asked) != askedBefore_.end())
         Queue(*recipe, name, pw, ph);
-      asked_.push_back(asked);
+      if (std::find(asked_.begin(), asked_.end(), asked) == asked_.end()) asked_.push_back(asked);
     }
   }
   if (it == entries_.end()) {
