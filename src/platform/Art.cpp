@@ -1,5 +1,7 @@
 #include "platform/Art.h"
 
+#include <algorithm>
+
 namespace gloop {
 
 Shape CircleShape(Vec2 centre, float r, Color color) {
@@ -71,6 +73,23 @@ Shape CapsuleGloss(float alpha) {
   s.centre = {0, 0.42f};
   s.inset = 0.8f;
   return s;
+}
+
+void PictureLibrary::ReserveRoomForAny(PictureRecipe& kept) const {
+  size_t tinted = 0, overlay = 0;
+  for (const auto& [name, r] : recipes_) {
+    tinted = std::max(tinted, r.tinted.size());
+    overlay = std::max(overlay, r.overlay.size());
+  }
+  kept.tinted.reserve(tinted);
+  kept.overlay.reserve(overlay);
+}
+
+void CopyRecipe(const PictureRecipe& from, PictureRecipe& to) {
+  to.tinted.assign(from.tinted.begin(), from.tinted.end());
+  to.overlay.assign(from.overlay.begin(), from.overlay.end());
+  to.keepsShape = from.keepsShape;
+  to.reach = from.reach;
 }
 
 }  // namespace gloop

@@ -121,9 +121,15 @@ class PictureLibrary {
     return it == recipes_.end() ? nullptr : &it->second;
   }
   const std::map<std::string, PictureRecipe>& all() const { return recipes_; }
+  /// Gives `kept` room for the largest of these recipes, so that `CopyRecipe` fills it from any
+  /// of them without an allocation (a copy a picture is made from while play goes on).
+  void ReserveRoomForAny(PictureRecipe& kept) const;
 
  private:
   std::map<std::string, PictureRecipe> recipes_;
 };
+
+/// `from` copied into `to`, in the room `to` already has.
+void CopyRecipe(const PictureRecipe& from, PictureRecipe& to);
 
 }  // namespace gloop

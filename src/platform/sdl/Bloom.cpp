@@ -201,14 +201,10 @@ const PixelImage* SdlBloom::Small(const PictureLibrary& library, const std::stri
       if (recipe) {
         if (jobRecipe_.tinted.capacity() == 0) {
           // Room for the largest recipe there is, so that copying one allocates nothing.
-          size_t most = 0;
-          for (const auto& [n, r] : library.all()) most = std::max(most, r.tinted.size());
-          jobRecipe_.tinted.reserve(most);
+          library.ReserveRoomForAny(jobRecipe_);
           jobName_.reserve(64);
         }
-        jobRecipe_.tinted.assign(recipe->tinted.begin(), recipe->tinted.end());
-        jobRecipe_.keepsShape = recipe->keepsShape;
-        jobRecipe_.reach = recipe->reach;
+        CopyRecipe(*recipe, jobRecipe_);
         jobName_.assign(name);
         jobW_ = sw;
         jobH_ = sh;

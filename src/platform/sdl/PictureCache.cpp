@@ -213,16 +213,10 @@ void PictureCache::Queue(const PictureLibrary& library, const std::string& name,
   if (jobs_.empty()) {
     // The slots, each with room for the largest recipe of the pictures there are, so that
     // queueing a size copies a recipe without allocating.
-    size_t tinted = 0, overlay = 0;
-    for (const auto& [n, r] : library.all()) {
-      tinted = std::max(tinted, r.tinted.size());
-      overlay = std::max(overlay, r.overlay.size());
-    }
     jobs_.resize(kJobSlots);
     for (Job& job : jobs_) {
       job.name.reserve(kNameRoom);
-      job.recipe.tinted.reserve(tinted);
-      job.recipe.overlay.reserve(overlay);
+      library.ReserveRoomForAny(job.recipe);
     }
   }
   auto free = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.state == Job::State::Free; });
@@ -231,10 +225,7 @@ void PictureCache::Queue(const PictureLibrary& library, const std::string& name,
   job.name.assign(name);
   job.w = w;
   job.h = h;
-  job.recipe.tinted.assign(recipe.tinted.begin(), recipe.tinted.end());
-  job.recipe.overlay.assign(recipe.overlay.begin(), recipe.overlay.end());
-  job.recipe.keepsShape = recipe.keepsShape;
-  job.recipe.reach = recipe.reach;
+  CopyRecipe(recipe, job.recipe);
   job.hasLook = printsLook;
   if (printsLook) job.look = *look;
   // The thread paints into spare room, so it allocates nothing either once there is some.

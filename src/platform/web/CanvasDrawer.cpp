@@ -593,10 +593,10 @@ CanvasDrawer::Images CanvasDrawer::Get(const PictureLibrary& library, const std:
     auto near = NearestSize(entries_, name, pw, ph);
     if (near != entries_.end()) {
       it = near;
-      // Only a size the last frame wanted too: a slime squashing in flight wants a new one
-      // every frame, and making each took rows from a third of the frames for pictures that
-      // were already out of date.
-      // A tail's pieces ask for the same sizes many times a frame: each is noted once.
+      // Only a size the last frame wanted too is made: a slime squashing in flight wants a new
+      // one every frame, and making each took rows from a third of the frames for pictures that
+      // were already out of date. A tail's pieces ask for the same sizes many times a frame, so
+      // each is noted once.
       const Asked asked{recipe, pw, ph};
       if (std::find(askedBefore_.begin(), askedBefore_.end(), asked) != askedBefore_.end())
         Queue(*recipe, name, pw, ph);
