@@ -260,22 +260,23 @@ export function decodePng(buf) {
   return { width, height, px };
 }
 
-/// The canvas's pixels (RGBA rows), with the light layers laid over it added as the page adds them.
+/// The canvas's pixels (RGBA rows), with the layers laid over it composed as the page composes
+/// them: the light added, the interface laid over.
 export async function canvasPixels(page) {
   const { width, height, data } = await page.evaluate(() => {
     const c = document.getElementById('canvas');
-    // The light layers laid over it are added as the page adds them: enlarged smoothly to where
-    // they lie, as light.
     const out = document.createElement('canvas');
     out.width = c.width;
     out.height = c.height;
     const ctx = out.getContext('2d');
     ctx.drawImage(c, 0, 0);
     const r = c.getBoundingClientRect(), k = c.width / r.width;
-    ctx.globalCompositeOperation = 'lighter';
     ctx.imageSmoothingQuality = 'low';
-    for (const l of document.querySelectorAll('canvas[data-gloop-light]')) {
+    // In the order they lie, each where it lies, a light layer enlarged smoothly.
+    for (const l of document.querySelectorAll('canvas[data-gloop-layer]')) {
+      if (!l.width || !l.height) continue;
       const b = l.getBoundingClientRect();
+      ctx.globalCompositeOperation = l.dataset.gloopLayer === 'light' ? 'lighter' : 'source-over';
       ctx.drawImage(l, (b.left - r.left) * k, (b.top - r.top) * k, b.width * k, b.height * k);
     }
     const d = ctx.getImageData(0, 0, c.width, c.height);

@@ -26,6 +26,7 @@ EM_JS(void, gloop_canvas_open, (const char* selector), {
   const ctx = canvas.getContext('2d', { alpha: false });
   const g = {
     canvas: canvas,
+    view: ctx,
     ctx: ctx,
     tints: new Map(),
     halos: new Map(),
@@ -36,7 +37,6 @@ EM_JS(void, gloop_canvas_open, (const char* selector), {
     ox: 0,
     oy: 0,
     alpha: 1,
-    light: false,
   };
   Module.gloopCanvas = g;
   // Text is set again once the game's own font has arrived (the module starts without it).
@@ -79,25 +79,100 @@ EM_JS(void, gloop_canvas_open, (const char* selector), {
     const fx = flipX ? -1 : 1, fy = flipY ? -1 : 1;
     if (angle) {
       const t = angle * Math.PI / 180, c = Math.cos(t), s = Math.sin(t);
-      ctx.setTransform(c * fx, s * fx, -s * fy, c * fy, g.ox + cx, g.oy + cy);
+      g.ctx.setTransform(c * fx, s * fx, -s * fy, c * fy, g.ox + cx, g.oy + cy);
     } else {
-      ctx.setTransform(fx, 0, 0, fy, g.ox + cx, g.oy + cy);
+      g.ctx.setTransform(fx, 0, 0, fy, g.ox + cx, g.oy + cy);
     }
   };
   g.setAlpha = (a) => {
     a = Math.max(0, Math.min(1, a));
-    if (a !== g.alpha) ctx.globalAlpha = g.alpha = a;
+    if (a !== g.alpha) g.ctx.globalAlpha = g.alpha = a;
   };
   // Smoothing costs most of what a picture costs a canvas without a GPU: a picture drawn
   // unturned within a tenth of its own size (a text, a bar, most pictures of a steady frame) is
   // copied texel for texel, which looks the same; one enlarged, shrunk or turned is smoothed.
   g.smooth = true;
   g.setSmooth = (on) => {
-    if (on !== g.smooth) ctx.imageSmoothingEnabled = g.smooth = on;
+    if (on !== g.smooth) g.ctx.imageSmoothingEnabled = g.smooth = on;
   };
   g.near = (img, w, h, angle) => !angle && Math.abs(w - img.width) <= 0.1 * img.width && Math.abs(h - img.height) <= 0.1 * img.height;
-  g.setLight = (on) => {
-    if (on !== g.light) ctx.globalCompositeOperation = (g.light = on) ? 'lighter' : 'source-over';
+  // Draws on `c` from now on, from its plain state.
+  g.use = (c) => {
+    g.ctx = c;
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.globalAlpha = g.alpha = 1;
+    c.globalCompositeOperation = 'source-over';
+    c.imageSmoothingEnabled = g.smooth = true;
+    c.imageSmoothingQuality = 'low';
+  };
+  // The canvases laid over the view, in the order they lie: the world's light, the parts of the
+  // interface (and of what flies over it) that the light reaches, and the light of what flies
+  // over the interface. The page composes them as it shows the view, off the thread that draws
+  // the frame: the light is added (`plus-lighter`), the parts laid over. Each is placed again
+  // only when the canvas or the view has moved. Each is made when it is first drawn: a page
+  // without them composes the view alone, and one laid over it as light costs the page's
+  // composing even while it is empty.
+  g.layers = [null, null, null];
+  g.layer = (i) => {
+    if (!g.layers[i]) {
+      const light = i !== 1;
+      const c = document.createElement('canvas');
+      c.width = c.height = 0;
+      c.dataset.gloopLayer = light ? 'light' : 'parts';
+      c.style.cssText = 'position:fixed;display:block;pointer-events:none';
+      if (light) c.style.mixBlendMode = 'plus-lighter';
+      let after = g.canvas;
+      for (let j = i - 1; j >= 0; --j)
+        if (g.layers[j]) {
+          after = g.layers[j].canvas;
+          break;
+        }
+      after.after(c);
+      g.layers[i] = { canvas: c, ctx: null, at: null, used: false };
+    }
+    return g.layers[i];
+  };
+  // Layer `i` at w x h of its own pixels over the view's rows from `top`, each of its pixels
+  // k view pixels; cleared.
+  g.lay = (i, w, h, top, k, vw, vh, light) => {
+    const L = g.layer(i);
+    if (L.canvas.width !== w || L.canvas.height !== h || !L.ctx) {
+      L.canvas.width = w;
+      L.canvas.height = h;
+      L.ctx = L.canvas.getContext('2d');
+      // The desktop draws the glowing parts small one over another before it spreads them, so
+      // two parts in the same place (a row's two bars while they meet, the slime on its bar)
+      // glow as one: the brighter halo keeps each texel, the halos do not add up.
+      if (light) L.ctx.globalCompositeOperation = 'lighten';
+      L.ctx.imageSmoothingEnabled = true;
+      L.ctx.imageSmoothingQuality = 'low';
+    } else if (L.used) {
+      L.ctx.setTransform(1, 0, 0, 1, 0, 0);
+      L.ctx.clearRect(0, 0, w, h);
+    }
+    if (!L.used) L.canvas.style.display = 'block';
+    L.used = true;
+    const at = [g.canvas.width, g.canvas.height, g.ox, g.oy, vw, top, h * k].join();
+    if (L.at !== at) {
+      L.at = at;
+      const r = g.canvas.getBoundingClientRect(), s = r.width / g.canvas.width;
+      const st = L.canvas.style;
+      st.left = r.left + g.ox * s + 'px';
+      st.top = r.top + (g.oy + top) * s + 'px';
+      st.width = vw * s + 'px';
+      st.height = h * k * s + 'px';
+    }
+    return L.ctx;
+  };
+  // Layer `i` left empty: it lets go of its pixels and leaves the page, as a layer laid over the
+  // view as light costs the page its composing even while it is empty.
+  g.unlay = (i) => {
+    const L = g.layers[i];
+    if (!L || !L.used) return;
+    L.canvas.width = L.canvas.height = 0;
+    L.canvas.style.display = 'none';
+    L.ctx = null;
+    L.used = false;
   };
   // A line of white letters tinted by the colour, in a dark edge with a soft drop shadow, on a
   // canvas of its own with the line's middle and left end at ax, ay.
@@ -158,12 +233,9 @@ EM_JS(void, gloop_canvas_prepare, (), {
 
 EM_JS(void, gloop_canvas_begin, (float br, float bg, float bb, float cr, float cg, float cb, int x, int y, int w, int h), {
   const g = Module.gloopCanvas;
-  const ctx = g.ctx;
+  const ctx = g.view;
   const css = (r, gr, b) => 'rgb(' + Math.round(r * 255) + ',' + Math.round(gr * 255) + ',' + Math.round(b * 255) + ')';
-  ctx.setTransform(1, 0, 0, 1, 0, 0);
-  ctx.globalAlpha = g.alpha = 1;
-  ctx.globalCompositeOperation = 'source-over';
-  g.light = false;
+  g.use(ctx);
   // The bands around the view, and the view; each pixel is filled once. Only a view with bands
   // around it clips what is drawn to itself: the canvas's own edges clip the rest.
   const cw = g.canvas.width, ch = g.canvas.height;
@@ -183,25 +255,14 @@ EM_JS(void, gloop_canvas_begin, (float br, float bg, float bb, float cr, float c
   }
   ctx.fillStyle = css(cr, cg, cb);
   ctx.fillRect(x, y, w, h);
-  g.ox = x;
-  g.oy = y;
-  ctx.imageSmoothingEnabled = g.smooth = true;
-  ctx.imageSmoothingQuality = 'low';
+  g.ox = g.viewX = x;
+  g.oy = g.viewY = y;
 });
 
 EM_JS(void, gloop_canvas_end, (), {
   const g = Module.gloopCanvas;
-  g.ctx.restore();
-  g.alpha = g.ctx.globalAlpha;
-  g.light = false;
-  g.smooth = g.ctx.imageSmoothingEnabled;
-  // A frame without the layer's light (a scene without glow, the world hidden) leaves it empty.
-  if (g.layer && !g.layerDrawn && g.layer.ctx && g.layer.ctx.used) {
-    g.layer.ctx.setTransform(1, 0, 0, 1, 0, 0);
-    g.layer.ctx.clearRect(0, 0, g.layer.canvas.width, g.layer.canvas.height);
-    g.layer.ctx.used = false;
-  }
-  g.layerDrawn = false;
+  g.view.restore();
+  g.use(g.view);
   if (!Module.gloopFirstFrameAt) Module.gloopFirstFrameAt = performance.now();
 });
 
@@ -251,98 +312,45 @@ EM_JS(void, gloop_canvas_fill, (float x, float y, float w, float h, float r, flo
   ctx.fillRect(x, y, w, h);
 });
 
-// The glows of a pass are drawn small, at a quarter of the view's resolution, on a canvas of
-// their own, `bw` x `bh`, and added over the view as light in one smooth enlargement of where
-// they reach. Two such canvases take turns, each cleared whole as its pass begins: one the view
-// has just copied from is still held by that copy until the frame is on screen, and clearing it
-// then would make the page copy it first.
-//
-// With `layered`, the world's glows are drawn on the light layer instead: a canvas of the same
-// size laid over the view on the page, which the page itself enlarges and adds to the view as
-// light (`plus-lighter`) as it composes the page, off the thread that draws the frame. Only
-// light where nothing of the interface lies over it is left there: the rest is added to the view
-// as before, under the interface.
-EM_JS(void, gloop_canvas_glows_begin, (int bw, int bh, int layered, int vw, int vh), {
+// The glows of a pass are drawn small, at a quarter of the view's resolution, `bw` x `bh`, on a
+// light layer (0: the world's, under the interface; 2: that of what flies over it), which the
+// page enlarges smoothly over the view and adds as light.
+EM_JS(void, gloop_canvas_glows_begin, (int layer, int bw, int bh, int vw, int vh), {
   const g = Module.gloopCanvas;
-  if (!g.blooms) g.blooms = [null, null], g.bloomTurn = 0;
-  const make = (c) => {
-    c.width = bw;
-    c.height = bh;
-    const b = c.getContext('2d');
-    // The desktop draws the glowing parts small one over another before it spreads them, so
-    // two parts in the same place (a row's two bars while they meet, the slime on its bar)
-    // glow as one: the brighter halo keeps each texel, the halos do not add up.
-    b.globalCompositeOperation = 'lighten';
-    b.imageSmoothingEnabled = true;
-    b.imageSmoothingQuality = 'low';
-    return b;
-  };
-  let b;
-  if (layered) {
-    if (!g.layer) {
-      const c = document.createElement('canvas');
-      c.dataset.gloopLight = 'on';
-      c.style.cssText = 'position:fixed;display:block;pointer-events:none;mix-blend-mode:plus-lighter';
-      g.canvas.after(c);
-      g.layer = { canvas: c, ctx: null, at: null };
-    }
-    const L = g.layer;
-    if (L.canvas.width !== bw || L.canvas.height !== bh || !L.ctx) L.ctx = make(L.canvas);
-    else if (L.ctx.used) {
-      L.ctx.setTransform(1, 0, 0, 1, 0, 0);
-      L.ctx.clearRect(0, 0, bw, bh);
-    }
-    // Laid over the view: measured again only when the canvas or the view has moved.
-    const at = [g.canvas.width, g.canvas.height, g.ox, g.oy, vw, vh].join();
-    if (L.at !== at) {
-      L.at = at;
-      const r = g.canvas.getBoundingClientRect(), k = r.width / g.canvas.width;
-      const st = L.canvas.style;
-      st.left = r.left + g.ox * k + 'px';
-      st.top = r.top + g.oy * k + 'px';
-      st.width = vw * k + 'px';
-      st.height = vh * k + 'px';
-    }
-    b = L.ctx;
-    g.layerDrawn = true;
-  } else {
-    g.bloomTurn ^= 1;
-    b = g.blooms[g.bloomTurn];
-    if (!b || b.canvas.width !== bw || b.canvas.height !== bh) {
-      b = g.blooms[g.bloomTurn] = make(document.createElement('canvas'));
-    } else if (b.used) {
-      b.setTransform(1, 0, 0, 1, 0, 0);
-      b.clearRect(0, 0, bw, bh);
-    }
-  }
-  b.used = false;
-  g.bloom = b.canvas;
-  g.bloomCtx = b;
-  g.bloomLayered = !!layered;
-  if (!g.lit) g.lit = new Float64Array(4 * 256);
-  g.litCount = 0;
+  g.bloomCtx = g.lay(layer, bw, bh, 0, vh / bh, vw, vh, true);
 });
 
-// What of the view (pixels, from its top-left) the interface and the parts over it cover this
-// frame: light there is added under them, not left on the light layer over them.
-EM_JS(void, gloop_canvas_cover_clear, (), {
-  const g = Module.gloopCanvas;
-  if (!g.cover) g.cover = new Float64Array(4 * 128);
-  g.coverCount = 0;
-  g.coverAll = false;
+// Layer `layer` left empty: a frame without its light (a scene without glow, the world hidden)
+// leaves nothing of the last one's.
+EM_JS(void, gloop_canvas_layer_clear, (int layer), {
+  Module.gloopCanvas.unlay(layer);
 });
 
-EM_JS(void, gloop_canvas_cover, (float x0, float y0, float x1, float y1), {
+// Layer `layer` (1: the interface's parts the light reaches) over the view's rows `top` to
+// `bottom`, drawn afresh from here to `gloop_canvas_layer_end`; none when they are none.
+EM_JS(void, gloop_canvas_layer_begin, (int layer, int top, int bottom, int vw, int vh), {
   const g = Module.gloopCanvas;
-  if (g.coverCount * 4 >= g.cover.length) {
-    g.coverAll = true;
+  if (bottom <= top) {
+    g.unlay(layer);
     return;
   }
-  const n = g.coverCount++ * 4;
-  g.cover[n] = x0;
-  g.cover[n + 1] = y0;
-  g.cover[n + 2] = x1;
-  g.cover[n + 3] = y1;
+  g.ox = g.viewX;
+  g.oy = g.viewY;
+  g.use(g.lay(layer, vw, bottom - top, top, 1, vw, vh, false));
+  g.ox = 0;
+  g.oy = -top;
+});
+
+EM_JS(void, gloop_canvas_layer_end, (), {
+  const g = Module.gloopCanvas;
+  g.use(g.view);
+  g.ox = g.viewX;
+  g.oy = g.viewY;
+});
+
+// Which of the game's fonts texts are set in: a text is set again when it changes.
+EM_JS(int, gloop_canvas_font_generation, (), {
+  return Module.gloopFontGeneration | 0;
 });
 
 // A halo centred at cx, cy of the small canvas, w x h, turned and mirrored, in the colour r,
@@ -374,80 +382,6 @@ EM_JS(void, gloop_canvas_halo, (int id, float cx, float cy, float w, float h, fl
   ctx.setTransform(c * fx, s * fx, -s * fy, c * fy, cx, cy);
   ctx.globalAlpha = Math.max(0, Math.min(1, a));
   ctx.drawImage(src, -w / 2, -h / 2, w, h);
-  ctx.used = true;
-  // A turned halo stays within the circle through its corners.
-  const rx = angle ? Math.hypot(w, h) / 2 : w / 2, ry = angle ? rx : h / 2;
-  const lit = g.lit, n = Math.min(g.litCount, lit.length / 4 - 1) * 4;
-  if (g.litCount < lit.length / 4) ++g.litCount;
-  lit[n] = Math.floor(cx - rx);
-  lit[n + 1] = Math.floor(cy - ry);
-  lit[n + 2] = Math.ceil(cx + rx);
-  lit[n + 3] = Math.ceil(cy + ry);
-});
-
-// The small canvas's light added over the view (each small texel kx x ky view pixels): only the
-// bands of rows the halos reach, each as wide as the halos in it, so light far apart (a row of
-// bars, the slime) costs no enlargement of the dark between. On the light layer, a band that
-// nothing of the interface covers stays there for the page to add; the others are added here
-// and then taken off the layer.
-EM_JS(void, gloop_canvas_glows_end, (float kx, float ky), {
-  const g = Module.gloopCanvas;
-  const lit = g.lit, count = g.litCount;
-  if (!count) return;
-  // The halos by their top rows (few: sorted in place).
-  for (let i = 1; i < count; ++i)
-    for (let j = i; j > 0 && lit[j * 4 + 1] < lit[(j - 1) * 4 + 1]; --j)
-      for (let k = 0; k < 4; ++k) {
-        const t = lit[j * 4 + k];
-        lit[j * 4 + k] = lit[(j - 1) * 4 + k];
-        lit[(j - 1) * 4 + k] = t;
-      }
-  g.setLight(true);
-  g.setAlpha(1);
-  g.setSmooth(true);
-  g.ctx.setTransform(1, 0, 0, 1, 0, 0);
-  const layered = g.bloomLayered;
-  // Whether a band of the view (pixels) meets what the interface covers; smoothing reaches a
-  // texel past the band.
-  const covered = (x0, y0, x1, y1) => {
-    if (g.coverAll) return true;
-    const c = g.cover;
-    x0 -= kx, y0 -= ky, x1 += kx, y1 += ky;
-    for (let i = 0; i < g.coverCount * 4; i += 4)
-      if (c[i] < x1 && c[i + 2] > x0 && c[i + 1] < y1 && c[i + 3] > y0) return true;
-    return false;
-  };
-  let taken = 0;
-  const add = (bx0, by0, bx1, by1) => {
-    const x0 = Math.max(0, bx0), y0 = Math.max(0, by0);
-    const x1 = Math.min(g.bloom.width, bx1), y1 = Math.min(g.bloom.height, by1);
-    if (x1 <= x0 || y1 <= y0) return;
-    if (layered && !covered(x0 * kx, y0 * ky, x1 * kx, y1 * ky)) return;
-    g.ctx.drawImage(g.bloom, x0, y0, x1 - x0, y1 - y0, g.ox + x0 * kx, g.oy + y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky);
-    if (layered) {
-      const n = taken++ * 4;
-      lit[n] = x0, lit[n + 1] = y0, lit[n + 2] = x1, lit[n + 3] = y1;
-    }
-  };
-  let x0 = lit[0], y0 = lit[1], x1 = lit[2], y1 = lit[3];
-  for (let i = 1; i < count; ++i) {
-    const at = i * 4;
-    if (lit[at + 1] <= y1) {  // meets the band: the band takes it in
-      x0 = Math.min(x0, lit[at]);
-      x1 = Math.max(x1, lit[at + 2]);
-      y1 = Math.max(y1, lit[at + 3]);
-    } else {
-      add(x0, y0, x1, y1);
-      x0 = lit[at], y0 = lit[at + 1], x1 = lit[at + 2], y1 = lit[at + 3];
-    }
-  }
-  add(x0, y0, x1, y1);
-  // The bands added here leave the layer (their places were noted over the halos already
-  // read: a band is noted only after every halo before it has been taken in).
-  const b = g.bloomCtx;
-  b.setTransform(1, 0, 0, 1, 0, 0);
-  for (let i = 0; i < taken * 4; i += 4) b.clearRect(lit[i] - 1, lit[i + 1] - 1, lit[i + 2] - lit[i] + 2, lit[i + 3] - lit[i + 1] + 2);
-  g.setLight(false);
 });
 
 // A line of text at em `em` pixels in the colour r, g, b (0 to 255); returns its id.
@@ -477,9 +411,9 @@ EM_JS(void, gloop_canvas_text, (int id, float x, float y, int align, float a), {
   g.ctx.drawImage(t.canvas, 0, 0);
 });
 
-// The simulated video over the view (view pixels, top-left origin), as the desktop draws it.
-EM_JS(void, gloop_canvas_video, (int x, int y, int vw, int vh, float elapsed, float length), {
-  const ctx = Module.gloopCanvas.ctx;
+// The simulated video over the view, `vw` x `vh`, as the desktop draws it.
+EM_JS(void, gloop_canvas_video, (int vw, int vh, float elapsed, float length), {
+  const g = Module.gloopCanvas, ctx = g.ctx;
   const k = vw / 1080;
   const fill = (fx, fy, w, h, r, gr, b, a) => {
     ctx.fillStyle = 'rgba(' + r + ',' + gr + ',' + b + ',' + (a === undefined ? 1 : a / 255) + ')';
@@ -493,8 +427,7 @@ EM_JS(void, gloop_canvas_video, (int x, int y, int vw, int vh, float elapsed, fl
     ctx.fillText(s, cx, cy);
   };
   ctx.save();
-  ctx.setTransform(1, 0, 0, 1, 0, 0);
-  ctx.translate(x, y);
+  ctx.setTransform(1, 0, 0, 1, g.ox, g.oy);
   fill(0, 0, vw, vh, 8, 9, 16);
   const sx = 60 * k, sw = vw - 120 * k, sh = sw * 9 / 16, sy = vh * 0.5 - sh * 0.5;
   for (let i = 0; i < 12; ++i) {
@@ -517,6 +450,8 @@ EM_JS(void, gloop_canvas_video, (int x, int y, int vw, int vh, float elapsed, fl
   ctx.restore();
 });
 // clang-format on
+
+const std::vector<DrawOp> kNoOps;
 
 int AlignCode(TextAlign a) { return a == TextAlign::Left ? 0 : a == TextAlign::Right ? 2 : 1; }
 
@@ -545,6 +480,13 @@ CanvasDrawer::CanvasDrawer(const std::string& selector) {
   pieces_.reserve(16);
   asked_.reserve(256);
   askedBefore_.reserve(256);
+  held_.marks.reserve(256);
+  held_.shown.reserve(256);
+  held_.interfaceOps.reserve(256);
+  held_.overOps.reserve(256);
+  viewOps_.reserve(256);
+  heldRects_.reserve(256);
+  lit_.reserve(1024);
   pending_.reserve(kPendingKept);
   idle_.resize(kPendingKept);
   for (Pending& p : idle_) p.name.reserve(kNameRoom);
@@ -640,9 +582,9 @@ int CanvasDrawer::Halo(const PictureLibrary& library, const std::string& name, i
   return it->second.id;
 }
 
-void CanvasDrawer::DrawText(const DrawOp& op) {
+int CanvasDrawer::TextId(const DrawOp& op) {
   const Color& c = op.color;
-  if (op.name->empty() || !(op.pixels >= 1) || c.a <= 0) return;
+  if (op.name->empty() || !(op.pixels >= 1) || c.a <= 0) return 0;
   // DejaVu's line is about 1.16 em: size the em so a line fills the asked height.
   const int em = std::clamp(static_cast<int>(std::lround(op.pixels / 1.16f)), 4, 400);
   const uint32_t rgb = uint32_t{To8(c.r)} << 16 | uint32_t{To8(c.g)} << 8 | To8(c.b);
@@ -655,7 +597,11 @@ void CanvasDrawer::DrawText(const DrawOp& op) {
              .first;
   }
   it->second.lastUsed = frame_;
-  gloop_canvas_text(it->second.id, op.x, op.y, AlignCode(op.align), c.a);
+  return it->second.id;
+}
+
+void CanvasDrawer::DrawText(const DrawOp& op) {
+  if (const int id = TextId(op)) gloop_canvas_text(id, op.x, op.y, AlignCode(op.align), op.color.a);
 }
 
 DrawOp CanvasDrawer::Reached(const PictureRecipe& recipe, const DrawOp& op) {
@@ -667,20 +613,26 @@ DrawOp CanvasDrawer::Reached(const PictureRecipe& recipe, const DrawOp& op) {
   return at;
 }
 
-void CanvasDrawer::Cover(const PictureLibrary& library, const DrawOp& op) {
-  if (op.kind == DrawOp::Kind::Text) {
-    // A line's width is the page's to measure: the whole width of its rows.
-    if (op.pixels > 0 && op.color.a > 0) gloop_canvas_cover(0, op.y - op.pixels, viewW_, op.y + op.pixels);
-    return;
+void CanvasDrawer::Note(Shown& layer, const PictureLibrary& library, const std::vector<DrawOp>& ops) {
+  for (const DrawOp& op : ops) {
+    const Color& c = op.color;
+    Rect r;
+    if (!Bounds(library, op, r)) continue;
+    if (op.kind == DrawOp::Kind::Text) {
+      const int id = TextId(op);
+      if (!id) continue;
+      layer.marks.push_back({Mark::Kind::Text, id, AlignCode(op.align), op.x, op.y, 0, 0, 0, 0, c});
+    } else {
+      // As `DrawOps` takes them.
+      const DrawOp at = Reached(*library.Find(*op.name), op);
+      const Images images = Get(library, *op.name, at.w, at.h);
+      if (!images.tinted || c.a <= 0) continue;
+      layer.marks.push_back({Mark::Kind::Picture, images.tinted, images.overlay, op.x, op.y, op.w, op.h,
+                             static_cast<float>(op.angle), (op.flipX ? 1 : 0) | (op.flipY ? 2 : 0), c});
+    }
+    layer.from = std::min(layer.from, r.y0);
+    layer.to = std::max(layer.to, r.y1);
   }
-  const PictureRecipe* recipe = library.Find(*op.name);
-  if (!recipe || op.color.a <= 0) return;
-  const DrawOp at = Reached(*recipe, op);
-  const float cx = op.x + op.w * 0.5f, cy = op.y + op.h * 0.5f;
-  // A turned picture stays within the circle through its corners.
-  const float rx = at.angle != 0 ? std::hypot(at.w, at.h) * 0.5f : at.w * 0.5f;
-  const float ry = at.angle != 0 ? rx : at.h * 0.5f;
-  gloop_canvas_cover(cx - rx, cy - ry, cx + rx, cy + ry);
 }
 
 void CanvasDrawer::DrawOps(const PictureLibrary& library, const std::vector<DrawOp>& ops, bool bloom) {
@@ -727,8 +679,11 @@ bool CanvasDrawer::DrawOneToOne(const Images& images, float cx, float cy, float 
   return true;
 }
 
-void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH, bool layered) {
-  if (glows_.empty()) return;
+void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH, int layer) {
+  if (glows_.empty()) {
+    gloop_canvas_layer_clear(layer);
+    return;
+  }
   if (viewH != tapsViewH_) {
     taps_ = GlowTapsFor(viewH);
     tapsViewH_ = viewH;
@@ -743,7 +698,7 @@ void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, flo
   // the desktop draws it; then brought up to the view's size smoothly and added as light.
   const int bw = std::max(1, static_cast<int>(viewW) / kGlowShrink), bh = std::max(1, static_cast<int>(viewH) / kGlowShrink);
   const float kx = viewW / static_cast<float>(bw), ky = viewH / static_cast<float>(bh);
-  gloop_canvas_glows_begin(bw, bh, layered, static_cast<int>(viewW), static_cast<int>(viewH));
+  gloop_canvas_glows_begin(layer, bw, bh, static_cast<int>(viewW), static_cast<int>(viewH));
   for (const Glow& g : glows_) {
     // The desktop lays each part on whole glow texels, its corner and its size cut to them:
     // the halo lies where that part does, or the light would sit up to a texel lower and
@@ -756,11 +711,16 @@ void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, flo
     if (!id) continue;
     const float sx = w / static_cast<float>(iw), sy = h / static_cast<float>(ih);
     const Color c = g.excess * std::max(0.0f, intensity);
-    gloop_canvas_halo(id, left + w * 0.5f, top + h * 0.5f, static_cast<float>(iw + 2 * haloMargin_) * sx,
-                      static_cast<float>(ih + 2 * haloMargin_) * sy, static_cast<float>(g.op.angle), g.op.flipX,
-                      g.op.flipY, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), g.excess.a, haloShares_);
+    const float cx = left + w * 0.5f, cy = top + h * 0.5f;
+    const float hw = static_cast<float>(iw + 2 * haloMargin_) * sx, hh = static_cast<float>(ih + 2 * haloMargin_) * sy;
+    gloop_canvas_halo(id, cx, cy, hw, hh, static_cast<float>(g.op.angle), g.op.flipX, g.op.flipY, Clamp01(c.r),
+                      Clamp01(c.g), Clamp01(c.b), g.excess.a, haloShares_);
+    // Where its light reaches the view: a turned halo stays within the circle through its
+    // corners, and the smooth enlargement reaches a texel further.
+    const float rx = g.op.angle != 0 ? std::hypot(hw, hh) * 0.5f : hw * 0.5f;
+    const float ry = g.op.angle != 0 ? rx : hh * 0.5f;
+    lit_.push_back({(cx - rx - 1) * kx, (cy - ry - 1) * ky, (cx + rx + 1) * kx, (cy + ry + 1) * ky});
   }
-  gloop_canvas_glows_end(kx, ky);
   glows_.clear();
 }
 
@@ -773,27 +733,137 @@ void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const Simulate
   const Color& b = kBorderColor;
   const Color& bg = frame.background;
   gloop_canvas_begin(b.r, b.g, b.b, bg.r, bg.g, bg.b, x, y, w, h);
-  // The world's light goes on the page's light layer, but for where the interface or the parts
-  // over it lie (noted first); nothing may lie over the layer but the video, which covers all.
-  const bool layered = frame.worldVisible && frame.bloom && !video.showing();
-  if (layered) {
-    gloop_canvas_cover_clear();
-    for (const std::vector<DrawOp>* ops : {&frame.interface, &frame.over})
-      for (const DrawOp& op : *ops) Cover(library, op);
+  // The world, each part with its own glow, which goes on the world's light layer.
+  lit_.clear();
+  if (frame.worldVisible) {
+    DrawOps(library, frame.world, frame.bloom);
+    if (frame.bloom) DrawGlows(library, frame.bloomIntensity, vw, vh, kWorldLight);
   }
-  // The world, each part with its own glow; the interface itself does not glow.
-  auto drawWorld = [&](const std::vector<DrawOp>& ops, bool onLayer) {
-    if (!frame.worldVisible) return;
-    DrawOps(library, ops, frame.bloom);
-    if (frame.bloom) DrawGlows(library, frame.bloomIntensity, vw, vh, onLayer);
-    glows_.clear();
-  };
-  drawWorld(frame.world, layered);
-  DrawOps(library, frame.interface, false);
-  drawWorld(frame.over, false);
+  if (!frame.worldVisible || !frame.bloom) gloop_canvas_layer_clear(kWorldLight);
+  glows_.clear();
+  // The interface and what flies over it lie over the world's light: a part that the light
+  // reaches goes on the interface's layer, laid over the light layer, and so does every part
+  // after it that meets one there; the others are drawn here, where no light lies over them.
+  // While the video shows, it covers all on that layer.
+  const bool showing = video.showing();
+  const std::vector<DrawOp>& over = frame.worldVisible ? frame.over : kNoOps;
+  held_.interfaceOps.clear();
+  held_.overOps.clear();
+  viewOps_.clear();
+  heldRects_.clear();
+  Split(library, frame.interface, held_.interfaceOps, showing);
+  DrawOps(library, viewOps_, false);
+  viewOps_.clear();
+  Split(library, over, held_.overOps, showing);
+  DrawOps(library, viewOps_, false);
   gloop_canvas_end();
-  if (video.showing()) gloop_canvas_video(x, y, w, h, video.elapsed(), SimulatedVideo::kLength);
+  DrawHeld(library, x, y, w, h, video);
+  // The light of what flies over the interface, over all of it (none under the video).
+  if (frame.bloom && !showing) NoteGlows(library, over);
+  DrawGlows(library, frame.bloomIntensity, vw, vh, kOverLight);
   EndFrame();
+}
+
+bool CanvasDrawer::Bounds(const PictureLibrary& library, const DrawOp& op, Rect& r) {
+  if (op.kind == DrawOp::Kind::Text) {
+    // A line's width is the page's to measure: it may reach across the view; its letters, edge
+    // and shadow lie within a line and a few pixels of its middle.
+    r = {0, op.y - op.pixels - 8, viewW_, op.y + op.pixels + 8};
+    return true;
+  }
+  const PictureRecipe* recipe = library.Find(*op.name);
+  if (!recipe || op.w < 0.25f || op.h < 0.25f) return false;
+  const DrawOp at = Reached(*recipe, op);
+  const float cx = op.x + op.w * 0.5f, cy = op.y + op.h * 0.5f;
+  // A turned picture stays within the circle through its corners.
+  const float rx = at.angle != 0 ? std::hypot(at.w, at.h) * 0.5f : at.w * 0.5f;
+  const float ry = at.angle != 0 ? rx : at.h * 0.5f;
+  r = {cx - rx - 1, cy - ry - 1, cx + rx + 1, cy + ry + 1};
+  return true;
+}
+
+void CanvasDrawer::Split(const PictureLibrary& library, const std::vector<DrawOp>& ops, std::vector<DrawOp>& held,
+                         bool under) {
+  const auto meets = [](const Rect& a, const std::vector<Rect>& rs) {
+    for (const Rect& b : rs)
+      if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) return true;
+    return false;
+  };
+  for (const DrawOp& op : ops) {
+    Rect r;
+    if (!under && Bounds(library, op, r) && (meets(r, lit_) || meets(r, heldRects_))) {
+      held.push_back(op);
+      heldRects_.push_back(r);
+    } else {
+      viewOps_.push_back(op);
+    }
+  }
+}
+
+void CanvasDrawer::NoteGlows(const PictureLibrary& library, const std::vector<DrawOp>& ops) {
+  // As `DrawOps` notes them.
+  for (const DrawOp& op : ops) {
+    if (op.kind == DrawOp::Kind::Text || op.w < 0.25f || op.h < 0.25f || op.color.a <= 0) continue;
+    const PictureRecipe* recipe = library.Find(*op.name);
+    Color excess;
+    if (!recipe || !GlowExcess(op.color, excess)) continue;
+    DrawOp at = Reached(*recipe, op);
+    if (!Get(library, *op.name, at.w, at.h).tinted) continue;
+    at.x = op.x + op.w * 0.5f;
+    at.y = op.y + op.h * 0.5f;
+    glows_.push_back({op.name, at, excess});
+  }
+}
+
+void CanvasDrawer::Begin(Shown& layer, int x, int y, int w, int h) {
+  layer.marks.clear();
+  layer.from = static_cast<float>(h);
+  layer.to = 0;
+  layer.marks.push_back({Mark::Kind::View, x, y, static_cast<float>(w), static_cast<float>(h), 0, 0, 0,
+                        gloop_canvas_font_generation(), {}});
+}
+
+bool CanvasDrawer::Lay(Shown& layer, int w, int h) {
+  // Whole bands of rows, as many as it has held unless it shows less than half of them for a
+  // while: a new size costs the page a new canvas, and a title card sliding away or a gem flying
+  // to its wallet would ask for one every frame; the layer follows them down the view instead.
+  // One that shows nothing goes at once (see `unlay`).
+  constexpr int kBand = 64, kShrinkAfter = 120;
+  const int from = std::max(0, static_cast<int>(std::floor(layer.from / kBand)) * kBand);
+  const int to = std::min(h, static_cast<int>(std::ceil(layer.to / kBand)) * kBand);
+  const int want = std::max(0, to - from);
+  layer.smallFor = want * 2 < layer.rows ? layer.smallFor + 1 : 0;
+  int rows = layer.rows;
+  if (want > rows || want == 0 || layer.smallFor >= kShrinkAfter || rows > h) {
+    rows = want;
+    layer.smallFor = 0;
+  }
+  const int top = want ? std::max(0, std::min(from, h - rows)) : layer.top;
+  if (rows == layer.rows && top == layer.top && layer.marks == layer.shown) return false;
+  layer.shown.swap(layer.marks);
+  layer.rows = rows;
+  layer.top = top;
+  gloop_canvas_layer_begin(layer.index, top, top + rows, w, h);
+  return true;
+}
+
+void CanvasDrawer::DrawHeld(const PictureLibrary& library, int x, int y, int w, int h, const SimulatedVideo& video) {
+  // What it shows is noted first (its pictures as the page holds them, its texts, where they
+  // lie): the page keeps the layer's pixels while they stay the same, as they do in most frames.
+  Begin(held_, x, y, w, h);
+  Note(held_, library, held_.interfaceOps);
+  Note(held_, library, held_.overOps);
+  if (video.showing()) {
+    held_.marks.push_back({Mark::Kind::Video, 0, 0, video.elapsed(), 0, 0, 0, 0, 0, {}});
+    held_.from = 0;
+    held_.to = static_cast<float>(h);
+  }
+  // A layer of no rows shows nothing: its parts are out of the view or faded out.
+  if (!Lay(held_, w, h) || held_.rows == 0) return;
+  DrawOps(library, held_.interfaceOps, false);
+  DrawOps(library, held_.overOps, false);
+  if (video.showing()) gloop_canvas_video(w, h, video.elapsed(), SimulatedVideo::kLength);
+  gloop_canvas_layer_end();
 }
 
 void CanvasDrawer::DrawBackground(World& world, int x, int y, int w, int h) {
@@ -801,6 +871,9 @@ void CanvasDrawer::DrawBackground(World& world, int x, int y, int w, int h) {
   const Color bg = frames_.Build(world, static_cast<float>(w), static_cast<float>(h)).background;
   gloop_canvas_begin(b.r, b.g, b.b, bg.r, bg.g, bg.b, x, y, w, h);
   gloop_canvas_end();
+  // Nothing lies over the background alone.
+  for (const int layer : {kWorldLight, kHeldLayer, kOverLight}) gloop_canvas_layer_clear(layer);
+  held_.shown.clear();
 }
 
 void CanvasDrawer::MakePixels() { gloop_canvas_prepare(); }

@@ -4,8 +4,9 @@
 // of their own, one for each colour; each line of text set once, at the size and in the colour
 // it is shown, in a dark edge and shadow, and copied while it stays the same; the glow of
 // over-bright colours as each glowing picture's halo, spread once by the engine as the desktop
-// spreads its glow, and added as light ("lighter"). Placed by setting the canvas's transform,
-// so a picture costs no saved and restored state.
+// spreads its glow, on canvases laid over the page's that the page adds as light as it composes
+// the page. Placed by setting the canvas's transform, so a picture costs no saved and restored
+// state.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -96,11 +97,53 @@ class CanvasDrawer {
   // pixels, when it is drawn within half a pixel of its own size (or taller, by its repeated
   // rows); false when it is not.
   bool DrawOneToOne(const Images& images, float cx, float cy, float w, float h, const Color& c);
+  // The page's text for `op`, set now if it is new; 0 when it shows nothing.
+  int TextId(const DrawOp& op);
   void DrawText(const DrawOp& op);
-  // `layered`: the light goes on the page's light layer where nothing noted by `Cover` lies.
-  void DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH, bool layered);
-  // Notes where `op` covers the view, for the light layer.
-  void Cover(const PictureLibrary& library, const DrawOp& op);
+  // The page's layers over the view, as they lie: the world's light, the parts of the interface
+  // (and of what flies over it) that the light reaches, and the light of what flies over it.
+  static constexpr int kWorldLight = 0, kHeldLayer = 1, kOverLight = 2;
+  // Draws the halos of `glows_` on light layer `layer`, noting where they reach in `lit_`.
+  void DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH, int layer);
+  // Notes the glows of `ops`, as drawing them would.
+  void NoteGlows(const PictureLibrary& library, const std::vector<DrawOp>& ops);
+  struct Rect {
+    float x0, y0, x1, y1;
+  };
+  // Where `op` may draw in the view; false when it draws nothing.
+  bool Bounds(const PictureLibrary& library, const DrawOp& op, Rect& r);
+  // Parts the light reaches, or that meet one held already, into `held`; the rest into
+  // `viewOps_`; all of them into `viewOps_` when `under` (the video covers them).
+  void Split(const PictureLibrary& library, const std::vector<DrawOp>& ops, std::vector<DrawOp>& held, bool under);
+  // What a layer that keeps its pixels shows: each picture as the page holds it, where and in
+  // what colour, each text, the view and the texts' font, the video.
+  struct Mark {
+    enum class Kind { View, Picture, Text, Video };
+    Kind kind;
+    int a, b;
+    float x, y, w, h, angle;
+    int flags;
+    Color color;
+    bool operator==(const Mark&) const = default;
+  };
+  struct Shown {
+    explicit Shown(int layer) : index(layer) {}
+    int index;
+    std::vector<DrawOp> interfaceOps, overOps;  // the parts it holds, of each pass
+    std::vector<Mark> marks, shown;             // this frame's, and what the layer holds
+    float from = 0, to = 0;                     // the view's rows this frame's reach
+    int top = 0, rows = 0;                      // the view's rows the layer holds
+    int smallFor = 0;                           // frames it has held more than twice what it shows
+  };
+  // The held layer, drawn again only when what it shows has changed; the video over all.
+  void DrawHeld(const PictureLibrary& library, int x, int y, int w, int h, const SimulatedVideo& video);
+  // Starts noting what `layer` shows this frame in a view at x, y of w x h.
+  void Begin(Shown& layer, int x, int y, int w, int h);
+  // Notes what `ops` put on `layer`, and the rows they reach.
+  void Note(Shown& layer, const PictureLibrary& library, const std::vector<DrawOp>& ops);
+  // Sizes and places `layer` for what it shows and begins drawing it afresh; false when it
+  // holds that already.
+  bool Lay(Shown& layer, int w, int h);
   void EndFrame();
 
   std::map<std::tuple<std::string, int, int>, Entry, NameKeyLess<int, int>> entries_;
@@ -153,6 +196,9 @@ class CanvasDrawer {
     bool operator==(const Asked&) const = default;
   };
   std::vector<Asked> asked_, askedBefore_;
+  Shown held_{kHeldLayer};
+  std::vector<DrawOp> viewOps_;  // the parts drawn on the view itself
+  std::vector<Rect> lit_, heldRects_;  // where the world's light reaches, and the held parts
 };
 
 }  // namespace gloop
