@@ -67,10 +67,8 @@ gloop::SimRecorder* gRecorder = nullptr;  // with ?record
 gloop::World* gWorld = nullptr;
 std::string gReply;
 
-// One frame, and the screen kept lit while a run is in play after it. Until the first scene's
-// pictures are made, the page's frames show its background alone.
+// One frame, and the screen kept lit while a run is in play after it.
 void Frame() {
-  if (gPlatform->ShowBackground(*gWorld)) return;
   gWorld->Frame();
   gPlatform->KeepScreenOn(gloop::RunInPlay());
 }
@@ -215,9 +213,9 @@ int main() {
     gPlatform->Started();
     return 0;
   }
-  // The first frame is asked for; the canvas's pixels are made while the page waits for it, and
-  // the scene's pictures once it has shown the scene's background.
+  // The first frame is asked for, drawn small; the pictures of the frames after it are made once
+  // it is on the screen.
+  gPlatform->StartSmall();
   emscripten_set_main_loop_arg(Frame, nullptr, 0, false);
-  gPlatform->PrepareFirstFrame(*gWorld);
   return 0;
 }

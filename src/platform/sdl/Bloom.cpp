@@ -32,7 +32,7 @@ SdlBloom::~SdlBloom() {
   ++handed_;
   handed_.notify_all();
   for (std::thread& t : workers_) t.join();
-  for (SDL_Texture* t : {target_, light_})
+  for (SDL_Texture* t : {target_, lights_[0], lights_[1]})
     if (t) SDL_DestroyTexture(t);
 }
 
@@ -56,19 +56,26 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
                       SDL_Surface* pixels) {
   if (glows_.empty()) return false;
   const int bw = std::max(1, view.w / kGlowShrink), bh = std::max(1, view.h / kGlowShrink);
-  SDL_Texture*& texture = pixels ? target_ : light_;
-  if (!texture || bw != w_ || bh != h_) {
-    for (SDL_Texture** t : {&target_, &light_})
+  if (!(pixels ? target_ : lights_[1]) || bw != w_ || bh != h_) {
+    for (SDL_Texture** t : {&target_, &lights_[0], &lights_[1]})
       if (*t) {
         SDL_DestroyTexture(*t);
         *t = nullptr;
       }
+    light_ = nullptr;
     // The glows are spread by whole texels, so the target they are drawn in is read texel for
     // texel; their light is enlarged smoothly.
-    texture = pixels ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bw, bh)
-                     : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR888, SDL_TEXTUREACCESS_STREAMING, bw, bh);
-    if (!texture) return false;
-    SDL_SetTextureScaleMode(texture, pixels ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (pixels) {
+      target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bw, bh);
+      if (!target_) return false;
+      SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+    } else {
+      for (SDL_Texture*& t : lights_) {
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR888, SDL_TEXTUREACCESS_STREAMING, bw, bh);
+        if (!t) return false;
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      }
+    }
     w_ = bw;
     h_ = bh;
   }
@@ -278,6 +285,11 @@ void SdlBloom::Add(SDL_Rect view, SDL_Surface* pixels) {
   }
   Wait();
   LitTexelRects(litRows_, w_, reach_);
+  // A GPU draws the light's rectangles in one draw, as triangles: a row or two of texels each
+  // (a round glow's rows each reach a little further) cost it twice their area, so runs of them
+  // are drawn as their bounds (the texels those add are dark, and adding black changes nothing).
+  if (!software_) GatherRects(reach_, kRectTexels);
+  light_ = light_ == lights_[0] ? lights_[1] : lights_[0];
   if (!Upload() || reach_.empty()) return;
   // Over the scene, where it is not black.
   SDL_SetTextureBlendMode(light_, SDL_BLENDMODE_ADD);

@@ -91,8 +91,12 @@ class SdlBloom {
   // view where it reaches: a GPU (and a CPU emulating one) pays more for switching to a target
   // of its own and reading it back in the same frame than for that. Its texels keep blue in
   // their low byte, as the driver does (it copies them with no reordering).
+  // The light goes to each of two textures in turn: writing into the one the last add drew from
+  // makes the driver wait for the frame drawn so far (a third of a millisecond on Mesa's CPU
+  // GL, whatever that frame drew); the other is free at once.
   SDL_Texture* target_ = nullptr;
-  SDL_Texture* light_ = nullptr;
+  std::array<SDL_Texture*, 2> lights_{};
+  SDL_Texture* light_ = nullptr;  // this add's
   static constexpr GlowChannels kLightChannels{0, 8, 16};
   int w_ = 0, h_ = 0;
   // The tiles, marked where the glows and their spread reach, and their rectangles, in bloom
@@ -103,8 +107,10 @@ class SdlBloom {
   static constexpr int64_t kSmallRowsPixels = 4096;
   std::vector<uint8_t> tiles_;
   std::vector<PixelRect> lit_;
-  // Where the light handed to the renderer is enlarged from, in texels.
+  // Where the light handed to the renderer is enlarged from, in texels, and what a rectangle of
+  // it costs a GPU beside its texels (as many texels' worth).
   std::vector<PixelRect> reach_;
+  static constexpr int kRectTexels = 32;
   // The glowing pictures made small on the CPU, kept while they glow; a new size is made a few
   // rows a frame from a recipe of its own. Their entries come from a pool and their pixels from
   // the room of those let go of, and the job and its recipe are used again: a new size takes

@@ -765,11 +765,15 @@ void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, flo
 }
 
 void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const SimulatedVideo& video) {
-  const PictureLibrary& library = world.scenes().pictures();
+  DrawFrameAt(world.scenes().pictures(), frames_.Build(world, static_cast<float>(w), static_cast<float>(h)), x, y, w, h,
+              video);
+}
+
+void CanvasDrawer::DrawFrameAt(const PictureLibrary& library, const DrawFrame& frame, int x, int y, int w, int h,
+                               const SimulatedVideo& video) {
   const float vw = static_cast<float>(w), vh = static_cast<float>(h);
   viewW_ = vw;
   viewH_ = vh;
-  const DrawFrame& frame = frames_.Build(world, vw, vh);
   const Color& b = kBorderColor;
   const Color& bg = frame.background;
   gloop_canvas_begin(b.r, b.g, b.b, bg.r, bg.g, bg.b, x, y, w, h);
@@ -796,11 +800,34 @@ void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const Simulate
   EndFrame();
 }
 
-void CanvasDrawer::DrawBackground(World& world, int x, int y, int w, int h) {
-  const Color& b = kBorderColor;
-  const Color bg = frames_.Build(world, static_cast<float>(w), static_cast<float>(h)).background;
-  gloop_canvas_begin(b.r, b.g, b.b, bg.r, bg.g, bg.b, x, y, w, h);
-  gloop_canvas_end();
+void CanvasDrawer::DrawSmall(World& world, int w, int h, int x, int y, int smallW, int smallH,
+                             const SimulatedVideo& video) {
+  const DrawFrame& frame = frames_.Build(world, static_cast<float>(w), static_cast<float>(h));
+  // A glow spreads by the view's height, and its light is not faint: a frame with one is drawn
+  // at its own size.
+  bool faint = !frame.bloom;
+  for (const std::vector<DrawOp>* ops : {&frame.world, &frame.interface, &frame.over})
+    for (const DrawOp& op : *ops) faint = faint && op.color.a < kFaint;
+  if (!faint) {
+    const Color& b = kBorderColor;
+    gloop_canvas_begin(b.r, b.g, b.b, frame.background.r, frame.background.g, frame.background.b, x, y, smallW, smallH);
+    gloop_canvas_end();
+    return;
+  }
+  // The same frame, each part where it lies in the smaller view and at its size there.
+  DrawFrame small = frame;
+  const float kx = static_cast<float>(smallW) / static_cast<float>(w);
+  const float ky = static_cast<float>(smallH) / static_cast<float>(h);
+  for (std::vector<DrawOp>* ops : {&small.world, &small.interface, &small.over}) {
+    for (DrawOp& op : *ops) {
+      op.x *= kx;
+      op.y *= ky;
+      op.w *= kx;
+      op.h *= ky;
+      op.pixels *= ky;
+    }
+  }
+  DrawFrameAt(world.scenes().pictures(), small, x, y, smallW, smallH, video);
 }
 
 void CanvasDrawer::MakePixels() { gloop_canvas_prepare(); }

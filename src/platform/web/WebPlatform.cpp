@@ -203,9 +203,8 @@ EM_JS(void, gloop_web_rest, (), {
   rest.style.display = 'flex';
 });
 
-// Makes the first scene's pictures in a task of its own, once the frame that shows the
-// background has been handed to the screen: a message to the page itself, which waits for no
-// timer.
+// Makes the pictures of the frames after the first in a task of its own, once the first frame
+// has been handed to the screen: a message to the page itself, which waits for no timer.
 EM_JS(void, gloop_web_prepare_later, (), {
   let ch = Module.gloopPrepare;
   if (!ch) {
@@ -215,10 +214,10 @@ EM_JS(void, gloop_web_prepare_later, (), {
   ch.port2.postMessage(0);
 });
 
-// Sizes the canvas's pixels to one a CSS pixel for the frame that shows the first scene's
-// background (a ninth as many at a phone's ratio of 3); returns that size. The page stretches
-// them over the canvas's place: a flat colour looks the same at any size, and the browser copies
-// a ninth of the pixels out to the screen. The scene's first frame sizes it back.
+// Sizes the canvas's pixels to one a CSS pixel for the first frame (a ninth as many at a
+// phone's ratio of 3); returns that size. The page stretches them over the canvas's place: a
+// flat colour, or a picture faded almost out, looks the same at any size, and the browser copies
+// a ninth of the pixels out to the screen. The next frame sizes it back.
 EM_JS(void, gloop_web_small_canvas, (const char* selector, float ratio, int* size), {
   const c = document.querySelector(UTF8ToString(selector));
   const w = Math.max(1, Math.round(c.width / ratio)), h = Math.max(1, Math.round(c.height / ratio));
@@ -325,42 +324,16 @@ void WebPlatform::OnSceneLoaded(int) {
   if (world_) bank_.Use(world_->scenes().sounds());
 }
 
-void WebPlatform::PrepareFirstFrame(World& world) {
-  drawer_.Prepare(world, view_.w, view_.h);
-  preparing_ = true;
-  // With no pictures to make, the scene's first frame is the first: its pixels are made now.
-  if (!drawer_.Queued()) drawer_.MakePixels();
-}
-
 void WebPlatform::MakeFirstPictures() {
-  if (!preparing_) return;
-  drawer_.MakeQueued();
-  // The canvas back at its own size, its pixels made, for the scene's first frame: the
-  // background's small drawing stays on the screen until that frame replaces it.
+  if (start_ != Start::Making || !world_) return;
+  start_ = Start::Running;
+  // The canvas back at its own size, the pictures its frames draw made at that size and its
+  // pixels made, for the next frame: the small one stays on the screen until then.
   UpdateView();
+  drawer_.Prepare(*world_, view_.w, view_.h);
+  drawer_.MakeQueued();
   drawer_.MakePixels();
-}
-
-bool WebPlatform::ShowBackground(World& world) {
-  if (!preparing_) return false;
-  if (!drawer_.Queued()) {
-    preparing_ = false;
-    Started();
-    return false;
-  }
-  // Drawn once, small: the page stretches it over the canvas's place whatever its size, until
-  // the pictures are made. The view stays the one at the canvas's own size, which the scene's
-  // frames draw.
-  if (!backgroundShown_) {
-    UpdateView();
-    int size[2] = {1, 1};
-    gloop_web_small_canvas(options_.canvas.c_str(), pixelRatio_, size);
-    const Camera::ScreenFit f = Camera::FitScreen(size[0], size[1]);
-    drawer_.DrawBackground(world, f.x, size[1] - f.y - f.h, f.w, f.h);
-    gloop_web_prepare_later();
-  }
-  backgroundShown_ = true;
-  return true;
+  Started();
 }
 
 void WebPlatform::Started() { gloop_web_started(); }
@@ -432,7 +405,21 @@ void WebPlatform::PollInput(Input& input) {
 
 void WebPlatform::Present(World& world) {
   const uint64_t before = countAllocations_ ? countAllocations_() : 0;
-  drawer_.Draw(world, view_.x, view_.y, view_.w, view_.h, video_);
+  if (start_ == Start::First) {
+    // A ninth of the pixels at a phone's ratio of 3, for the browser to fill and copy out to the
+    // screen, and the scene's pictures made at that size: the first frame comes sooner. The view
+    // stays the one at the canvas's own size, which the frames lay out and touches go by.
+    start_ = Start::Making;
+    int size[2] = {1, 1};
+    gloop_web_small_canvas(options_.canvas.c_str(), pixelRatio_, size);
+    const Camera::ScreenFit f = Camera::FitScreen(size[0], size[1]);
+    drawer_.DrawSmall(world, view_.w, view_.h, f.x, size[1] - f.y - f.h, f.w, f.h, video_);
+    gloop_web_prepare_later();
+  } else {
+    // A frame before that task (the page was busy): they are made now.
+    MakeFirstPictures();
+    drawer_.Draw(world, view_.x, view_.y, view_.w, view_.h, video_);
+  }
   if (countAllocations_) drawAllocations_ += countAllocations_() - before;
 }
 
