@@ -6,7 +6,6 @@
 
 #include <array>
 #include <atomic>
-#include <barrier>
 #include <cstdint>
 #include <map>
 #include <memory_resource>
@@ -68,10 +67,12 @@ class SdlBloom {
   // `previous` is the target to go back to. Then added into its pixels.
   bool SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, std::span<const GlowTap> taps);
   void AddOnCpu(SDL_Rect view, SDL_Surface* pixels);
-  // On each of the bloom's threads: its band of rows of the glows laid small, and once every
-  // band is laid, spread, for the Add to hand over.
-  void Work(int band);
-  // Until the threads have spread what they were handed.
+  // On each of the bloom's threads: bands of rows of the glows laid small, and once every band
+  // is laid, spread, for the Add to hand over.
+  void Work();
+  // Lays and then spreads each band not yet taken by a thread.
+  void RunBands();
+  // Until the threads have spread what they were handed, taking on what no thread has.
   void Wait();
   // The glowing picture `name` made `w` x `h` texels to be laid small, or another size of it
   // standing in while its own is made a few rows a frame; null without a recipe.
@@ -150,9 +151,11 @@ class SdlBloom {
   std::vector<std::pair<int, int>> litRows_;
   std::vector<Glow> glows_;
   // What the threads lay and spread: each glow's picture made small and its place, the taps,
-  // and each thread's band of rows (about as many lit texels in each). `handed_` counts the
-  // spreads handed over (the threads wait on it), `finished_` the bands of the last one done; `laid_` holds each thread
-  // until every band is laid, as a band's spread reads the rows of those beside it.
+  // and the bands of rows to lay (about as much of the pictures in each: `rowLaid_`, each row's
+  // texels to lay) and to spread (about as many lit texels in each). `handed_` counts the
+  // spreads handed over (the threads wait on it); `taken_` counts the bands taken by a thread,
+  // to lay and then to spread, `laid_` and `finished_` those done. A band is spread once every
+  // band is laid, as its spread reads the rows of those beside it.
   struct Lay {
     const PixelImage* small;
     GlowPlace at;
@@ -160,10 +163,11 @@ class SdlBloom {
   std::vector<Lay> lays_;
   std::array<GlowTap, 9> taps_{};
   static constexpr int kBands = 4;
-  std::array<std::pair<int, int>, kBands> bands_{};
-  std::vector<int> rowTexels_;
+  static constexpr int kSampledCost = 4;
+  std::array<std::pair<int, int>, kBands> layBands_{}, bands_{};
+  std::vector<int> rowTexels_, rowLaid_;
   std::vector<std::thread> workers_;
-  std::barrier<> laid_{kBands};
+  std::atomic<int> taken_{2 * kBands}, laid_{kBands};
   std::atomic<uint32_t> handed_{0};
   std::atomic<int> finished_{kBands};
   std::atomic<bool> quit_{false};
