@@ -121,15 +121,18 @@
       }
       return made;
     },
-    /// What the drawing of each of `count` frames did (with ?step): the heap allocations it
-    /// made and the pictures, halos and texts it began or put on the page.
+    /// What each of `count` frames did (with ?step): the heap allocations of the whole frame
+    /// and of its drawing, the pictures, halos and texts the drawing began or put on the page,
+    /// and what the game made for the first time (objects, sounds, room for sequences).
     frameDrawing(count) {
       const frames = [];
       for (let i = 0; i < count; ++i) {
-        const allocations = Module._gloop_web_draw_allocations(), pictures = Module._gloop_web_pictures_made();
+        const all = Module._gloop_web_allocations(), drawing = Module._gloop_web_draw_allocations();
+        const pictures = Module._gloop_web_pictures_made(), made = Module._gloop_web_things_made();
         Module._gloop_web_frames(1);
-        frames.push({ allocations: Module._gloop_web_draw_allocations() - allocations,
-          pictures: Module._gloop_web_pictures_made() - pictures });
+        frames.push({ allocations: Module._gloop_web_allocations() - all,
+          drawing: Module._gloop_web_draw_allocations() - drawing,
+          pictures: Module._gloop_web_pictures_made() - pictures, made: Module._gloop_web_things_made() - made });
       }
       return frames;
     },

@@ -81,6 +81,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_frames(int count) {
   for (int i = 0; i < count && gWorld; ++i) Frame();
 }
 
+/// While `on`, every heap allocation writes its call stack to the console (to find one).
+extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_trace_allocations(int on) { gloop::TraceThreadAllocations(on != 0); }
+
 /// The heap allocations of the module so far (for the page's tests: a steady frame makes none).
 extern "C" EMSCRIPTEN_KEEPALIVE double gloop_web_allocations() {
   return static_cast<double>(gloop::ThreadAllocations());
@@ -90,6 +93,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE double gloop_web_allocations() {
 /// that puts no picture on the page draws without one, in flight too).
 extern "C" EMSCRIPTEN_KEEPALIVE double gloop_web_draw_allocations() {
   return static_cast<double>(gPlatform->drawAllocations());
+}
+
+/// What the game has made for the first time so far, which a frame may allocate for: the
+/// objects created, the sounds made for Web Audio and the room taken for timed sequences.
+extern "C" EMSCRIPTEN_KEEPALIVE double gloop_web_things_made() {
+  return static_cast<double>(gWorld->objectsCreated() + gPlatform->soundsMade() + gloop::SequenceFramesMade());
 }
 
 /// The pictures, halos and texts the drawing has begun or put on the page so far.

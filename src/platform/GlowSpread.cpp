@@ -399,6 +399,27 @@ void LitTexelRects(const std::vector<std::pair<int, int>>& litRows, int w, std::
       rects);
 }
 
+void GatherRects(std::vector<PixelRect>& rects, int perRect) {
+  auto cost = [perRect](const PixelRect& r) {
+    return static_cast<int64_t>(r.w) * r.h + r.w + r.h + perRect;
+  };
+  size_t kept = 0;
+  for (const PixelRect& r : rects) {
+    if (kept > 0) {
+      // The rows between the last one kept and this one are in neither, nor in any other.
+      PixelRect& last = rects[kept - 1];
+      const int x0 = std::min(last.x, r.x), x1 = std::max(last.x + last.w, r.x + r.w);
+      const PixelRect bounds{x0, last.y, x1 - x0, r.y + r.h - last.y};
+      if (cost(bounds) <= cost(last) + cost(r)) {
+        last = bounds;
+        continue;
+      }
+    }
+    rects[kept++] = r;
+  }
+  rects.resize(kept);
+}
+
 namespace {
 
 // For each pixel along one axis, the two texels about its centre and the second's share, of 256.

@@ -285,6 +285,34 @@ TEST(GlowSpread, TheTexelRectanglesHoldEveryLitTexelAndItsNeighbours) {
   EXPECT_EQ(rects.front(), (PixelRect{4, 1, 6, 4}));  // rows 1-4 reach alike
 }
 
+// A round glow's rows, each reaching a little further than the one above, are drawn as their
+// bounds; a glow far below keeps its own rectangle, as the rows between would cost more than a
+// second one. Every texel of the rows is still drawn, and once.
+TEST(GlowSpread, ARoundGlowsRowsAreGatheredAndAFarOneKeptApart) {
+  constexpr int w = 60, h = 80;
+  std::vector<std::pair<int, int>> lit(h, {w, 0});
+  for (int y = 2; y < 22; ++y) {
+    const int half = static_cast<int>(std::sqrt(100.0 - (y - 12) * (y - 12)));
+    lit[static_cast<size_t>(y)] = {20 - half, 21 + half};
+  }
+  for (int y = 70; y < 74; ++y) lit[static_cast<size_t>(y)] = {0, w};  // a bar, far below
+  std::vector<PixelRect> rows, rects;
+  LitTexelRects(lit, w, rows);
+  rects = rows;
+  GatherRects(rects, 32);
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_EQ(rects[0], (PixelRect{9, 1, 23, 22}));  // the disc's rows and their neighbours
+  EXPECT_EQ(rects[1], (PixelRect{0, 69, w, 6}));
+  std::vector<int> cover(w * h, 0);
+  for (const PixelRect& r : rects)
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) ++cover[static_cast<size_t>(y * w + x)];
+  for (const PixelRect& r : rows)
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) EXPECT_EQ(cover[static_cast<size_t>(y * w + x)], 1) << x << "," << y;
+  EXPECT_EQ(*std::max_element(cover.begin(), cover.end()), 1);
+}
+
 // A glowing picture laid small, as the renderer copies it: texel for texel at its own size,
 // cut to whole texels, coloured and mirrored, over what lies beneath; at another size (a
 // stand-in) or turned, it is sampled smoothly into the same place.

@@ -148,11 +148,15 @@ test('a steady frame makes no heap allocation in the module, plain or glowing', 
   }
 });
 
-test('a flight\'s frames draw without a heap allocation but where they make a picture', async (t) => {
+test('a flight\'s steady frames make no heap allocation, the game\'s or the drawing\'s', async (t) => {
   // ring.sim's first throws and the ring's boost, in a plain and a glowing colour at a phone's
   // pixel ratio: the slime grows and stretches, rows and pellets come into view and the score
   // changes, so many frames begin a picture's new size or set a line of text and may allocate
-  // for it; every other frame only draws what it holds.
+  // for it. A steady frame is every other one: it begins no picture, creates no object (a gem's
+  // flight), and plays no sound and begins no sequence of a kind the page has not had yet (the
+  // first pellet's). Pellets eaten, gems landing and their flights destroyed, sequences begun
+  // and ended, rows shifting and the title going all happen in steady frames: the whole frame,
+  // the game's logic and its drawing, allocates nothing in them.
   const script = readFileSync(resolve(web.root, 'docs/screenshots/ring.sim'), 'utf8');
   const { actions } = web.parseScript(script);
   const until = 600;
@@ -171,11 +175,14 @@ test('a flight\'s frames draw without a heap allocation but where they make a pi
       }
       await run(until - frame);
       assert.ok(web.object(await web.dump(game.page), 'ScoreTracker').components.ScoreTracker.TotalScore > 0, 'the throws scored');
-      const steady = drawn.filter((f) => f.pictures === 0);
-      // Most frames are steady ones, and the count is live: the frames that make pictures allocate.
+      const steady = drawn.filter((f) => f.pictures === 0 && f.made === 0);
+      // Most frames are steady ones, and the count is live: the frames that make pictures or
+      // objects allocate, for their drawing and for the game.
       assert.ok(steady.length > drawn.length / 2, `${steady.length} steady frames of ${drawn.length}`);
-      assert.ok(drawn.some((f) => f.allocations > 0), 'no frame allocated');
-      const allocating = steady.filter((f) => f.allocations > 0).map((f) => `${f.frame}: ${f.allocations}`);
+      assert.ok(drawn.some((f) => f.drawing > 0), 'no frame allocated to draw');
+      assert.ok(drawn.some((f) => f.allocations > f.drawing), 'no frame allocated for the game');
+      const allocating = steady.filter((f) => f.allocations > 0)
+        .map((f) => `${f.frame}: ${f.allocations} (drawing ${f.drawing})`);
       assert.deepEqual(allocating, [], `allocations in steady frames (frame: count): ${allocating.join(', ')}`);
       await game.context.close();
     });

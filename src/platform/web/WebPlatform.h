@@ -106,6 +106,8 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   uint64_t drawAllocations() const { return drawAllocations_; }
   /// How many pictures, halos and texts the drawing has begun or put on the page so far.
   uint64_t picturesMade() const { return drawer_.picturesMade(); }
+  /// How many sounds have been made for Web Audio so far (each the first time it plays).
+  uint64_t soundsMade() const { return clipIds_.size(); }
 
  private:
   void UpdateView();
