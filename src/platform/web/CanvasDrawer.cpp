@@ -96,6 +96,19 @@ EM_JS(void, gloop_canvas_open, (const char* selector), {
     if (on !== g.smooth) ctx.imageSmoothingEnabled = g.smooth = on;
   };
   g.near = (img, w, h, angle) => !angle && Math.abs(w - img.width) <= 0.1 * img.width && Math.abs(h - img.height) <= 0.1 * img.height;
+  // A colour's CSS text (each part at most 1), made once for each colour.
+  g.rgbs = new Map();
+  g.rgb = (r, gr, b) => {
+    const R = Math.round(r * 255), G = Math.round(gr * 255), B = Math.round(b * 255);
+    const key = R * 65536 + G * 256 + B;
+    let css = g.rgbs.get(key);
+    if (css === undefined) {
+      if (g.rgbs.size > 256) g.rgbs.clear();
+      css = 'rgb(' + R + ',' + G + ',' + B + ')';
+      g.rgbs.set(key, css);
+    }
+    return css;
+  };
   g.setLight = (on) => {
     if (on !== g.light) ctx.globalCompositeOperation = (g.light = on) ? 'lighter' : 'source-over';
   };
@@ -159,7 +172,6 @@ EM_JS(void, gloop_canvas_prepare, (), {
 EM_JS(void, gloop_canvas_begin, (float br, float bg, float bb, float cr, float cg, float cb, int x, int y, int w, int h), {
   const g = Module.gloopCanvas;
   const ctx = g.ctx;
-  const css = (r, gr, b) => 'rgb(' + Math.round(r * 255) + ',' + Math.round(gr * 255) + ',' + Math.round(b * 255) + ')';
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.globalAlpha = g.alpha = 1;
   ctx.globalCompositeOperation = 'source-over';
@@ -169,7 +181,7 @@ EM_JS(void, gloop_canvas_begin, (float br, float bg, float bb, float cr, float c
   const cw = g.canvas.width, ch = g.canvas.height;
   const banded = x > 0 || y > 0 || x + w < cw || y + h < ch;
   if (banded) {
-    ctx.fillStyle = css(br, bg, bb);
+    ctx.fillStyle = g.rgb(br, bg, bb);
     ctx.fillRect(0, 0, cw, y);
     ctx.fillRect(0, y + h, cw, ch - y - h);
     ctx.fillRect(0, y, x, h);
@@ -181,7 +193,7 @@ EM_JS(void, gloop_canvas_begin, (float br, float bg, float bb, float cr, float c
     ctx.rect(x, y, w, h);
     ctx.clip();
   }
-  ctx.fillStyle = css(cr, cg, cb);
+  ctx.fillStyle = g.rgb(cr, cg, cb);
   ctx.fillRect(x, y, w, h);
   g.ox = x;
   g.oy = y;
@@ -247,7 +259,7 @@ EM_JS(void, gloop_canvas_fill, (float x, float y, float w, float h, float r, flo
   const ctx = g.ctx;
   ctx.setTransform(1, 0, 0, 1, g.ox, g.oy);
   g.setAlpha(a);
-  ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(gr * 255) + ',' + Math.round(b * 255) + ')';
+  ctx.fillStyle = g.rgb(r, gr, b);
   ctx.fillRect(x, y, w, h);
 });
 
@@ -264,19 +276,23 @@ EM_JS(void, gloop_canvas_fill, (float x, float y, float w, float h, float r, flo
 // as before, under the interface.
 EM_JS(void, gloop_canvas_glows_begin, (int bw, int bh, int layered, int vw, int vh), {
   const g = Module.gloopCanvas;
-  if (!g.blooms) g.blooms = [null, null], g.bloomTurn = 0;
-  const make = (c) => {
-    c.width = bw;
-    c.height = bh;
-    const b = c.getContext('2d');
-    // The desktop draws the glowing parts small one over another before it spreads them, so
-    // two parts in the same place (a row's two bars while they meet, the slime on its bar)
-    // glow as one: the brighter halo keeps each texel, the halos do not add up.
-    b.globalCompositeOperation = 'lighten';
-    b.imageSmoothingEnabled = true;
-    b.imageSmoothingQuality = 'low';
-    return b;
-  };
+  if (!g.blooms) {
+    g.blooms = [null, null];
+    g.bloomTurn = 0;
+    g.makeBloom = (c, bw, bh) => {
+      c.width = bw;
+      c.height = bh;
+      const b = c.getContext('2d');
+      // The desktop draws the glowing parts small one over another before it spreads them, so
+      // two parts in the same place (a row's two bars while they meet, the slime on its bar)
+      // glow as one: the brighter halo keeps each texel, the halos do not add up.
+      b.globalCompositeOperation = 'lighten';
+      b.imageSmoothingEnabled = true;
+      b.imageSmoothingQuality = 'low';
+      return b;
+    };
+  }
+  const make = g.makeBloom;
   let b;
   if (layered) {
     if (!g.layer) {
@@ -284,18 +300,19 @@ EM_JS(void, gloop_canvas_glows_begin, (int bw, int bh, int layered, int vw, int 
       c.dataset.gloopLight = 'on';
       c.style.cssText = 'position:fixed;display:block;pointer-events:none;mix-blend-mode:plus-lighter';
       g.canvas.after(c);
-      g.layer = { canvas: c, ctx: null, at: null };
+      g.layer = { canvas: c, ctx: null, at: new Float64Array(6).fill(-1) };
     }
     const L = g.layer;
-    if (L.canvas.width !== bw || L.canvas.height !== bh || !L.ctx) L.ctx = make(L.canvas);
+    if (L.canvas.width !== bw || L.canvas.height !== bh || !L.ctx) L.ctx = make(L.canvas, bw, bh);
     else if (L.ctx.used) {
       L.ctx.setTransform(1, 0, 0, 1, 0, 0);
       L.ctx.clearRect(0, 0, bw, bh);
     }
     // Laid over the view: measured again only when the canvas or the view has moved.
-    const at = [g.canvas.width, g.canvas.height, g.ox, g.oy, vw, vh].join();
-    if (L.at !== at) {
-      L.at = at;
+    const at = L.at;
+    if (at[0] !== g.canvas.width || at[1] !== g.canvas.height || at[2] !== g.ox || at[3] !== g.oy || at[4] !== vw ||
+        at[5] !== vh) {
+      at[0] = g.canvas.width, at[1] = g.canvas.height, at[2] = g.ox, at[3] = g.oy, at[4] = vw, at[5] = vh;
       const r = g.canvas.getBoundingClientRect(), k = r.width / g.canvas.width;
       const st = L.canvas.style;
       st.left = r.left + g.ox * k + 'px';
@@ -309,7 +326,7 @@ EM_JS(void, gloop_canvas_glows_begin, (int bw, int bh, int layered, int vw, int 
     g.bloomTurn ^= 1;
     b = g.blooms[g.bloomTurn];
     if (!b || b.canvas.width !== bw || b.canvas.height !== bh) {
-      b = g.blooms[g.bloomTurn] = make(document.createElement('canvas'));
+      b = g.blooms[g.bloomTurn] = make(document.createElement('canvas'), bw, bh);
     } else if (b.used) {
       b.setTransform(1, 0, 0, 1, 0, 0);
       b.clearRect(0, 0, bw, bh);
@@ -406,29 +423,36 @@ EM_JS(void, gloop_canvas_glows_end, (float kx, float ky), {
   g.setAlpha(1);
   g.setSmooth(true);
   g.ctx.setTransform(1, 0, 0, 1, 0, 0);
-  const layered = g.bloomLayered;
-  // Whether a band of the view (pixels) meets what the interface covers; smoothing reaches a
-  // texel past the band.
-  const covered = (x0, y0, x1, y1) => {
-    if (g.coverAll) return true;
-    const c = g.cover;
-    x0 -= kx, y0 -= ky, x1 += kx, y1 += ky;
-    for (let i = 0; i < g.coverCount * 4; i += 4)
-      if (c[i] < x1 && c[i + 2] > x0 && c[i + 1] < y1 && c[i + 3] > y0) return true;
-    return false;
-  };
-  let taken = 0;
-  const add = (bx0, by0, bx1, by1) => {
-    const x0 = Math.max(0, bx0), y0 = Math.max(0, by0);
-    const x1 = Math.min(g.bloom.width, bx1), y1 = Math.min(g.bloom.height, by1);
-    if (x1 <= x0 || y1 <= y0) return;
-    if (layered && !covered(x0 * kx, y0 * ky, x1 * kx, y1 * ky)) return;
-    g.ctx.drawImage(g.bloom, x0, y0, x1 - x0, y1 - y0, g.ox + x0 * kx, g.oy + y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky);
-    if (layered) {
-      const n = taken++ * 4;
-      lit[n] = x0, lit[n + 1] = y0, lit[n + 2] = x1, lit[n + 3] = y1;
-    }
-  };
+  if (!g.addBand) {
+    // Whether a band of the view (pixels) meets what the interface covers; smoothing reaches a
+    // texel past the band.
+    g.covered = (x0, y0, x1, y1) => {
+      if (g.coverAll) return true;
+      const c = g.cover, kx = g.bandKx, ky = g.bandKy;
+      x0 -= kx, y0 -= ky, x1 += kx, y1 += ky;
+      for (let i = 0; i < g.coverCount * 4; i += 4)
+        if (c[i] < x1 && c[i + 2] > x0 && c[i + 1] < y1 && c[i + 3] > y0) return true;
+      return false;
+    };
+    // A band of the small canvas added over the view; on the light layer, one nothing covers is
+    // left there, and one added is noted in `lit` as the `bandsTaken`-th.
+    g.addBand = (bx0, by0, bx1, by1) => {
+      const kx = g.bandKx, ky = g.bandKy, layered = g.bloomLayered, lit = g.lit;
+      const x0 = Math.max(0, bx0), y0 = Math.max(0, by0);
+      const x1 = Math.min(g.bloom.width, bx1), y1 = Math.min(g.bloom.height, by1);
+      if (x1 <= x0 || y1 <= y0) return;
+      if (layered && !g.covered(x0 * kx, y0 * ky, x1 * kx, y1 * ky)) return;
+      g.ctx.drawImage(g.bloom, x0, y0, x1 - x0, y1 - y0, g.ox + x0 * kx, g.oy + y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky);
+      if (layered) {
+        const n = g.bandsTaken++ * 4;
+        lit[n] = x0, lit[n + 1] = y0, lit[n + 2] = x1, lit[n + 3] = y1;
+      }
+    };
+  }
+  g.bandKx = kx;
+  g.bandKy = ky;
+  g.bandsTaken = 0;
+  const add = g.addBand;
   let x0 = lit[0], y0 = lit[1], x1 = lit[2], y1 = lit[3];
   for (let i = 1; i < count; ++i) {
     const at = i * 4;
@@ -442,6 +466,7 @@ EM_JS(void, gloop_canvas_glows_end, (float kx, float ky), {
     }
   }
   add(x0, y0, x1, y1);
+  const taken = g.bandsTaken;
   // The bands added here leave the layer (their places were noted over the halos already
   // read: a band is noted only after every halo before it has been taken in).
   const b = g.bloomCtx;

@@ -20,32 +20,57 @@ WebPlatform* gPlatform = nullptr;  // the page's one backend, for the page's eve
 // Sizes the canvas's pixels to its place on the page at the device's pixel ratio, so it is crisp;
 // returns its size in pixels, the ratio, and the page's safe-area insets (a notch, rounded
 // corners, a home indicator) as canvas pixels from its left, top, right and bottom edges. The
-// insets are read off an invisible element padded by env(safe-area-inset-*), the one place the
-// browser tells them.
+// insets are read off an invisible element placed and padded by env(safe-area-inset-*), the one
+// place the browser tells them. It runs every frame, so what it measured is kept: a frame that
+// finds the canvas, the page, the insets and the ratio as they were (whole CSS pixels, read
+// without making an object) measures nothing again and leaves nothing for the collector.
 EM_JS(void, gloop_web_fit_canvas, (const char* selector, int* size, float* ratio, float* insets), {
-  const c = document.querySelector(UTF8ToString(selector));
-  const dpr = window.devicePixelRatio || 1;
-  const r = c.getBoundingClientRect();
-  const w = Math.max(1, Math.round(r.width * dpr)), h = Math.max(1, Math.round(r.height * dpr));
-  if (c.width !== w) c.width = w;
-  if (c.height !== h) c.height = h;
-  HEAP32[size >> 2] = w;
-  HEAP32[(size >> 2) + 1] = h;
-  HEAPF32[ratio >> 2] = dpr;
-  let probe = Module.gloopSafeProbe;
-  if (!probe) {
-    probe = Module.gloopSafeProbe = document.createElement('div');
+  let f = Module.gloopFit;
+  if (!f) {
+    const probe = document.createElement('div');
     probe.setAttribute('aria-hidden', 'true');
-    probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
-      'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+    probe.style.cssText = 'position:fixed;left:env(safe-area-inset-left,0px);top:env(safe-area-inset-top,0px);' +
+      'width:0;height:0;visibility:hidden;pointer-events:none;' +
+      'padding:0 env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) 0';
     document.body.appendChild(probe);
+    f = Module.gloopFit = { canvas: document.querySelector(UTF8ToString(selector)), probe: probe, stale: true,
+                            seen: new Float64Array(9), w: 1, h: 1, edges: new Float64Array(4), see: null };
+    // Whether the i-th of what is watched changed, noting it.
+    f.see = (i, v) => {
+      if (f.seen[i] === v) return 0;
+      f.seen[i] = v;
+      return 1;
+    };
+    // A size that moves by less than a whole CSS pixel still comes with a resize.
+    window.addEventListener('resize', () => { f.stale = true; });
   }
-  const cs = getComputedStyle(probe);
-  const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
-  // From the page's edges to the canvas's: the canvas fills the page, but measure where it is.
-  const edges = [parseFloat(cs.paddingLeft) - r.left, parseFloat(cs.paddingTop) - r.top,
-                 parseFloat(cs.paddingRight) - (vw - r.right), parseFloat(cs.paddingBottom) - (vh - r.bottom)];
-  for (let i = 0; i < 4; ++i) HEAPF32[(insets >> 2) + i] = Math.max(0, (edges[i] || 0) * dpr);
+  const c = f.canvas, root = document.documentElement, p = f.probe, see = f.see;
+  const dpr = window.devicePixelRatio || 1;
+  // Every one is noted (no short cut), so the next frame compares against this one's.
+  const moved = see(0, dpr) | see(1, c.clientWidth) | see(2, c.clientHeight) | see(3, root.clientWidth) |
+                see(4, root.clientHeight) | see(5, p.offsetLeft) | see(6, p.offsetTop) | see(7, p.offsetWidth) |
+                see(8, p.offsetHeight);
+  if (moved || f.stale) {
+    f.stale = false;
+    const r = c.getBoundingClientRect();
+    f.w = Math.max(1, Math.round(r.width * dpr));
+    f.h = Math.max(1, Math.round(r.height * dpr));
+    const cs = getComputedStyle(p), vw = root.clientWidth, vh = root.clientHeight;
+    // From the page's edges to the canvas's: the canvas fills the page, but measure where it is.
+    const e = f.edges;
+    e[0] = parseFloat(cs.left) - r.left;
+    e[1] = parseFloat(cs.top) - r.top;
+    e[2] = parseFloat(cs.paddingRight) - (vw - r.right);
+    e[3] = parseFloat(cs.paddingBottom) - (vh - r.bottom);
+    for (let i = 0; i < 4; ++i) e[i] = Math.max(0, (e[i] || 0) * dpr);
+  }
+  // The background's small drawing may have sized the pixels down since.
+  if (c.width !== f.w) c.width = f.w;
+  if (c.height !== f.h) c.height = f.h;
+  HEAP32[size >> 2] = f.w;
+  HEAP32[(size >> 2) + 1] = f.h;
+  HEAPF32[ratio >> 2] = dpr;
+  for (let i = 0; i < 4; ++i) HEAPF32[(insets >> 2) + i] = f.edges[i];
 });
 
 // Web Audio: one context, a master gain for the listener's volume. A browser lets a page play
