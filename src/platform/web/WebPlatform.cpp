@@ -64,7 +64,7 @@ EM_JS(void, gloop_web_fit_canvas, (const char* selector, int* size, float* ratio
     e[3] = parseFloat(cs.paddingBottom) - (vh - r.bottom);
     for (let i = 0; i < 4; ++i) e[i] = Math.max(0, (e[i] || 0) * dpr);
   }
-  // The background's small drawing may have sized the pixels down since.
+  // The first frame's small drawing may have sized the pixels down since.
   if (c.width !== f.w) c.width = f.w;
   if (c.height !== f.h) c.height = f.h;
   HEAP32[size >> 2] = f.w;
