@@ -176,23 +176,33 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
   finished_ = 0;
   laid_ = 0;
   taken_ = 0;
+  // An even count hands a spread over; an odd one (Rouse) only wakes the threads.
+  handed_ += handed_ & 1 ? 1 : 2;
+  handed_.notify_one();
+  handedThisFrame_ = true;
+  return true;
+}
+
+void SdlBloom::Rouse() {
+  if (!handedLastFrame_ || handed_ & 1) return;
   ++handed_;
   handed_.notify_one();
-  return true;
 }
 
 namespace {
 
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 // Until `count` is `want`: a short spin first, as the bloom's threads meet within microseconds
 // of each other, and a thread put to sleep takes tens of them to wake.
 void AwaitCount(std::atomic<int>& count, int want) {
-  for (int i = 0; i < 4096 && count.load(std::memory_order_acquire) != want; ++i) {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-  }
+  for (int i = 0; i < 4096 && count.load(std::memory_order_acquire) != want; ++i) Pause();
   for (int now = count; now != want; now = count) count.wait(now);
 }
 
@@ -206,6 +216,13 @@ void SdlBloom::Work() {
     // Each thread woken wakes the next: the drawing thread pays for waking one.
     handed_.notify_one();
     if (quit_) return;
+    if (seen & 1) {
+      // Woken as a frame begins: awake a little while for its spread, then asleep until it comes.
+      for (int i = 0; i < kRousedSpins && handed_ == seen && !quit_; ++i) Pause();
+      if (handed_ == seen) continue;
+      seen = handed_;
+      if (quit_) return;
+    }
     RunBands();
   }
 }
@@ -326,6 +343,8 @@ void SdlBloom::AddSmall(std::string_view name, int w, int h, PixelImage image) {
 
 void SdlBloom::EndFrame() {
   Wait();
+  handedLastFrame_ = handedThisFrame_;
+  handedThisFrame_ = false;
   EndCacheFrame(frame_, smalls_, [this](SmallPicture& s) { spares_.GiveBack(s.image.rgba); });
 }
 

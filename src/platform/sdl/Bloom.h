@@ -47,6 +47,10 @@ class SdlBloom {
   void Add(SDL_Rect view, SDL_Surface* pixels);
   /// Called once a frame: lets go of the glowing pictures not drawn for a while.
   void EndFrame();
+  /// Called as a frame begins, before its pictures are laid out: wakes the bloom's threads if
+  /// the last frame handed them a spread, so that they are awake when this one's is handed over
+  /// (a sleeping thread takes tens of microseconds to wake).
+  void Rouse();
   /// While on, every glowing picture is laid at its own size, made at once if need be (a frame
   /// that is kept, as a screenshot is).
   void SetExact(bool on) { exact_ = on; }
@@ -169,6 +173,10 @@ class SdlBloom {
   std::vector<std::thread> workers_;
   std::atomic<int> taken_{2 * kBands}, laid_{kBands};
   std::atomic<uint32_t> handed_{0};
+  // How long a thread woken as a frame begins stays awake for its spread (pauses), and whether
+  // the last frame and this one handed one over.
+  static constexpr int kRousedSpins = 2048;
+  bool handedLastFrame_ = false, handedThisFrame_ = false;
   std::atomic<int> finished_{kBands};
   std::atomic<bool> quit_{false};
 };

@@ -234,6 +234,7 @@ void SceneDrawer::Prepare(World& world, SDL_Rect view) {
 
 void SceneDrawer::Draw(World& world, SDL_Rect view, bool exact) {
   library_ = &world.scenes().pictures();
+  bloom_.Rouse();
   pictures_.Adopt();
   pictures_.SetExact(exact);
   bloom_.SetExact(exact);
