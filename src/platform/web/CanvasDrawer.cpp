@@ -790,15 +790,11 @@ void CanvasDrawer::DrawGlows(const PictureLibrary& library, float intensity, flo
 }
 
 void CanvasDrawer::Draw(World& world, int x, int y, int w, int h, const SimulatedVideo& video) {
-  DrawFrameAt(world.scenes().pictures(), frames_.Build(world, static_cast<float>(w), static_cast<float>(h)), x, y, w, h,
-              video);
-}
-
-void CanvasDrawer::DrawFrameAt(const PictureLibrary& library, const DrawFrame& frame, int x, int y, int w, int h,
-                               const SimulatedVideo& video) {
+  const PictureLibrary& library = world.scenes().pictures();
   const float vw = static_cast<float>(w), vh = static_cast<float>(h);
   viewW_ = vw;
   viewH_ = vh;
+  const DrawFrame& frame = frames_.Build(world, vw, vh);
   const Color& b = kBorderColor;
   const Color& bg = frame.background;
   gloop_canvas_begin(b.r, b.g, b.b, bg.r, bg.g, bg.b, x, y, w, h);
@@ -825,34 +821,60 @@ void CanvasDrawer::DrawFrameAt(const PictureLibrary& library, const DrawFrame& f
   EndFrame();
 }
 
-void CanvasDrawer::DrawSmall(World& world, int w, int h, int x, int y, int smallW, int smallH,
-                             const SimulatedVideo& video) {
+void CanvasDrawer::DrawSmall(World& world, int w, int h, int x, int y, int smallW, int smallH) {
+  const PictureLibrary& library = world.scenes().pictures();
   const DrawFrame& frame = frames_.Build(world, static_cast<float>(w), static_cast<float>(h));
   // A glow spreads by the view's height, and its light is not faint: a frame with one is drawn
   // at its own size.
   bool faint = !frame.bloom;
   for (const std::vector<DrawOp>* ops : {&frame.world, &frame.interface, &frame.over})
     for (const DrawOp& op : *ops) faint = faint && op.color.a < kFaint;
-  if (!faint) {
-    const Color& b = kBorderColor;
-    gloop_canvas_begin(b.r, b.g, b.b, frame.background.r, frame.background.g, frame.background.b, x, y, smallW, smallH);
-    gloop_canvas_end();
-    return;
-  }
-  // The same frame, each part where it lies in the smaller view and at its size there.
-  DrawFrame small = frame;
-  const float kx = static_cast<float>(smallW) / static_cast<float>(w);
-  const float ky = static_cast<float>(smallH) / static_cast<float>(h);
-  for (std::vector<DrawOp>* ops : {&small.world, &small.interface, &small.over}) {
-    for (DrawOp& op : *ops) {
-      op.x *= kx;
-      op.y *= ky;
-      op.w *= kx;
-      op.h *= ky;
-      op.pixels *= ky;
+  const Color& b = kBorderColor;
+  const Color& bg = frame.background;
+  gloop_canvas_begin(b.r, b.g, b.b, bg.r, bg.g, bg.b, x, y, smallW, smallH);
+  if (faint) {
+    // Each part where it lies in the smaller view and at its size there.
+    const float kx = static_cast<float>(smallW) / static_cast<float>(w);
+    const float ky = static_cast<float>(smallH) / static_cast<float>(h);
+    viewW_ = static_cast<float>(smallW);
+    viewH_ = static_cast<float>(smallH);
+    for (const std::vector<DrawOp>* ops : {&frame.world, &frame.interface, &frame.over}) {
+      for (DrawOp op : *ops) {
+        op.x *= kx;
+        op.y *= ky;
+        op.w *= kx;
+        op.h *= ky;
+        op.pixels *= ky;
+        if (op.kind == DrawOp::Kind::Text)
+          DrawText(op);
+        else
+          DrawFaint(library, op);
+      }
     }
   }
-  DrawFrameAt(world.scenes().pictures(), small, x, y, smallW, smallH, video);
+  gloop_canvas_end();
+  EndFrame();
+}
+
+void CanvasDrawer::DrawFaint(const PictureLibrary& library, const DrawOp& op) {
+  const Color& c = op.color;
+  const PictureRecipe* recipe = library.Find(*op.name);
+  if (!recipe || op.w < 0.25f || op.h < 0.25f || c.a <= 0) return;
+  // Its layers in one picture of its colour (a print, as the desktop draws a picture on a GPU),
+  // made for this frame alone: one picture to put on the page and to draw, not three.
+  const DrawOp at = Reached(*recipe, op);
+  const auto [pw, ph] = SizeFor(*recipe, at.w, at.h);
+  PixelImage tinted, overlay, print;
+  Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted, tinted);
+  if (!recipe->overlay.empty()) Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay, overlay);
+  MakePrint(tinted, recipe->overlay.empty() ? nullptr : &overlay, {To8(c.r), To8(c.g), To8(c.b)}, print);
+  spares_.GiveBack(tinted.rgba);
+  spares_.GiveBack(overlay.rgba);
+  ++picturesMade_;
+  const int id = gloop_canvas_image(print.rgba.data(), print.width, print.height);
+  gloop_canvas_picture(id, 0, op.x + op.w * 0.5f, op.y + op.h * 0.5f, at.w, at.h, static_cast<float>(at.angle),
+                       at.flipX, at.flipY, 1, 1, 1, c.a);
+  gloop_canvas_drop(id);
 }
 
 void CanvasDrawer::MakePixels() { gloop_canvas_prepare(); }

@@ -44,10 +44,10 @@ class CanvasDrawer {
   /// Pictures and texts less opaque than this show no more than a faint shadow of themselves.
   static constexpr float kFaint = 0.1f;
   /// Draws the frame `world` shows in a view of `w` x `h` smaller, into the view at `x`, `y` of
-  /// `smallW` x `smallH` (the bands around it too), its pictures made at that size: the whole
-  /// frame where everything in it is faint (less opaque than `kFaint`, and no glow), else its
-  /// background alone.
-  void DrawSmall(World& world, int w, int h, int x, int y, int smallW, int smallH, const SimulatedVideo& video);
+  /// `smallW` x `smallH` (the bands around it too), its pictures made at that size for it alone:
+  /// the whole frame where everything in it is faint (less opaque than `kFaint`, and no glow),
+  /// else its background alone.
+  void DrawSmall(World& world, int w, int h, int x, int y, int smallW, int smallH);
   /// Sets the pictures that `world`'s next frame draws in a view of `w` x `h` to be made (by
   /// `MakeQueued`, or a few rows a frame as ever).
   void Prepare(World& world, int w, int h);
@@ -98,9 +98,8 @@ class CanvasDrawer {
   // pixels, when it is drawn within half a pixel of its own size (or taller, by its repeated
   // rows); false when it is not.
   bool DrawOneToOne(const Images& images, float cx, float cy, float w, float h, const Color& c);
-  // Draws `frame`, laid out for a view of `w` x `h`, into the view at `x`, `y`.
-  void DrawFrameAt(const PictureLibrary& library, const DrawFrame& frame, int x, int y, int w, int h,
-                   const SimulatedVideo& video);
+  // A faint picture of `DrawSmall`'s frame.
+  void DrawFaint(const PictureLibrary& library, const DrawOp& op);
   void DrawText(const DrawOp& op);
   // `layered`: the light goes on the page's light layer where nothing noted by `Cover` lies.
   void DrawGlows(const PictureLibrary& library, float intensity, float viewW, float viewH, bool layered);

@@ -438,7 +438,7 @@ void WebPlatform::Present(World& world) {
     int size[2] = {1, 1};
     gloop_web_small_canvas(options_.canvas.c_str(), pixelRatio_, size);
     const Camera::ScreenFit f = Camera::FitScreen(size[0], size[1]);
-    drawer_.DrawSmall(world, view_.w, view_.h, f.x, size[1] - f.y - f.h, f.w, f.h, video_);
+    drawer_.DrawSmall(world, view_.w, view_.h, f.x, size[1] - f.y - f.h, f.w, f.h);
     gloop_web_prepare_later();
   } else {
     // A frame before that task (the page was busy): they are made now.
