@@ -173,7 +173,7 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
   in_.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
   out_.resize(in_.size());
   litRows_.resize(static_cast<size_t>(bh));
-  while (workers_.size() < kBands) workers_.emplace_back([this] { Work(); });
+  while (workers_.size() < kThreads) workers_.emplace_back([this] { Work(); });
   // The count the bands are taken by last: a thread that takes one finds the rest set.
   finished_ = 0;
   laid_ = 0;

@@ -166,7 +166,9 @@ class SdlBloom {
   };
   std::vector<Lay> lays_;
   std::array<GlowTap, 9> taps_{};
-  static constexpr int kBands = 4;
+  // Twice as many bands as threads: the drawing thread, taking on what the threads have not,
+  // then finds smaller pieces left, and the threads' shares even out.
+  static constexpr int kBands = 8, kThreads = 4;
   static constexpr int kSampledCost = 4;
   std::array<std::pair<int, int>, kBands> layBands_{}, bands_{};
   std::vector<int> rowTexels_, rowLaid_;
