@@ -183,22 +183,25 @@ void LayGlow(const PixelImage& picture, const GlowPlace& at, uint32_t* dst, int 
   };
   if (upright) {
     // Each column lands on the same texel and share in every row, and each row across all of
-    // it: worked out once, by the same steps.
-    thread_local std::vector<Axis> cols;
-    cols.clear();
+    // it: worked out once, by the same steps, a run of columns at a time.
+    constexpr int kColumns = 256;
+    std::array<Axis, kColumns> cols;
     const float dx = static_cast<float>(bx0) + 0.5f - cx, dy = static_cast<float>(by0) + 0.5f - cy;
     const float lx = dx * cs + dy * sn;
     float u = (fx * lx + rw * 0.5f) * kx - 0.5f;
-    for (int x = bx0; x < bx1; ++x, u += dux) cols.push_back(axis(u, pw));
-    for (int y = by0; y < by1; ++y) {
-      const float ry0 = static_cast<float>(y) + 0.5f - cy;
-      const float ly = -dx * sn + ry0 * cs;
-      const Axis row = axis((fy * ly + rh * 0.5f) * ky - 0.5f, ph);
-      if (!row.in) continue;
-      uint32_t* out = dst + static_cast<size_t>(y) * static_cast<size_t>(w);
-      for (int x = bx0; x < bx1; ++x) {
-        const Axis& col = cols[static_cast<size_t>(x - bx0)];
-        if (col.in) mixAt(out[x], col.t, col.share, row.t, row.share);
+    for (int first = bx0; first < bx1; first += kColumns) {
+      const int last = std::min(bx1, first + kColumns);
+      for (int x = first; x < last; ++x, u += dux) cols[static_cast<size_t>(x - first)] = axis(u, pw);
+      for (int y = by0; y < by1; ++y) {
+        const float ry0 = static_cast<float>(y) + 0.5f - cy;
+        const float ly = -dx * sn + ry0 * cs;
+        const Axis row = axis((fy * ly + rh * 0.5f) * ky - 0.5f, ph);
+        if (!row.in) continue;
+        uint32_t* out = dst + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = first; x < last; ++x) {
+          const Axis& col = cols[static_cast<size_t>(x - first)];
+          if (col.in) mixAt(out[x], col.t, col.share, row.t, row.share);
+        }
       }
     }
     return;
@@ -303,7 +306,22 @@ inline Bytes OfFull(Lanes sums) {
 #endif
 }
 
+// A thread's room to spread a glow in: a row's pairs of texels, and each row's lit texels, taken
+// once for the largest glow.
+struct SpreadRoom {
+  std::vector<Lanes> sums;
+  std::vector<std::pair<int, int>> inRows;
+  static SpreadRoom& Fit(int w, int h) {
+    thread_local SpreadRoom room;
+    if (room.sums.size() < static_cast<size_t>(w / 2 + 1)) room.sums.resize(static_cast<size_t>(w / 2 + 1));
+    room.inRows.reserve(static_cast<size_t>(h));
+    return room;
+  }
+};
+
 }  // namespace
+
+void ReserveGlowRows(int w, int h) { SpreadRoom::Fit(std::max(0, w), std::max(0, h)); }
 
 void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps, std::span<const PixelRect> areas,
                 std::vector<uint32_t>& out, std::vector<std::pair<int, int>>& litRows) {
@@ -323,14 +341,13 @@ void SpreadGlowRows(const uint32_t* in, int w, int h, std::span<const GlowTap> t
   // Each texel of an area gathers its taps' shares, byte by byte (all three channels take a
   // tap's share alike), in sixteen bits: a sum that stops at 65535 is past full (255 x 255)
   // either way, so each channel comes out as the whole sum would give it.
-  // Room for a row's pairs of texels, taken once for the widest glow.
-  thread_local std::vector<Lanes> sums;
-  if (sums.size() < static_cast<size_t>(w / 2 + 1)) sums.resize(static_cast<size_t>(w / 2 + 1));
+  SpreadRoom& room = SpreadRoom::Fit(w, h);
+  std::vector<Lanes>& sums = room.sums;
   // The texels of each row the areas' taps may read that are not black, [first, second): a tap
   // need read no further.
   int reach = 0;
   for (const GlowTap& t : taps) reach = std::max({reach, std::abs(t.dx), std::abs(t.dy)});
-  thread_local std::vector<std::pair<int, int>> inRows;
+  std::vector<std::pair<int, int>>& inRows = room.inRows;
   inRows.assign(static_cast<size_t>(h), {w, 0});
   for (const PixelRect& area : areas) {
     const int x0 = std::max(0, area.x - reach), x1 = std::min(w, area.x + area.w + reach);

@@ -102,6 +102,11 @@ void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps,
 void SpreadGlowRows(const uint32_t* in, int w, int h, std::span<const GlowTap> taps, std::span<const PixelRect> areas,
                     int firstRow, int endRow, uint32_t* out, std::pair<int, int>* litRows);
 
+/// Gives the calling thread the room SpreadGlowRows takes for a glow `w` x `h` texels (each
+/// thread keeps its own, made the first time it spreads one that large): a thread that spreads
+/// a band only now and then (one taking on what others have not) so allocates nothing then.
+void ReserveGlowRows(int w, int h);
+
 /// The tiles of a `cols` x `rows` grid whose mark has a bit of `what`, as rectangles of the
 /// `w` x `h` texels under them (tiles `tile` texels square, the last row and column cut to the
 /// texels) that do not overlap: runs along each row of tiles, each grown down over the rows

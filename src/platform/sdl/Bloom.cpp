@@ -75,6 +75,8 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
         if (!t) return false;
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
       }
+      // This thread spreads the bands the bloom's threads have not taken.
+      ReserveGlowRows(bw, bh);
     }
     w_ = bw;
     h_ = bh;
