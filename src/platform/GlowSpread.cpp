@@ -97,7 +97,8 @@ void LayGlow(const PixelImage& picture, const GlowPlace& at, uint32_t* dst, int 
           if (four && x + 4 <= end) {
             Four texels;
             if (at.flipX) {
-              for (int k = 0; k < 4; ++k) std::memcpy(reinterpret_cast<uint8_t*>(&texels) + 4 * k, from + (iw - 1 - (x + k - x0)) * 4, 4);
+              for (int k = 0; k < 4; ++k)
+                std::memcpy(reinterpret_cast<uint8_t*>(&texels) + 4 * k, from + (iw - 1 - (x + k - x0)) * 4, 4);
             } else {
               std::memcpy(&texels, from + (x - x0) * 4, sizeof texels);
             }
@@ -179,7 +180,8 @@ void LayGlow(const PixelImage& picture, const GlowPlace& at, uint32_t* dst, int 
   };
   auto axis = [&](float c, int size) {
     const int t = static_cast<int>(std::floor(c));
-    return Axis{t, static_cast<int>((c - static_cast<float>(t)) * kShares + 0.5f), !(c <= -1 || c >= static_cast<float>(size))};
+    return Axis{t, static_cast<int>((c - static_cast<float>(t)) * kShares + 0.5f),
+                !(c <= -1 || c >= static_cast<float>(size))};
   };
   if (upright) {
     // Each column lands on the same texel and share in every row, and each row across all of
@@ -500,9 +502,7 @@ void LitTexelRects(const std::vector<std::pair<int, int>>& litRows, int w, std::
 }
 
 void GatherRects(std::vector<PixelRect>& rects, int perRect) {
-  auto cost = [perRect](const PixelRect& r) {
-    return static_cast<int64_t>(r.w) * r.h + r.w + r.h + perRect;
-  };
+  auto cost = [perRect](const PixelRect& r) { return static_cast<int64_t>(r.w) * r.h + r.w + r.h + perRect; };
   size_t kept = 0;
   for (const PixelRect& r : rects) {
     if (kept > 0) {

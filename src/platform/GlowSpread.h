@@ -126,12 +126,12 @@ void LitRects(const std::vector<std::pair<int, int>>& litRows, int w, float scal
 /// into rectangles that do not overlap, top to bottom.
 void LitTexelRects(const std::vector<std::pair<int, int>>& litRows, int w, std::vector<PixelRect>& rects);
 
-/// `rects` (top to bottom, each row of texels in one at most, as LitTexelRects gives them) gathered into
-/// fewer: each run of them replaced by its bounds wherever drawing the bounds costs a renderer no
-/// more than drawing the run apart. A rectangle costs its area, its width and height (a thin strip
-/// is drawn as two triangles whose shared edge runs along all of it, and a renderer shades the
-/// pixels along that edge twice) and `perRect` texels more. The gathered ones keep to rows of
-/// their own too; what they add is texels outside every rectangle.
+/// `rects` (top to bottom, each row of texels in one at most, as LitTexelRects gives them)
+/// gathered into fewer: each run of them replaced by its bounds wherever drawing the bounds costs
+/// a renderer no more than drawing the run apart. A rectangle costs its area, its width and
+/// height (a thin strip is drawn as two triangles whose shared edge runs along all of it, and a
+/// renderer shades the pixels along that edge twice) and `perRect` texels more. The gathered ones
+/// keep to rows of their own too; what they add is texels outside every rectangle.
 void GatherRects(std::vector<PixelRect>& rects, int perRect);
 
 /// Fills `to` (rectangle of a `scale`-times larger image, in its pixels) of `dst` (row pitch
