@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #if defined(__GLIBC__)
 #include <execinfo.h>
 #include <unistd.h>
@@ -16,6 +19,14 @@ thread_local bool tracing = false;
 
 void Count() {
   ++allocations;
+#if defined(__EMSCRIPTEN__)
+  // The browser's console shows the stack (with function names in a build linked with
+  // --profiling-funcs).
+  if (!tracing) return;
+  tracing = false;
+  emscripten_log(EM_LOG_CONSOLE | EM_LOG_C_STACK, "-- allocation");
+  tracing = true;
+#endif
 #if defined(__GLIBC__)
   if (!tracing) return;
   // Off while the stack is written: walking it may allocate the first time.

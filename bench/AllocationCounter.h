@@ -9,7 +9,8 @@ namespace gloop {
 uint64_t ThreadAllocations();
 
 /// While on, each allocation of this thread also writes its call stack to the standard error
-/// (where the C library can walk one): to find which code allocates in a frame that should not.
+/// (where the C library can walk one; in the browser, to its console): to find which code
+/// allocates in a frame that should not.
 void TraceThreadAllocations(bool on);
 
 }  // namespace gloop

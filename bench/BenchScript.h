@@ -51,20 +51,19 @@ class ScriptCursor {
   size_t next_ = 0;
 };
 
-/// What a frame may allocate for, by its nature: objects made or freed, timed sequences begun
-/// or ended, sounds and pulses recorded. A frame that changes none of it is a quiet frame, and a
-/// quiet frame of play allocates nothing once the scene's lists have grown.
+/// What a frame may allocate for, by its nature: objects created, room for a timed sequence
+/// taken for the first time (more of one size running at once than ever before on the thread),
+/// and what the headless backend writes down (every sound, pulse and log line: its own record).
+/// A frame that does none of it is a quiet frame, and allocates nothing: objects destroyed,
+/// sequences begun and ended, triggers entered, animations moved on, texts and scores changed
+/// included.
 struct FrameEvents {
-  uint64_t objectsMade = 0;
-  size_t objects = 0, sequences = 0, records = 0;
+  uint64_t objectsMade = 0, sequenceRoomMade = 0;
+  size_t records = 0;
   static FrameEvents Of(const World& world, const HeadlessPlatform& platform) {
-    return {world.objectsCreated(), world.objects().size(), world.runningSequences(), platform.events().size()};
+    return {world.objectsCreated(), SequenceFramesMade(), platform.events().size()};
   }
   bool operator==(const FrameEvents&) const = default;
 };
-
-/// The frame of docs/screenshots/ring.sim by which its ring flight has been caught: every list of
-/// the scene has met its largest need, so a later quiet frame has no cause to allocate.
-constexpr int64_t kRingListsGrownByFrame = 2000;
 
 }  // namespace gloop

@@ -129,8 +129,9 @@ BENCHMARK(BM_GameSceneFrameWithStoreWrite);
 
 // Heap allocations per frame of the same run, by what the slime does in that frame: hanging
 // from a bar (pulled or not), flying, and a frame in which the field shifts one row; each in a
-// quiet frame (`FrameEvents`), after the scene's lists have grown. Frames in which something
-// happens (a flying gem made, a sound, a sequence begun) are counted apart, as "eventful".
+// quiet frame (`FrameEvents`), from the first frame on. Frames that may allocate (a flying gem
+// made, a sound written down, a sequence's room taken the first time) are counted apart, as
+// "eventful".
 void BM_GameSceneAllocations(benchmark::State& state) {
   SimScript script;
   std::string why;
@@ -157,7 +158,7 @@ void BM_GameSceneAllocations(benchmark::State& state) {
       const uint64_t before = ThreadAllocations();
       run.world().Frame();
       const uint64_t made = ThreadAllocations() - before;
-      if (run.frame() <= kRingListsGrownByFrame || !slime || slime != SlimeControl::instance) continue;
+      if (!slime || slime != SlimeControl::instance) continue;
       const float fieldAfter = slime->barsT ? slime->barsT->position().y : 0;
       if (!(events == FrameEvents::Of(run.world(), run.platform())))
         eventful.Add(made);

@@ -154,8 +154,8 @@ try {
       await game.context.close();
     }
   }
-  // The first frames after a navigation: the game's first (the logo scene's background), the
-  // first with the logo's pictures in it, and the floor's first.
+  // The first frames after a navigation: the game's first (the logo scene's first, drawn at one
+  // pixel a CSS pixel), the first with the logo's pictures in it, and the floor's first.
   const firsts = { game: [], logo: [], floor: [] };
   for (let i = 0; i < launches; ++i) {
     const game = await newPage(env, null);

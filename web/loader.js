@@ -1,11 +1,12 @@
-// Loads the game's module and font with a progress bar, then starts the game on the canvas.
-// Also offers the page's tests two hooks: the game's state dump, and a scripted run replayed
-// headlessly with the sha256 of its dumps.
+// The page's loader: the progress bar of the module's download (the page itself asks for the
+// module, compiles it and runs its script: index.html), the message if it cannot be loaded, and
+// once the game's frames run, the font and the offline copy. Also offers the page's tests
+// hooks: the game's state dump, and a scripted run replayed headlessly with the sha256 of its
+// dumps. It runs as soon as it has arrived, the page's body read or not: its elements are
+// looked up as they are needed.
 (function () {
   'use strict';
-  const status = document.getElementById('status');
-  const fill = document.getElementById('fill');
-  const loader = document.getElementById('loader');
+  const element = (id) => document.getElementById(id);
   const files = ['gloop.wasm', 'DejaVuSans-Bold.ttf'];
   const loaded = files.map(() => 0);
   const sizes = files.map(() => 0);
@@ -13,13 +14,14 @@
   function progress() {
     const total = sizes.reduce((a, b) => a + b, 0);
     const done = loaded.reduce((a, b) => a + b, 0);
-    fill.style.width = (total > 0 ? Math.min(100, (100 * done) / total) : 0) + '%';
+    const fill = element('fill');
+    if (fill) fill.style.width = (total > 0 ? Math.min(100, (100 * done) / total) : 0) + '%';
   }
 
   // A file as it arrives, its bytes counted into the bar from a copy of the stream, so the
   // file itself goes on whole to whoever reads it (the module is compiled as it downloads).
-  async function fetchCounted(i) {
-    const res = await fetch(files[i]);
+  async function fetchCounted(i, asked) {
+    const res = await (asked || fetch(files[i]));
     if (!res.ok) throw new Error(files[i] + ': ' + res.status);
     sizes[i] = Number(res.headers.get('Content-Length')) || 1;
     const done = () => {
@@ -54,15 +56,12 @@
   for (const t of ['gesturestart', 'dblclick', 'contextmenu']) document.addEventListener(t, (e) => e.preventDefault());
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 
-  const failed = (e) => {
-    status.textContent = 'The game could not be loaded.';
-    console.log('gloop: ' + e.message);
+  const say = (text) => {
+    const status = element('status');
+    if (status) status.textContent = text;
+    else document.addEventListener('DOMContentLoaded', () => say(text));
   };
-  // The module is compiled while it downloads and while its script loads, not after both.
-  const compiled = fetchCounted(0).then((res) =>
-    WebAssembly.compileStreaming
-      ? WebAssembly.compileStreaming(res).catch(() => fetch(files[0]).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
-      : res.arrayBuffer().then((b) => WebAssembly.compile(b)));
+  fetchCounted(0, window.gloopWasm.then((m) => m.counted)).catch(() => {});
   // The font is asked for once the game's frames run, not beside the module: the module is what
   // the first frame waits for, and the logo sets no text; a text set in the browser's own font
   // meanwhile is set again once the game's is in.
@@ -75,37 +74,17 @@
         window.Module.gloopFontGeneration = (window.Module.gloopFontGeneration || 1) + 1;
       })
       .catch(() => console.log('gloop: the font could not be read; text falls back to the browser\'s own'));
-  window.Module = {
-    instantiateWasm: (imports, done) => {
-      compiled
-        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => done(instance, module)))
-        .catch(failed);
-      return {};
+  window.gloopPage.loaderRan({
+    failed: (e) => {
+      say('The game could not be loaded.');
+      console.log('gloop: ' + e.message);
     },
-    // The script runs while the store's lock is asked for; only the game's start waits for the
-    // answer, since the store reads it.
-    preRun: [
-      () => {
-        if (window.Module.gloopStoreHeld !== undefined) return;
-        window.Module.addRunDependency('gloop-store-lock');
-        storeHeld.then(() => window.Module.removeRunDependency('gloop-store-lock'));
-      },
-    ],
-    print: (s) => console.log(s),
-    printErr: (s) => console.log(s),
-    gloopStarted: () => {
-      loader.classList.add('done');
+    started: () => {
+      element('loader').classList.add('done');
       fetchFont();
       keepOffline();
     },
-  };
-  // The store's lock, asked for by the page as it starts (index.html).
-  const storeHeld = window.gloopStoreHeld;
-  const script = document.createElement('script');
-  script.src = 'gloop.js';
-  script.onerror = () => (status.textContent = 'The game could not be loaded.');
-  storeHeld.then((held) => (window.Module.gloopStoreHeld = held));
-  document.body.appendChild(script);
+  });
 
   window.gloopTest = {
     /// The game's state dump as it stands (an object).
@@ -142,15 +121,18 @@
       }
       return made;
     },
-    /// What the drawing of each of `count` frames did (with ?step): the heap allocations it
-    /// made and the pictures, halos and texts it began or put on the page.
+    /// What each of `count` frames did (with ?step): the heap allocations of the whole frame
+    /// and of its drawing, the pictures, halos and texts the drawing began or put on the page,
+    /// and what the game made for the first time (objects, sounds, room for sequences).
     frameDrawing(count) {
       const frames = [];
       for (let i = 0; i < count; ++i) {
-        const allocations = Module._gloop_web_draw_allocations(), pictures = Module._gloop_web_pictures_made();
+        const all = Module._gloop_web_allocations(), drawing = Module._gloop_web_draw_allocations();
+        const pictures = Module._gloop_web_pictures_made(), made = Module._gloop_web_things_made();
         Module._gloop_web_frames(1);
-        frames.push({ allocations: Module._gloop_web_draw_allocations() - allocations,
-          pictures: Module._gloop_web_pictures_made() - pictures });
+        frames.push({ allocations: Module._gloop_web_allocations() - all,
+          drawing: Module._gloop_web_draw_allocations() - drawing,
+          pictures: Module._gloop_web_pictures_made() - pictures, made: Module._gloop_web_things_made() - made });
       }
       return frames;
     },

@@ -67,10 +67,8 @@ gloop::SimRecorder* gRecorder = nullptr;  // with ?record
 gloop::World* gWorld = nullptr;
 std::string gReply;
 
-// One frame, and the screen kept lit while a run is in play after it. Until the first scene's
-// pictures are made, the page's frames show its background alone.
+// One frame, and the screen kept lit while a run is in play after it.
 void Frame() {
-  if (gPlatform->ShowBackground(*gWorld)) return;
   gWorld->Frame();
   gPlatform->KeepScreenOn(gloop::RunInPlay());
 }
@@ -83,6 +81,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_frames(int count) {
   for (int i = 0; i < count && gWorld; ++i) Frame();
 }
 
+/// While `on`, every heap allocation writes its call stack to the console (to find one).
+extern "C" EMSCRIPTEN_KEEPALIVE void gloop_web_trace_allocations(int on) { gloop::TraceThreadAllocations(on != 0); }
+
 /// The heap allocations of the module so far (for the page's tests: a steady frame makes none).
 extern "C" EMSCRIPTEN_KEEPALIVE double gloop_web_allocations() {
   return static_cast<double>(gloop::ThreadAllocations());
@@ -92,6 +93,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE double gloop_web_allocations() {
 /// that puts no picture on the page draws without one, in flight too).
 extern "C" EMSCRIPTEN_KEEPALIVE double gloop_web_draw_allocations() {
   return static_cast<double>(gPlatform->drawAllocations());
+}
+
+/// What the game has made for the first time so far, which a frame may allocate for: the
+/// objects created, the sounds made for Web Audio and the room taken for timed sequences.
+extern "C" EMSCRIPTEN_KEEPALIVE double gloop_web_things_made() {
+  return static_cast<double>(gWorld->objectsCreated() + gPlatform->soundsMade() + gloop::SequenceFramesMade());
 }
 
 /// The pictures, halos and texts the drawing has begun or put on the page so far.
@@ -206,9 +213,9 @@ int main() {
     gPlatform->Started();
     return 0;
   }
-  // The first frame is asked for; the canvas's pixels are made while the page waits for it, and
-  // the scene's pictures once it has shown the scene's background.
+  // The first frame is asked for, drawn small; the pictures of the frames after it are made once
+  // it is on the screen.
+  gPlatform->StartSmall();
   emscripten_set_main_loop_arg(Frame, nullptr, 0, false);
-  gPlatform->PrepareFirstFrame(*gWorld);
   return 0;
 }

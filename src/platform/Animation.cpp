@@ -1,5 +1,6 @@
 #include "platform/Animation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -10,7 +11,7 @@
 
 namespace gloop {
 
-const AnimState* AnimatorController::FindState(const std::string& name) const {
+const AnimState* AnimatorController::FindState(std::string_view name) const {
   for (const auto& s : states)
     if (s.name == name) return &s;
   return nullptr;
@@ -18,15 +19,30 @@ const AnimState* AnimatorController::FindState(const std::string& name) const {
 
 void Animator::Awake() {
   world().RegisterTicker(this, true);
-  if (controller && state_.empty()) Play(controller->defaultState);
+  if (!controller) return;
+  // Every parameter the transitions test starts at its default, and the state's name has room
+  // for the longest, so a transition or a parameter set in play allocates nothing.
+  size_t longest = 0;
+  for (const auto& st : controller->states) longest = std::max(longest, st.name.size());
+  state_.reserve(longest);
+  for (const auto& t : controller->transitions)
+    for (const auto& c : t.conditions) {
+      if (c.mode == AnimCondition::Mode::Trigger)
+        triggers_.try_emplace(c.parameter, false);
+      else if (c.mode == AnimCondition::Mode::IsTrue || c.mode == AnimCondition::Mode::IsFalse)
+        bools_.try_emplace(c.parameter, false);
+      else
+        ints_.try_emplace(c.parameter, 0);
+    }
+  if (state_.empty()) Play(controller->defaultState);
 }
 
-bool Animator::GetBool(const std::string& name) const {
+bool Animator::GetBool(std::string_view name) const {
   auto it = bools_.find(name);
   return it != bools_.end() && it->second;
 }
 
-int Animator::GetInteger(const std::string& name) const {
+int Animator::GetInteger(std::string_view name) const {
   auto it = ints_.find(name);
   return it == ints_.end() ? 0 : it->second;
 }
@@ -87,7 +103,6 @@ void Animator::Advance(float dt) {
   if (!s) return;
   float before = stateTime_;
   float after = before + dt * speed;
-  std::string playing = state_;
   if (s->loop && s->length > 0) {
     float wrapped = after;
     while (wrapped >= s->length) wrapped -= s->length;
@@ -109,7 +124,8 @@ void Animator::Advance(float dt) {
     }
     if (passed && e.call) {
       e.call(gameObject());
-      if (state_ != playing || gameObject().destroyed()) break;
+      // `s` is the state that was playing: an event that moved the animator on ends the walk.
+      if (state_ != s->name || gameObject().destroyed()) break;
     }
   }
   if (s->loop && s->length > 0)

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -88,7 +89,7 @@ struct AnimatorController {
   std::vector<AnimState> states;
   std::vector<AnimTransition> transitions;
   /// The state of that name, or nullptr; valid as long as the controller and its state list.
-  const AnimState* FindState(const std::string& name) const;
+  const AnimState* FindState(std::string_view name) const;
 };
 using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;
 
@@ -100,12 +101,12 @@ class Animator : public Component {
   float speed = 1;
 
   void Awake() override;
-  void SetTrigger(const std::string& name) { triggers_[name] = true; }
-  void ResetTrigger(const std::string& name) { triggers_[name] = false; }
-  void SetBool(const std::string& name, bool v) { bools_[name] = v; }
-  bool GetBool(const std::string& name) const;
-  void SetInteger(const std::string& name, int v) { ints_[name] = v; }
-  int GetInteger(const std::string& name) const;
+  void SetTrigger(std::string_view name) { Set(triggers_, name, true); }
+  void ResetTrigger(std::string_view name) { Set(triggers_, name, false); }
+  void SetBool(std::string_view name, bool v) { Set(bools_, name, v); }
+  bool GetBool(std::string_view name) const;
+  void SetInteger(std::string_view name, int v) { Set(ints_, name, v); }
+  int GetInteger(std::string_view name) const;
   /// Name of the state playing now; the reference is valid until the next transition or `Play`.
   const std::string& state() const { return state_; }
   /// Seconds into the current state's clip.
@@ -119,10 +120,19 @@ class Animator : public Component {
  private:
   bool Conditions(const AnimTransition& t) const;
   void ApplyTracks(const AnimState& s, float t);
+  // A parameter the controller names already has its entry (made as the animator wakes), so
+  // setting one in play finds it without building its name or a node.
+  template <class Map, class V>
+  static void Set(Map& map, std::string_view name, V v) {
+    if (auto it = map.find(name); it != map.end())
+      it->second = v;
+    else
+      map.emplace(name, v);
+  }
   std::string state_;
   float stateTime_ = 0;
-  std::map<std::string, bool> triggers_, bools_;
-  std::map<std::string, int> ints_;
+  std::map<std::string, bool, std::less<>> triggers_, bools_;
+  std::map<std::string, int, std::less<>> ints_;
 };
 
 }  // namespace gloop

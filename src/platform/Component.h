@@ -88,6 +88,7 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyPending_ = false;
+  bool freeing_ = false;  // its memory goes in this destruction: the engine forgets it first
   uint8_t steps_ = kEveryStep;
 };
 

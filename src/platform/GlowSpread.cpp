@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace gloop {
 
@@ -77,12 +80,39 @@ void LayGlow(const PixelImage& picture, const GlowPlace& at, uint32_t* dst, int 
     const int x0 = static_cast<int>(std::trunc(at.x)), y0 = static_cast<int>(std::trunc(at.y));
     const int iw = GlowTexels(at.w), ih = GlowTexels(at.h);
     if (pw == iw && ph == ih) {
+      // Four opaque texels at once, in the light's order (red in the low byte, as the picture
+      // keeps it): each channel by its colour, of 255, as Div255 gives it ((t + t / 256) / 256
+      // with t = x + 128 is the same for every product of two bytes), in sixteen-bit lanes.
+      using Four = uint8_t __attribute__((vector_size(16)));
+      using FourWide = uint16_t __attribute__((vector_size(32)));
+      const auto r16 = static_cast<uint16_t>(mr), g16 = static_cast<uint16_t>(mg), b16 = static_cast<uint16_t>(mb);
+      const FourWide by{r16, g16, b16, 0, r16, g16, b16, 0, r16, g16, b16, 0, r16, g16, b16, 0};
+      const bool four = blueFirst && ma == 255;
       for (int y = std::max(firstRow, y0); y < std::min(endRow, y0 + ih); ++y) {
         const int sy = at.flipY ? ih - 1 - (y - y0) : y - y0;
         uint32_t* row = dst + static_cast<size_t>(y) * static_cast<size_t>(w);
-        for (int x = std::max(0, x0); x < std::min(w, x0 + iw); ++x) {
+        const uint8_t* from = src + static_cast<size_t>(sy) * static_cast<size_t>(pw) * 4;
+        const int end = std::min(w, x0 + iw);
+        for (int x = std::max(0, x0); x < end; ++x) {
+          if (four && x + 4 <= end) {
+            Four texels;
+            if (at.flipX) {
+              for (int k = 0; k < 4; ++k)
+                std::memcpy(reinterpret_cast<uint8_t*>(&texels) + 4 * k, from + (iw - 1 - (x + k - x0)) * 4, 4);
+            } else {
+              std::memcpy(&texels, from + (x - x0) * 4, sizeof texels);
+            }
+            if ((texels[3] & texels[7] & texels[11] & texels[15]) == 255) {
+              FourWide t = __builtin_convertvector(texels, FourWide) * by + 128;
+              t = (t + (t >> 8)) >> 8;
+              const Four out = __builtin_convertvector(t, Four);
+              std::memcpy(row + x, &out, sizeof out);
+              x += 3;
+              continue;
+            }
+          }
           const int sx = at.flipX ? iw - 1 - (x - x0) : x - x0;
-          const uint8_t* p = src + (static_cast<size_t>(sy) * static_cast<size_t>(pw) + static_cast<size_t>(sx)) * 4;
+          const uint8_t* p = from + static_cast<size_t>(sx) * 4;
           if (!p[3]) continue;
           if (p[3] == 255 && ma == 255) {  // opaque: its colour as it is, whatever lay beneath
             uint32_t r = Div255(p[0] * mr), g = Div255(p[1] * mg), b = Div255(p[2] * mb);
@@ -120,35 +150,72 @@ void LayGlow(const PixelImage& picture, const GlowPlace& at, uint32_t* dst, int 
   const float fx = at.flipX ? -1.0f : 1.0f, fy = at.flipY ? -1.0f : 1.0f;
   const float dux = fx * cs * kx, dvx = -fy * sn * ky;
   constexpr int kShares = 128, kWhole = kShares * kShares;  // a texel's share of a mix, of kWhole
+  // The picture's texel u0, v0 and those right of and below it mixed by su and sv (of kShares).
+  auto mixAt = [&](uint32_t& d, int u0, int su, int v0, int sv) {
+    uint32_t r = 0, g = 0, b = 0, a = 0;
+    auto mix = [&](int tx, int ty, int share) {
+      if (tx < 0 || ty < 0 || tx >= pw || ty >= ph || !share) return;
+      const uint8_t* p = src + (static_cast<size_t>(ty) * static_cast<size_t>(pw) + static_cast<size_t>(tx)) * 4;
+      const uint32_t ka = static_cast<uint32_t>(share) * p[3];
+      r += ka * p[0];
+      g += ka * p[1];
+      b += ka * p[2];
+      a += ka;
+    };
+    mix(u0, v0, (kShares - su) * (kShares - sv));
+    mix(u0 + 1, v0, su * (kShares - sv));
+    mix(u0, v0 + 1, (kShares - su) * sv);
+    mix(u0 + 1, v0 + 1, su * sv);
+    if (a < kWhole / 2) return;
+    // The mixed alpha, and the colour by it, each of 255, then as asked.
+    const uint32_t la = Div255(((a + kWhole / 2) / kWhole) * ma);
+    auto part = [&](uint32_t c) { return Div255(Div255((c + kWhole / 2) / kWhole) * ma); };
+    lay(d, part(r), part(g), part(b), la);
+  };
+  // Where a texel's centre lands along one axis, as its texel and share; `in` false past the
+  // picture's edge.
+  struct Axis {
+    int t, share;
+    bool in;
+  };
+  auto axis = [&](float c, int size) {
+    const int t = static_cast<int>(std::floor(c));
+    return Axis{t, static_cast<int>((c - static_cast<float>(t)) * kShares + 0.5f),
+                !(c <= -1 || c >= static_cast<float>(size))};
+  };
+  if (upright) {
+    // Each column lands on the same texel and share in every row, and each row across all of
+    // it: worked out once, by the same steps, a run of columns at a time.
+    constexpr int kColumns = 256;
+    std::array<Axis, kColumns> cols;
+    const float dx = static_cast<float>(bx0) + 0.5f - cx, dy = static_cast<float>(by0) + 0.5f - cy;
+    const float lx = dx * cs + dy * sn;
+    float u = (fx * lx + rw * 0.5f) * kx - 0.5f;
+    for (int first = bx0; first < bx1; first += kColumns) {
+      const int last = std::min(bx1, first + kColumns);
+      for (int x = first; x < last; ++x, u += dux) cols[static_cast<size_t>(x - first)] = axis(u, pw);
+      for (int y = by0; y < by1; ++y) {
+        const float ry0 = static_cast<float>(y) + 0.5f - cy;
+        const float ly = -dx * sn + ry0 * cs;
+        const Axis row = axis((fy * ly + rh * 0.5f) * ky - 0.5f, ph);
+        if (!row.in) continue;
+        uint32_t* out = dst + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = first; x < last; ++x) {
+          const Axis& col = cols[static_cast<size_t>(x - first)];
+          if (col.in) mixAt(out[x], col.t, col.share, row.t, row.share);
+        }
+      }
+    }
+    return;
+  }
   for (int y = by0; y < by1; ++y) {
     uint32_t* row = dst + static_cast<size_t>(y) * static_cast<size_t>(w);
     const float dx = static_cast<float>(bx0) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
     float lx = dx * cs + dy * sn, ly = -dx * sn + dy * cs;  // from the centre, upright
     float u = (fx * lx + rw * 0.5f) * kx - 0.5f, v = (fy * ly + rh * 0.5f) * ky - 0.5f;
     for (int x = bx0; x < bx1; ++x, u += dux, v += dvx) {
-      if (u <= -1 || v <= -1 || u >= static_cast<float>(pw) || v >= static_cast<float>(ph)) continue;
-      const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
-      const int su = static_cast<int>((u - static_cast<float>(u0)) * kShares + 0.5f);
-      const int sv = static_cast<int>((v - static_cast<float>(v0)) * kShares + 0.5f);
-      uint32_t r = 0, g = 0, b = 0, a = 0;
-      auto mix = [&](int tx, int ty, int share) {
-        if (tx < 0 || ty < 0 || tx >= pw || ty >= ph || !share) return;
-        const uint8_t* p = src + (static_cast<size_t>(ty) * static_cast<size_t>(pw) + static_cast<size_t>(tx)) * 4;
-        const uint32_t ka = static_cast<uint32_t>(share) * p[3];
-        r += ka * p[0];
-        g += ka * p[1];
-        b += ka * p[2];
-        a += ka;
-      };
-      mix(u0, v0, (kShares - su) * (kShares - sv));
-      mix(u0 + 1, v0, su * (kShares - sv));
-      mix(u0, v0 + 1, (kShares - su) * sv);
-      mix(u0 + 1, v0 + 1, su * sv);
-      if (a < kWhole / 2) continue;
-      // The mixed alpha, and the colour by it, each of 255, then as asked.
-      const uint32_t la = Div255(((a + kWhole / 2) / kWhole) * ma);
-      auto part = [&](uint32_t c) { return Div255(Div255((c + kWhole / 2) / kWhole) * ma); };
-      lay(row[x], part(r), part(g), part(b), la);
+      const Axis across = axis(u, pw), down = axis(v, ph);
+      if (across.in && down.in) mixAt(row[x], across.t, across.share, down.t, down.share);
     }
   }
 }
@@ -214,11 +281,49 @@ inline void Store(Bytes b, uint32_t* two) { std::memcpy(two, &b, sizeof b); }
 
 // `a` + `b` in each lane, stopping at 65535.
 inline Lanes AddFull(Lanes a, Lanes b) {
+#if defined(__SSE2__)
+  return reinterpret_cast<Lanes>(_mm_adds_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
   const Lanes sum = a + b;
   return sum | static_cast<Lanes>(sum < a);
+#endif
 }
 
+// Each lane's sum of shares of 255 x 255 as bytes of 255, stopping at full: x / 255 is
+// (x * 0x8081) >> 23 for every sixteen-bit x.
+inline Bytes OfFull(Lanes sums) {
+#if defined(__SSE2__)
+  // The high half of the product, a seventh of the rest away; at most 257, so a signed
+  // minimum stops it at full.
+  const __m128i v = _mm_min_epi16(
+      _mm_srli_epi16(_mm_mulhi_epu16(reinterpret_cast<__m128i>(sums), _mm_set1_epi16(static_cast<short>(0x8081))), 7),
+      _mm_set1_epi16(255));
+  const __m128i packed = _mm_packus_epi16(v, v);
+  Bytes b;
+  std::memcpy(&b, &packed, sizeof b);
+  return b;
+#else
+  const Wide v = (__builtin_convertvector(sums, Wide) * 0x8081u) >> 23;
+  return __builtin_convertvector(v > 255u ? Wide{} + 255u : v, Bytes);
+#endif
+}
+
+// A thread's room to spread a glow in: a row's pairs of texels, and each row's lit texels, taken
+// once for the largest glow.
+struct SpreadRoom {
+  std::vector<Lanes> sums;
+  std::vector<std::pair<int, int>> inRows;
+  static SpreadRoom& Fit(int w, int h) {
+    thread_local SpreadRoom room;
+    if (room.sums.size() < static_cast<size_t>(w / 2 + 1)) room.sums.resize(static_cast<size_t>(w / 2 + 1));
+    room.inRows.reserve(static_cast<size_t>(h));
+    return room;
+  }
+};
+
 }  // namespace
+
+void ReserveGlowRows(int w, int h) { SpreadRoom::Fit(std::max(0, w), std::max(0, h)); }
 
 void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps, std::span<const PixelRect> areas,
                 std::vector<uint32_t>& out, std::vector<std::pair<int, int>>& litRows) {
@@ -238,14 +343,13 @@ void SpreadGlowRows(const uint32_t* in, int w, int h, std::span<const GlowTap> t
   // Each texel of an area gathers its taps' shares, byte by byte (all three channels take a
   // tap's share alike), in sixteen bits: a sum that stops at 65535 is past full (255 x 255)
   // either way, so each channel comes out as the whole sum would give it.
-  // Room for a row's pairs of texels, taken once for the widest glow.
-  thread_local std::vector<Lanes> sums;
-  if (sums.size() < static_cast<size_t>(w / 2 + 1)) sums.resize(static_cast<size_t>(w / 2 + 1));
+  SpreadRoom& room = SpreadRoom::Fit(w, h);
+  std::vector<Lanes>& sums = room.sums;
   // The texels of each row the areas' taps may read that are not black, [first, second): a tap
   // need read no further.
   int reach = 0;
   for (const GlowTap& t : taps) reach = std::max({reach, std::abs(t.dx), std::abs(t.dy)});
-  thread_local std::vector<std::pair<int, int>> inRows;
+  std::vector<std::pair<int, int>>& inRows = room.inRows;
   inRows.assign(static_cast<size_t>(h), {w, 0});
   for (const PixelRect& area : areas) {
     const int x0 = std::max(0, area.x - reach), x1 = std::min(w, area.x + area.w + reach);
@@ -299,10 +403,8 @@ void SpreadGlowRows(const uint32_t* in, int w, int h, std::span<const GlowTap> t
       uint32_t* to = out + static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(ax0);
       auto& lit = litRows[static_cast<size_t>(y)];
       for (int i = 0; i < pairs; ++i) {
-        // Of 255, stopping at full: x / 255 is (x * 0x8081) >> 23 for every sixteen-bit x.
-        const Wide v = (__builtin_convertvector(sums[static_cast<size_t>(i)], Wide) * 0x8081u) >> 23;
         uint32_t two[2];
-        Store(__builtin_convertvector(v > 255u ? Wide{} + 255u : v, Bytes), two);
+        Store(OfFull(sums[static_cast<size_t>(i)]), two);
         for (int j = 0; j < 2 && 2 * i + j < texels; ++j) {
           const uint32_t c = two[j] & 0xffffffu;  // the top byte is no channel
           if (!c) continue;
@@ -397,6 +499,25 @@ void LitTexelRects(const std::vector<std::pair<int, int>>& litRows, int w, std::
         return std::pair{std::max(0, reach.first - 1), std::min(w, reach.second + 1)};
       },
       rects);
+}
+
+void GatherRects(std::vector<PixelRect>& rects, int perRect) {
+  auto cost = [perRect](const PixelRect& r) { return static_cast<int64_t>(r.w) * r.h + r.w + r.h + perRect; };
+  size_t kept = 0;
+  for (const PixelRect& r : rects) {
+    if (kept > 0) {
+      // The rows between the last one kept and this one are in neither, nor in any other.
+      PixelRect& last = rects[kept - 1];
+      const int x0 = std::min(last.x, r.x), x1 = std::max(last.x + last.w, r.x + r.w);
+      const PixelRect bounds{x0, last.y, x1 - x0, r.y + r.h - last.y};
+      if (cost(bounds) <= cost(last) + cost(r)) {
+        last = bounds;
+        continue;
+      }
+    }
+    rects[kept++] = r;
+  }
+  rects.resize(kept);
 }
 
 namespace {

@@ -102,6 +102,11 @@ void SpreadGlow(const uint32_t* in, int w, int h, std::span<const GlowTap> taps,
 void SpreadGlowRows(const uint32_t* in, int w, int h, std::span<const GlowTap> taps, std::span<const PixelRect> areas,
                     int firstRow, int endRow, uint32_t* out, std::pair<int, int>* litRows);
 
+/// Gives the calling thread the room SpreadGlowRows takes for a glow `w` x `h` texels (each
+/// thread keeps its own, made the first time it spreads one that large): a thread that spreads
+/// a band only now and then (one taking on what others have not) so allocates nothing then.
+void ReserveGlowRows(int w, int h);
+
 /// The tiles of a `cols` x `rows` grid whose mark has a bit of `what`, as rectangles of the
 /// `w` x `h` texels under them (tiles `tile` texels square, the last row and column cut to the
 /// texels) that do not overlap: runs along each row of tiles, each grown down over the rows
@@ -120,6 +125,14 @@ void LitRects(const std::vector<std::pair<int, int>>& litRows, int w, float scal
 /// it and of the rows above and below, and one more each side; rows of the same reach merged
 /// into rectangles that do not overlap, top to bottom.
 void LitTexelRects(const std::vector<std::pair<int, int>>& litRows, int w, std::vector<PixelRect>& rects);
+
+/// `rects` (top to bottom, each row of texels in one at most, as LitTexelRects gives them)
+/// gathered into fewer: each run of them replaced by its bounds wherever drawing the bounds costs
+/// a renderer no more than drawing the run apart. A rectangle costs its area, its width and
+/// height (a thin strip is drawn as two triangles whose shared edge runs along all of it, and a
+/// renderer shades the pixels along that edge twice) and `perRect` texels more. The gathered ones
+/// keep to rows of their own too; what they add is texels outside every rectangle.
+void GatherRects(std::vector<PixelRect>& rects, int perRect);
 
 /// Fills `to` (rectangle of a `scale`-times larger image, in its pixels) of `dst` (row pitch
 /// `dstPitch` pixels) with `src` (`w` x `h`) brought up smoothly: each pixel the blend of the

@@ -16,6 +16,8 @@ struct Touch {
 /// The touches of the current frame, as read by the backend at the frame's start.
 class Input {
  public:
+  /// Made with room for every finger a phone tells apart, so the first touch finds it.
+  Input() { touches_.reserve(10); }
   /// Number of fingers down this frame.
   int touchCount() const { return static_cast<int>(touches_.size()); }
   /// The i-th touch (0 = the first finger down).

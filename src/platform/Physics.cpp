@@ -100,6 +100,20 @@ void TriggerSweep::Remove(Collider2D* c) {
       contacts_.end());
 }
 
+namespace {
+// More colliders than a scene holds at once (the game scene's rows, pellets and rings in view),
+// and more pairs touching at once.
+constexpr size_t kColliderRoom = 256, kContactRoom = 64;
+}  // namespace
+
+TriggerSweep::TriggerSweep() {
+  colliders_.reserve(kColliderRoom);
+  contacts_.reserve(kContactRoom);
+  pass_.tested.reserve(kColliderRoom);
+  pass_.now.reserve(kColliderRoom);
+  pass_.entries.reserve(kContactRoom);
+}
+
 void TriggerSweep::Forget(const std::function<bool(Component*)>& gone) {
   colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [&](Collider2D* c) { return gone(c); }),
                    colliders_.end());

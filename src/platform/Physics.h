@@ -73,6 +73,7 @@ bool SweptOverlap(const Collider2D& a, Vec2 a0, Vec2 a1, const Collider2D& b, Ve
 /// The enabled colliders of the scene and the pairs that overlap; owned by the world.
 class TriggerSweep {
  public:
+  TriggerSweep();
   /// A collider joins when it is enabled; its first test starts from where it then stands.
   void Add(Collider2D* c);
   /// A collider leaves when it is disabled or destroyed, and its remembered pairs with it.
@@ -104,8 +105,8 @@ class TriggerSweep {
   void Test(Pass& pass);
   std::vector<Collider2D*> colliders_;  // build order
   std::vector<Contact> contacts_;
-  // Reused by every test, so a test allocates nothing once the lists have grown; a test asked
-  // for by an entry routine of another works on a pass of its own.
+  // Reused by every test, made with room for a busy scene, so a test allocates nothing; a test
+  // asked for by an entry routine of another works on a pass of its own.
   Pass pass_;
   bool testing_ = false;
 };

@@ -1,8 +1,64 @@
 #include "platform/Scheduler.h"
 
 #include <algorithm>
+#include <array>
+#include <new>
+#include <utility>
 
 namespace gloop {
+
+namespace {
+// Frames by size class, 64 bytes apart; a larger one is the heap's alone. Each thread keeps the
+// frames given back on it, linked through their first bytes, until it ends.
+constexpr std::size_t kFrameStep = 64, kFrameClasses = 32;
+
+struct KeptFrames {
+  struct Free {
+    Free* next;
+  };
+  std::array<Free*, kFrameClasses> free{};
+  uint64_t made = 0;
+  // A frame given back while the thread ends (a world torn down after its kept frames) goes
+  // to the heap.
+  bool closed = false;
+  ~KeptFrames() {
+    closed = true;
+    for (Free*& head : free)
+      while (head) ::operator delete(std::exchange(head, head->next));
+  }
+};
+thread_local KeptFrames tFrames;
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep; }
+}  // namespace
+
+void* AllocateSequenceFrame(std::size_t size) {
+  const std::size_t k = FrameClass(size);
+  if (k >= kFrameClasses || tFrames.closed) return ::operator new(size);
+  if (KeptFrames::Free* f = tFrames.free[k]) {
+    tFrames.free[k] = f->next;
+    return f;
+  }
+  ++tFrames.made;
+  return ::operator new(k * kFrameStep);
+}
+
+void FreeSequenceFrame(void* frame, std::size_t size) {
+  const std::size_t k = FrameClass(size);
+  if (k >= kFrameClasses || tFrames.closed) {
+    ::operator delete(frame);
+    return;
+  }
+  auto* f = static_cast<KeptFrames::Free*>(frame);
+  f->next = tFrames.free[k];
+  tFrames.free[k] = f;
+}
+
+uint64_t SequenceFramesMade() { return tFrames.made; }
+
+// More sequences than a scene runs at once (a reward's gem flights, the spits, the texts'), so
+// starting one in play finds room.
+SequenceScheduler::SequenceScheduler() { running_.reserve(128); }
 
 SequenceScheduler::~SequenceScheduler() {
   for (auto& r : running_)

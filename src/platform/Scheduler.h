@@ -26,7 +26,7 @@ class Component;
 
 class SequenceScheduler {
  public:
-  SequenceScheduler() = default;
+  SequenceScheduler();
   SequenceScheduler(const SequenceScheduler&) = delete;
   SequenceScheduler& operator=(const SequenceScheduler&) = delete;
   /// Tears down every sequence still running, unresumed.

@@ -1,6 +1,8 @@
 #pragma once
 // Timed sequences: C++20 coroutines that belong to a component. A sequence runs at once up
 // to its first wait and ends, without resuming, when its component's object is destroyed.
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -14,6 +16,13 @@ struct SequenceWait {
   float seconds = 0;
 };
 
+/// Room for a sequence's frame: a kept one of its size class when this thread has one, else
+/// from the heap. A frame may be given back on another thread than the one it was taken on.
+void* AllocateSequenceFrame(std::size_t size);
+void FreeSequenceFrame(void* frame, std::size_t size);
+/// How many frames this thread has taken from the heap so far (kept ones not counted).
+uint64_t SequenceFramesMade();
+
 class Sequence {
  public:
   struct promise_type {
@@ -23,6 +32,10 @@ class Sequence {
     co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
+    // A sequence's frame is kept, when it ends, for the next one of its size on this thread:
+    // a sequence begun in play (a spit, a gem's flight) takes the room of one that has ended.
+    static void* operator new(std::size_t size) { return AllocateSequenceFrame(size); }
+    static void operator delete(void* frame, std::size_t size) { FreeSequenceFrame(frame, size); }
   };
   using Handle = co::coroutine_handle<promise_type>;
 

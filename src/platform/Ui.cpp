@@ -85,6 +85,12 @@ void UiDrawOrder::Collect(GameObject& o, const int* top, std::vector<Placed>& ou
   for (GameObject* c : o.children()) Collect(*c, top, out);
 }
 
+UiDrawOrder::UiDrawOrder() {
+  placed_.reserve(128);
+  elements_.reserve(128);
+  drawList_.reserve(128);
+}
+
 const std::vector<UiRect*>& UiDrawOrder::Elements(const World& world) {
   placed_.clear();
   for (GameObject* o : world.objects())

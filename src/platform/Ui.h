@@ -144,6 +144,9 @@ class UiButton : public Component {
 ///   were added.
 class UiDrawOrder {
  public:
+  /// Made with room for a busy interface, so the first frame that reads it (the first press)
+  /// finds it.
+  UiDrawOrder();
   const std::vector<UiRect*>& Elements(const World& world);
   const std::vector<const Component*>& DrawList(const World& world);
 

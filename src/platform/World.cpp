@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
-#include <unordered_set>
 
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -86,6 +85,18 @@ World* World::Current() { return tCurrentWorld; }
 
 World::World(Platform& platform, uint32_t seed)
     : platform_(platform), random_(seed), effectsRandom_(seed ^ 0x9e3779b9u) {
+  // Room for the largest hierarchy play destroys at once (a menu, the title), so a frame that
+  // destroys one allocates nothing.
+  freeing_.reserve(256);
+  removing_.reserve(16);
+  activeWalk_.reserve(256);
+  // The wake and start queues, for an object switched on the first time in play.
+  for (auto* queue : {&toWake_, &waking_, &toStart_, &starting_}) queue->reserve(64);
+  // And for more animations and emitters running at once than a scene has.
+  animators_.reserve(64);
+  animatorWalk_.reserve(64);
+  emitters_.reserve(64);
+  emitterWalk_.reserve(64);
   MakeCurrent();
   platform_.Attach(*this);
 }
@@ -230,10 +241,14 @@ void World::ComponentEnabledChanged(Component& c) {
 void World::ObjectActiveChanged(GameObject& o, bool /*wasActiveInHierarchy*/) {
   MakeCurrent();
   // Enable and disable routines may add components or children: walk by index and snapshot.
+  // The snapshots of the whole walk share one kept list, each nested one above its parent's.
   for (size_t k = 0; k < o.components_.size(); ++k) ComponentEnabledChanged(*o.components_[k]);
-  std::vector<GameObject*> children = o.children_;
-  for (GameObject* ch : children)
-    if (ch->parent_ == &o) ObjectActiveChanged(*ch, false);
+  const size_t from = activeWalk_.size();
+  activeWalk_.insert(activeWalk_.end(), o.children_.begin(), o.children_.end());
+  const size_t to = activeWalk_.size();
+  for (size_t i = from; i < to; ++i)
+    if (GameObject* ch = activeWalk_[i]; ch->parent_ == &o) ObjectActiveChanged(*ch, false);
+  activeWalk_.resize(from);
 }
 
 void World::RunPendingStarts() {
@@ -349,19 +364,18 @@ void World::RegisterTicker(ParticleEmitter* p, bool on) { ToggleInBuildOrder(emi
 
 void World::EndOfFrame() {
   if (!delayed_.empty()) {
-    std::vector<DelayedDestroy> due;
-    for (auto it = delayed_.begin(); it != delayed_.end();) {
-      if (it->at <= time_.time + kTimeEpsilon) {
-        due.push_back(*it);
-        it = delayed_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (auto& d : due) Destroy(*d.object);
+    // Marking an object doomed changes no delayed entry, so the due ones go in one walk.
+    const auto due = [this](const DelayedDestroy& d) { return d.at <= time_.time + kTimeEpsilon; };
+    for (const DelayedDestroy& d : delayed_)
+      if (due(d)) Destroy(*d.object);
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), due), delayed_.end());
   }
   while (!componentsToDestroy_.empty() || !toDestroy_.empty()) {
+    // The removals asked for so far run now; those their routines ask for, in the next round
+    // (the queue takes the room the last round gave back).
     std::vector<Component*> comps;
+    comps.swap(removing_);
+    comps.clear();
     comps.swap(componentsToDestroy_);
     for (Component* c : comps) {
       GameObject& o = *c->object_;
@@ -369,18 +383,20 @@ void World::EndOfFrame() {
       CallDisable(*c);
       c->OnDestroy();
       scheduler_.Remove(c);
-      std::unordered_set<Component*> doomed{c};
-      Forget(doomed, {});
+      c->freeing_ = true;
+      Forget(false);
       auto& v = o.components_;
       v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
               v.end());
     }
+    comps.clear();
+    if (comps.capacity() > removing_.capacity()) removing_.swap(comps);
     // One at a time from the queue: destroying an object takes its queued descendants out of
     // the queue with it, so none is destroyed twice.
     if (!toDestroy_.empty()) {
       GameObject* o = toDestroy_.front();
       toDestroy_.erase(toDestroy_.begin());
-      DestroyNow({o});
+      DestroyNow({&o, 1});
     }
   }
   if (pendingScene_ >= 0) {
@@ -397,22 +413,24 @@ void Collect(GameObject& o, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void World::DestroyNow(const std::vector<GameObject*>& roots) {
+void World::DestroyNow(std::span<GameObject* const> roots) {
   std::vector<GameObject*> subtree;
+  subtree.swap(freeing_);
+  subtree.clear();
   for (GameObject* root : roots) Collect(*root, subtree);
   for (GameObject* o : subtree) o->destroyed_ = true;
   for (GameObject* o : subtree)
     for (auto& c : o->components_) CallDisable(*c);
   for (GameObject* o : subtree)
     for (size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->OnDestroy();
-  std::unordered_set<Component*> doomed;
-  std::unordered_set<GameObject*> doomedObjects(subtree.begin(), subtree.end());
-  for (GameObject* o : subtree)
+  for (GameObject* o : subtree) {
+    o->freeing_ = true;
     for (auto& c : o->components_) {
       scheduler_.Remove(c.get());
-      doomed.insert(c.get());
+      c->freeing_ = true;
     }
-  Forget(doomed, doomedObjects);
+  }
+  Forget(true);
   for (GameObject* root : roots) {
     if (!root->parent_) continue;
     auto& sib = root->parent_->children_;
@@ -420,33 +438,30 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
     root->parent_ = nullptr;
   }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
+  subtree.clear();
+  if (subtree.capacity() > freeing_.capacity()) freeing_.swap(subtree);
 }
 
-// Drops every engine reference to components and objects about to be deleted.
-void World::Forget(const std::unordered_set<Component*>& comps, const std::unordered_set<GameObject*>& objs) {
+void World::Forget(bool objects) {
   ++shapeChanges_;
-  auto gone = [&](Component* c) { return comps.count(c) > 0; };
+  auto gone = [](const Component* c) { return c->freeing_; };
   toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(), gone), toStart_.end());
   toWake_.erase(std::remove_if(toWake_.begin(), toWake_.end(), gone), toWake_.end());
   componentsToDestroy_.erase(std::remove_if(componentsToDestroy_.begin(), componentsToDestroy_.end(), gone),
                              componentsToDestroy_.end());
   triggers_.Forget(gone);
-  animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [&](Animator* a) { return gone(a); }),
-                   animators_.end());
-  emitters_.erase(std::remove_if(emitters_.begin(), emitters_.end(), [&](ParticleEmitter* p) { return gone(p); }),
-                  emitters_.end());
+  animators_.erase(std::remove_if(animators_.begin(), animators_.end(), gone), animators_.end());
+  emitters_.erase(std::remove_if(emitters_.begin(), emitters_.end(), gone), emitters_.end());
   for (auto* steppers : {&fixedSteppers_, &frameSteppers_, &lateSteppers_})
     steppers->erase(std::remove_if(steppers->begin(), steppers->end(), gone), steppers->end());
   presses_.Forget(gone);
-  if (objs.empty()) return;
-  order_.erase(std::remove_if(order_.begin(), order_.end(), [&](GameObject* o) { return objs.count(o) > 0; }),
-               order_.end());
-  toDestroy_.erase(
-      std::remove_if(toDestroy_.begin(), toDestroy_.end(), [&](GameObject* o) { return objs.count(o) > 0; }),
-      toDestroy_.end());
-  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
-                                [&](const DelayedDestroy& d) { return objs.count(d.object) > 0; }),
-                 delayed_.end());
+  if (!objects) return;
+  auto freed = [](const GameObject* o) { return o->freeing_; };
+  order_.erase(std::remove_if(order_.begin(), order_.end(), freed), order_.end());
+  toDestroy_.erase(std::remove_if(toDestroy_.begin(), toDestroy_.end(), freed), toDestroy_.end());
+  delayed_.erase(
+      std::remove_if(delayed_.begin(), delayed_.end(), [&](const DelayedDestroy& d) { return freed(d.object); }),
+      delayed_.end());
 }
 
 // ---------------------------------------------------------------- scenes

@@ -5,8 +5,8 @@
 // homes; the world calls them at their places in the frame.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/ClassLevel.h"
@@ -160,12 +160,13 @@ class World {
   void RunPendingStarts();
   void EndOfFrame();
   void MarkDestroyed(GameObject& o);
-  void DestroyNow(const std::vector<GameObject*>& roots);
+  void DestroyNow(std::span<GameObject* const> roots);
   bool ReplaceScene(int index);
   void UnloadAll();
   void CallDisable(Component& c);
   void CallEnable(Component& c);
-  void Forget(const std::unordered_set<Component*>& comps, const std::unordered_set<GameObject*>& objs);
+  // Drops every engine reference to the components and objects marked `freeing_`.
+  void Forget(bool objects);
   void ShowStoreKeeping(bool always);
 
   // First, so it is freed last: the scene's components clear their entries in it as they go.
@@ -190,6 +191,13 @@ class World {
   std::vector<GameObject*> toDestroy_;
   std::vector<Component*> componentsToDestroy_;
   std::vector<DelayedDestroy> delayed_;
+  // The room of the end of frame's own lists, kept from one destruction to the next: the
+  // components whose removal is being run, and the hierarchy being freed (a destruction asked
+  // for by a routine of another takes its lists out, and the inner one starts without room).
+  std::vector<Component*> removing_;
+  std::vector<GameObject*> freeing_;
+  // The children an activation walks, each nested walk's above its parent's.
+  std::vector<GameObject*> activeWalk_;
   std::vector<Animator*> animators_;
   std::vector<ParticleEmitter*> emitters_;
   // The started components that take part in each step, in the order the steps visit them.

@@ -285,6 +285,58 @@ TEST(GlowSpread, TheTexelRectanglesHoldEveryLitTexelAndItsNeighbours) {
   EXPECT_EQ(rects.front(), (PixelRect{4, 1, 6, 4}));  // rows 1-4 reach alike
 }
 
+// In the light texture's order (red and blue change places) a wide picture, mostly opaque, is
+// laid as in the picture's own order, texel for texel, mirrored or not, with its clear and
+// half-clear texels blended over what lies beneath.
+TEST(GlowSpread, AWidePictureIsLaidAlikeInEitherOrder) {
+  PixelImage pic;
+  pic.width = 13;
+  pic.height = 2;
+  pic.rgba.resize(13 * 2 * 4);
+  for (int i = 0; i < 13 * 2; ++i) {
+    uint8_t* p = &pic.rgba[static_cast<size_t>(i) * 4];
+    p[0] = static_cast<uint8_t>(19 * i), p[1] = static_cast<uint8_t>(255 - 7 * i), p[2] = static_cast<uint8_t>(90 + i);
+    p[3] = i == 6 ? 0 : i == 9 ? 100 : 255;
+  }
+  constexpr int w = 16, h = 4;
+  auto swap = [](uint32_t v) { return (v & 0xff) << 16 | (v & 0xff00) | (v >> 16 & 0xff); };
+  for (const bool mirrored : {false, true}) {
+    const GlowPlace at{1.5f, 1, 13, 2, 0, mirrored, false, 240, 255, 128, 255};
+    std::vector<uint32_t> own(w * h, 0x203040), light(w * h, swap(0x203040));
+    LayGlow(pic, at, own.data(), w, h);
+    LayGlow(pic, at, light.data(), w, h, 0, h, {0, 8, 16});
+    for (int i = 0; i < w * h; ++i) EXPECT_EQ(light[static_cast<size_t>(i)], swap(own[static_cast<size_t>(i)])) << i;
+  }
+}
+
+// A round glow's rows, each reaching a little further than the one above, are drawn as their
+// bounds; a glow far below keeps its own rectangle, as the rows between would cost more than a
+// second one. Every texel of the rows is still drawn, and once.
+TEST(GlowSpread, ARoundGlowsRowsAreGatheredAndAFarOneKeptApart) {
+  constexpr int w = 60, h = 80;
+  std::vector<std::pair<int, int>> lit(h, {w, 0});
+  for (int y = 2; y < 22; ++y) {
+    const int half = static_cast<int>(std::sqrt(100.0 - (y - 12) * (y - 12)));
+    lit[static_cast<size_t>(y)] = {20 - half, 21 + half};
+  }
+  for (int y = 70; y < 74; ++y) lit[static_cast<size_t>(y)] = {0, w};  // a bar, far below
+  std::vector<PixelRect> rows, rects;
+  LitTexelRects(lit, w, rows);
+  rects = rows;
+  GatherRects(rects, 32);
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_EQ(rects[0], (PixelRect{9, 1, 23, 22}));  // the disc's rows and their neighbours
+  EXPECT_EQ(rects[1], (PixelRect{0, 69, w, 6}));
+  std::vector<int> cover(w * h, 0);
+  for (const PixelRect& r : rects)
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) ++cover[static_cast<size_t>(y * w + x)];
+  for (const PixelRect& r : rows)
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) EXPECT_EQ(cover[static_cast<size_t>(y * w + x)], 1) << x << "," << y;
+  EXPECT_EQ(*std::max_element(cover.begin(), cover.end()), 1);
+}
+
 // A glowing picture laid small, as the renderer copies it: texel for texel at its own size,
 // cut to whole texels, coloured and mirrored, over what lies beneath; at another size (a
 // stand-in) or turned, it is sampled smoothly into the same place.

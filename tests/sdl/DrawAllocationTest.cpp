@@ -9,9 +9,13 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "BenchScript.h"
 #include "CountedSdlPlatform.h"
+#include "platform/GlowSpread.h"
 #include "platform/World.h"
 #include "scenes/FrontEndData.h"
 #include "scenes/Scenes.h"
@@ -61,6 +65,31 @@ TEST_P(DrawAllocation, SteadyDrawnFramesAllocateNothing) {
   EXPECT_EQ(allocating, 0) << "steady frames that allocated while drawn; the first, " << first;
   // Most frames of play show nothing new: the run held many steady frames.
   EXPECT_GT(steady, 100);
+}
+
+// The drawing thread spreads the GPU's glow only now and then (the bands the bloom's threads
+// have not taken): once it has taken its room, laying a part wider than a run of columns from a
+// stand-in and spreading the whole glow allocate nothing on it.
+TEST(GlowRoom, AThreadThatHasItsRoomLaysAndSpreadsWithoutAllocating) {
+  constexpr int w = 300, h = 60;
+  PixelImage part;
+  part.width = 140;
+  part.height = 6;
+  part.rgba.assign(static_cast<size_t>(part.width * part.height) * 4, 255);
+  std::vector<uint32_t> in(w * h, 0), out(w * h, 0);
+  std::vector<std::pair<int, int>> lit(h);
+  const auto taps = GlowTapsFor(4.0f * h);
+  const PixelRect all{0, 0, w, h};
+  uint64_t made = 1;
+  std::thread([&] {
+    ReserveGlowRows(w, h);
+    const uint64_t before = ThreadAllocations();
+    LayGlow(part, {4, 20, 290, 12, 0, false, false, 255, 200, 100, 255}, in.data(), w, h);
+    SpreadGlowRows(in.data(), w, h, taps, {&all, 1}, 0, h, out.data(), lit.data());
+    made = ThreadAllocations() - before;
+  }).join();
+  EXPECT_EQ(made, 0u);
+  EXPECT_NE(out[26 * w + 150], 0u) << "the part was laid and spread";
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, DrawAllocation, ::testing::Values(Case{"plain", 0}, Case{"glowing", 12}),

@@ -1,7 +1,8 @@
-// The page's start: its first frame shows the logo scene's background while the logo's pictures
-// are made between frames; the game runs before its text's font has arrived and sets its text
-// again once it has; its sound waits for the first touch, and a touch wakes sound that something
-// else took away; a steady frame, hanging or in flight, makes no heap allocation.
+// The page's start: its first frame is drawn at one pixel a CSS pixel, the logo fading in or
+// the background alone, and the next frame's pictures are made between the two; the game runs
+// before its text's font has arrived and sets its text again once it has; its sound waits for
+// the first touch, and a touch wakes sound that something else took away; a steady frame,
+// hanging or in flight, makes no heap allocation.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -12,53 +13,65 @@ let env;
 before(async () => (env = await web.start()));
 after(() => web.stop(env));
 
-test('the first frames wait for no picture: the logo\'s are made between frames, on the whole canvas', async () => {
-  const context = await env.browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true });
-  // What each animation frame did on the page's canvas (and the canvas's size in pixels then),
-  // and how many pictures the page made in it.
-  await context.addInitScript(() => {
-    const frames = (window.startFrames = []);
-    let now = null;
-    const raf = window.requestAnimationFrame.bind(window);
-    window.requestAnimationFrame = (cb) => raf((t) => {
-      now = { fills: 0, pictures: 0, made: 0 };
-      cb(t);
-      if (now.fills || now.pictures || now.made) frames.push(now);
-      now = null;
+test('the first frame is drawn small and only where all in it is faint; the next one whole, its pictures made between', async (t) => {
+  // The logo scene's first frame shows the emblem just fading in; the game scene's shows the slime
+  // and its course in full, so its first frame is the background alone.
+  for (const [query, faint] of [['', true], ['?scene=2&seed=3', false]]) {
+    await t.test(query || 'the logo', async () => {
+      const context = await env.browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true });
+      // What each animation frame did on the page's canvas (and the canvas's size in pixels
+      // then): its fills, its pictures shown and the most opaque of them, and how many pictures
+      // the page made in it.
+      await context.addInitScript(() => {
+        const frames = (window.startFrames = []);
+        let now = null;
+        const raf = window.requestAnimationFrame.bind(window);
+        window.requestAnimationFrame = (cb) => raf((t) => {
+          now = { fills: 0, pictures: 0, opacity: 0, made: 0 };
+          cb(t);
+          if (now.fills || now.pictures || now.made) frames.push(now);
+          now = null;
+        });
+        const proto = CanvasRenderingContext2D.prototype;
+        const fillRect = proto.fillRect, drawImage = proto.drawImage, putImageData = proto.putImageData;
+        proto.fillRect = function (...a) {
+          if (now && this.canvas.isConnected) {
+            ++now.fills;
+            now.size = [this.canvas.width, this.canvas.height];
+          }
+          return fillRect.apply(this, a);
+        };
+        proto.drawImage = function (...a) {
+          if (now && this.canvas.isConnected && this.globalAlpha > 0) {
+            ++now.pictures;
+            now.opacity = Math.max(now.opacity, this.globalAlpha);
+          }
+          return drawImage.apply(this, a);
+        };
+        proto.putImageData = function (...a) {
+          if (now) ++now.made;
+          return putImageData.apply(this, a);
+        };
+      });
+      const page = await context.newPage();
+      await page.goto(env.url + query);
+      await web.ready(page);
+      await page.waitForFunction(() => window.startFrames.length >= 3);
+      const [first, second] = await page.evaluate(() => window.startFrames);
+      const seen = JSON.stringify([first, second]);
+      // The first at one pixel a CSS pixel: the logo faint in it, or the background alone.
+      assert.deepEqual(first.size, [390, 844], seen);
+      assert.ok(first.fills > 0, seen);
+      if (faint) assert.ok(first.pictures > 0 && first.opacity < 0.1, seen);
+      else assert.equal(first.pictures, 0, seen);
+      // The next at the device's pixels, with the pictures in it.
+      assert.deepEqual(second.size, [390 * 3, 844 * 3], seen);
+      assert.ok(second.pictures > 0, seen);
+      // The logo's were all made between the two frames.
+      if (faint) assert.equal(second.made, 0, seen);
+      await context.close();
     });
-    const proto = CanvasRenderingContext2D.prototype;
-    const fillRect = proto.fillRect, drawImage = proto.drawImage, putImageData = proto.putImageData;
-    proto.fillRect = function (...a) {
-      if (now && this.canvas.isConnected) {
-        ++now.fills;
-        now.size = [this.canvas.width, this.canvas.height];
-      }
-      return fillRect.apply(this, a);
-    };
-    proto.drawImage = function (...a) {
-      if (now && this.canvas.isConnected && this.globalAlpha > 0) ++now.pictures;
-      return drawImage.apply(this, a);
-    };
-    proto.putImageData = function (...a) {
-      if (now) ++now.made;
-      return putImageData.apply(this, a);
-    };
-  });
-  const page = await context.newPage();
-  await page.goto(env.url);
-  await web.ready(page);
-  await page.waitForFunction(() => window.startFrames.some((f) => f.pictures > 0));
-  // The first frame shows the background at least (alone, unless the pictures were made by
-  // then); no frame up to the logo's first makes a picture: they are made between frames.
-  const frames = await page.evaluate(() => window.startFrames);
-  const upToLogo = frames.slice(0, frames.findIndex((f) => f.pictures > 0) + 1);
-  assert.ok(frames[0].fills > 0, `the first frame: ${JSON.stringify(frames[0])}`);
-  assert.deepEqual(upToLogo.filter((f) => f.made > 0), [], `frames up to the logo's: ${JSON.stringify(upToLogo)}`);
-  // The background alone is drawn at one pixel a CSS pixel; the logo's frame, at the canvas's
-  // own size, the device's pixels.
-  if (frames[0].pictures === 0) assert.deepEqual(frames[0].size, [390, 844]);
-  assert.deepEqual(upToLogo[upToLogo.length - 1].size, [390 * 3, 844 * 3]);
-  await context.close();
+  }
 });
 
 test('the game starts without its font and sets its text again once the font is in', async () => {
@@ -135,11 +148,15 @@ test('a steady frame makes no heap allocation in the module, plain or glowing', 
   }
 });
 
-test('a flight\'s frames draw without a heap allocation but where they make a picture', async (t) => {
+test('a flight\'s steady frames make no heap allocation, the game\'s or the drawing\'s', async (t) => {
   // ring.sim's first throws and the ring's boost, in a plain and a glowing colour at a phone's
   // pixel ratio: the slime grows and stretches, rows and pellets come into view and the score
   // changes, so many frames begin a picture's new size or set a line of text and may allocate
-  // for it; every other frame only draws what it holds.
+  // for it. A steady frame is every other one: it begins no picture, creates no object (a gem's
+  // flight), and plays no sound and begins no sequence of a kind the page has not had yet (the
+  // first pellet's). Pellets eaten, gems landing and their flights destroyed, sequences begun
+  // and ended, rows shifting and the title going all happen in steady frames: the whole frame,
+  // the game's logic and its drawing, allocates nothing in them.
   const script = readFileSync(resolve(web.root, 'docs/screenshots/ring.sim'), 'utf8');
   const { actions } = web.parseScript(script);
   const until = 600;
@@ -158,11 +175,14 @@ test('a flight\'s frames draw without a heap allocation but where they make a pi
       }
       await run(until - frame);
       assert.ok(web.object(await web.dump(game.page), 'ScoreTracker').components.ScoreTracker.TotalScore > 0, 'the throws scored');
-      const steady = drawn.filter((f) => f.pictures === 0);
-      // Most frames are steady ones, and the count is live: the frames that make pictures allocate.
+      const steady = drawn.filter((f) => f.pictures === 0 && f.made === 0);
+      // Most frames are steady ones, and the count is live: the frames that make pictures or
+      // objects allocate, for their drawing and for the game.
       assert.ok(steady.length > drawn.length / 2, `${steady.length} steady frames of ${drawn.length}`);
-      assert.ok(drawn.some((f) => f.allocations > 0), 'no frame allocated');
-      const allocating = steady.filter((f) => f.allocations > 0).map((f) => `${f.frame}: ${f.allocations}`);
+      assert.ok(drawn.some((f) => f.drawing > 0), 'no frame allocated to draw');
+      assert.ok(drawn.some((f) => f.allocations > f.drawing), 'no frame allocated for the game');
+      const allocating = steady.filter((f) => f.allocations > 0)
+        .map((f) => `${f.frame}: ${f.allocations} (drawing ${f.drawing})`);
       assert.deepEqual(allocating, [], `allocations in steady frames (frame: count): ${allocating.join(', ')}`);
       await game.context.close();
     });

@@ -32,7 +32,7 @@ SdlBloom::~SdlBloom() {
   ++handed_;
   handed_.notify_all();
   for (std::thread& t : workers_) t.join();
-  for (SDL_Texture* t : {target_, light_})
+  for (SDL_Texture* t : {target_, lights_[0], lights_[1]})
     if (t) SDL_DestroyTexture(t);
 }
 
@@ -56,19 +56,28 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
                       SDL_Surface* pixels) {
   if (glows_.empty()) return false;
   const int bw = std::max(1, view.w / kGlowShrink), bh = std::max(1, view.h / kGlowShrink);
-  SDL_Texture*& texture = pixels ? target_ : light_;
-  if (!texture || bw != w_ || bh != h_) {
-    for (SDL_Texture** t : {&target_, &light_})
+  if (!(pixels ? target_ : lights_[1]) || bw != w_ || bh != h_) {
+    for (SDL_Texture** t : {&target_, &lights_[0], &lights_[1]})
       if (*t) {
         SDL_DestroyTexture(*t);
         *t = nullptr;
       }
+    light_ = nullptr;
     // The glows are spread by whole texels, so the target they are drawn in is read texel for
     // texel; their light is enlarged smoothly.
-    texture = pixels ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bw, bh)
-                     : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR888, SDL_TEXTUREACCESS_STREAMING, bw, bh);
-    if (!texture) return false;
-    SDL_SetTextureScaleMode(texture, pixels ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (pixels) {
+      target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bw, bh);
+      if (!target_) return false;
+      SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+    } else {
+      for (SDL_Texture*& t : lights_) {
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR888, SDL_TEXTUREACCESS_STREAMING, bw, bh);
+        if (!t) return false;
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      }
+      // This thread spreads the bands the bloom's threads have not taken.
+      ReserveGlowRows(bw, bh);
+    }
     w_ = bw;
     h_ = bh;
   }
@@ -81,6 +90,7 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
   } else {
     Wait();
     lays_.clear();
+    rowLaid_.assign(static_cast<size_t>(bh), 0);
     // A size made meanwhile takes its place in the pictures before any is laid.
     if (jobRunning_ && job_.Step(kSmallRowsPixels)) {
       AddSmall(jobName_, jobW_, jobH_, job_.Take());
@@ -114,10 +124,17 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
     mark(cx, cy, rx + margin, ry + margin, kLitTile);
     Color c = g.color * std::max(0.0f, intensity);
     if (!pixels) {
-      if (const PixelImage* small = Small(library, *g.picture, GlowTexels(w), GlowTexels(h)))
-        lays_.push_back({small,
-                         {dst.x, dst.y, dst.w, dst.h, g.angle, (g.flip & SDL_FLIP_HORIZONTAL) != 0,
-                          (g.flip & SDL_FLIP_VERTICAL) != 0, To8(c.r), To8(c.g), To8(c.b), To8(g.color.a)}});
+      const PixelImage* small = Small(library, *g.picture, GlowTexels(w), GlowTexels(h));
+      if (!small) continue;
+      lays_.push_back({small,
+                       {dst.x, dst.y, dst.w, dst.h, g.angle, (g.flip & SDL_FLIP_HORIZONTAL) != 0,
+                        (g.flip & SDL_FLIP_VERTICAL) != 0, To8(c.r), To8(c.g), To8(c.b), To8(g.color.a)}});
+      // What laying it costs each row: its texels, sampled ones (a turned part, a stand-in) several
+      // times a copied one's.
+      const bool copied = g.angle == 0 && small->width == GlowTexels(w) && small->height == GlowTexels(h);
+      const int cost = static_cast<int>(2 * rx + 1) * (copied ? 1 : kSampledCost);
+      for (int y = std::max(0, static_cast<int>(cy - ry)); y < std::min(bh, static_cast<int>(cy + ry) + 1); ++y)
+        rowLaid_[static_cast<size_t>(y)] += cost;
       continue;
     }
     auto t = pictures.Get(library, *g.picture, w, h, true);
@@ -137,46 +154,106 @@ bool SdlBloom::Spread(SDL_Rect view, float intensity, PictureCache& pictures, co
   const std::array<GlowTap, 9> taps = GlowTapsFor(static_cast<float>(view.h));
   if (pixels) return SpreadOnCpu(view, previous, taps);
   taps_ = taps;
-  // The bands of rows, each with about as many texels to spread.
+  // The bands of rows, each with about as much to lay, and then about as many texels to spread.
   rowTexels_.assign(static_cast<size_t>(bh), 0);
-  int total = 0;
-  for (const PixelRect& run : lit_) {
+  for (const PixelRect& run : lit_)
     for (int y = run.y; y < run.y + run.h; ++y) rowTexels_[static_cast<size_t>(y)] += run.w;
-    total += run.w * run.h;
-  }
-  for (int b = 0, y = 0, sum = 0; b < kBands; ++b) {
-    const int from = y;
-    while (y < bh && (b == kBands - 1 || sum < total * (b + 1) / kBands)) sum += rowTexels_[static_cast<size_t>(y++)];
-    bands_[static_cast<size_t>(b)] = {from, y};
-  }
+  auto split = [bh](const std::vector<int>& perRow, std::array<std::pair<int, int>, kBands>& bands) {
+    int64_t total = 0;
+    for (int v : perRow) total += v;
+    int64_t sum = 0;
+    for (int b = 0, y = 0; b < kBands; ++b) {
+      const int from = y;
+      while (y < bh && (b == kBands - 1 || sum < total * (b + 1) / kBands)) sum += perRow[static_cast<size_t>(y++)];
+      bands[static_cast<size_t>(b)] = {from, y};
+    }
+  };
+  split(rowLaid_, layBands_);
+  split(rowTexels_, bands_);
   in_.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
   out_.resize(in_.size());
   litRows_.resize(static_cast<size_t>(bh));
-  for (int b = static_cast<int>(workers_.size()); b < kBands; ++b) workers_.emplace_back([this, b] { Work(b); });
+  while (workers_.size() < kThreads) workers_.emplace_back([this] { Work(); });
+  // The count the bands are taken by last: a thread that takes one finds the rest set.
   finished_ = 0;
-  ++handed_;
-  handed_.notify_all();
+  laid_ = 0;
+  taken_ = 0;
+  // An even count hands a spread over; an odd one (Rouse) only wakes the threads.
+  handed_ += handed_ & 1 ? 1 : 2;
+  handed_.notify_one();
+  handedThisFrame_ = true;
   return true;
 }
 
-void SdlBloom::Work(int band) {
+void SdlBloom::Rouse() {
+  if (!handedLastFrame_ || handed_ & 1) return;
+  ++handed_;
+  handed_.notify_one();
+}
+
+namespace {
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Until `count` is `want`: a short spin first, as the bloom's threads meet within microseconds
+// of each other, and a thread put to sleep takes tens of them to wake.
+void AwaitCount(std::atomic<int>& count, int want) {
+  for (int i = 0; i < 4096 && count.load(std::memory_order_acquire) != want; ++i) Pause();
+  for (int now = count; now != want; now = count) count.wait(now);
+}
+
+}  // namespace
+
+void SdlBloom::Work() {
   uint32_t seen = 0;
   for (;;) {
     handed_.wait(seen);
     seen = handed_;
+    // Each thread woken wakes the next: the drawing thread pays for waking one.
+    handed_.notify_one();
     if (quit_) return;
-    const auto [from, to] = bands_[static_cast<size_t>(band)];
+    if (seen & 1) {
+      // Woken as a frame begins: awake a little while for its spread, then asleep until it comes.
+      for (int i = 0; i < kRousedSpins && handed_ == seen && !quit_; ++i) Pause();
+      if (handed_ == seen) continue;
+      seen = handed_;
+      if (quit_) return;
+    }
+    RunBands();
+  }
+}
+
+void SdlBloom::RunBands() {
+  // One count of the bands taken: first each band to lay, then each to spread. A thread late
+  // from a spread done meanwhile takes from the next spread's count, or finds none left.
+  for (int task; (task = taken_.fetch_add(1)) < 2 * kBands;) {
     const int w = w_, h = h_;
-    std::fill(in_.begin() + static_cast<ptrdiff_t>(from) * w, in_.begin() + static_cast<ptrdiff_t>(to) * w, 0u);
-    for (const Lay& lay : lays_) LayGlow(*lay.small, lay.at, in_.data(), w, h, from, to, kLightChannels);
-    laid_.arrive_and_wait();
+    if (task < kBands) {
+      const auto [from, to] = layBands_[static_cast<size_t>(task)];
+      std::fill(in_.begin() + static_cast<ptrdiff_t>(from) * w, in_.begin() + static_cast<ptrdiff_t>(to) * w, 0u);
+      for (const Lay& lay : lays_) LayGlow(*lay.small, lay.at, in_.data(), w, h, from, to, kLightChannels);
+      if (++laid_ == kBands) laid_.notify_all();
+      continue;
+    }
+    AwaitCount(laid_, kBands);
+    const auto [from, to] = bands_[static_cast<size_t>(task - kBands)];
     SpreadGlowRows(in_.data(), w, h, taps_, lit_, from, to, out_.data(), litRows_.data());
     if (++finished_ == kBands) finished_.notify_all();
   }
 }
 
 void SdlBloom::Wait() {
-  for (int done = finished_; done != kBands; done = finished_) finished_.wait(done);
+  if (finished_ == kBands) return;
+  // The bands no thread has taken yet (the threads may wake late on a busy machine) are laid
+  // and spread here.
+  RunBands();
+  AwaitCount(finished_, kBands);
 }
 
 std::pair<int, int> SdlBloom::SmallRaster(int w, int h) {
@@ -268,6 +345,8 @@ void SdlBloom::AddSmall(std::string_view name, int w, int h, PixelImage image) {
 
 void SdlBloom::EndFrame() {
   Wait();
+  handedLastFrame_ = handedThisFrame_;
+  handedThisFrame_ = false;
   EndCacheFrame(frame_, smalls_, [this](SmallPicture& s) { spares_.GiveBack(s.image.rgba); });
 }
 
@@ -278,6 +357,11 @@ void SdlBloom::Add(SDL_Rect view, SDL_Surface* pixels) {
   }
   Wait();
   LitTexelRects(litRows_, w_, reach_);
+  // A GPU draws the light's rectangles in one draw, as triangles: a row or two of texels each
+  // (a round glow's rows each reach a little further) cost it twice their area, so runs of them
+  // are drawn as their bounds (the texels those add are dark, and adding black changes nothing).
+  if (!software_) GatherRects(reach_, kRectTexels);
+  light_ = light_ == lights_[0] ? lights_[1] : lights_[0];
   if (!Upload() || reach_.empty()) return;
   // Over the scene, where it is not black.
   SDL_SetTextureBlendMode(light_, SDL_BLENDMODE_ADD);

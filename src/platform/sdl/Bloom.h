@@ -6,7 +6,6 @@
 
 #include <array>
 #include <atomic>
-#include <barrier>
 #include <cstdint>
 #include <map>
 #include <memory_resource>
@@ -48,6 +47,10 @@ class SdlBloom {
   void Add(SDL_Rect view, SDL_Surface* pixels);
   /// Called once a frame: lets go of the glowing pictures not drawn for a while.
   void EndFrame();
+  /// Called as a frame begins, before its pictures are laid out: wakes the bloom's threads if
+  /// the last frame handed them a spread, so that they are awake when this one's is handed over
+  /// (a sleeping thread takes tens of microseconds to wake).
+  void Rouse();
   /// While on, every glowing picture is laid at its own size, made at once if need be (a frame
   /// that is kept, as a screenshot is).
   void SetExact(bool on) { exact_ = on; }
@@ -68,10 +71,12 @@ class SdlBloom {
   // `previous` is the target to go back to. Then added into its pixels.
   bool SpreadOnCpu(SDL_Rect view, SDL_Texture* previous, std::span<const GlowTap> taps);
   void AddOnCpu(SDL_Rect view, SDL_Surface* pixels);
-  // On each of the bloom's threads: its band of rows of the glows laid small, and once every
-  // band is laid, spread, for the Add to hand over.
-  void Work(int band);
-  // Until the threads have spread what they were handed.
+  // On each of the bloom's threads: bands of rows of the glows laid small, and once every band
+  // is laid, spread, for the Add to hand over.
+  void Work();
+  // Lays and then spreads each band not yet taken by a thread.
+  void RunBands();
+  // Until the threads have spread what they were handed, taking on what no thread has.
   void Wait();
   // The glowing picture `name` made `w` x `h` texels to be laid small, or another size of it
   // standing in while its own is made a few rows a frame; null without a recipe.
@@ -91,8 +96,12 @@ class SdlBloom {
   // view where it reaches: a GPU (and a CPU emulating one) pays more for switching to a target
   // of its own and reading it back in the same frame than for that. Its texels keep blue in
   // their low byte, as the driver does (it copies them with no reordering).
+  // The light goes to each of two textures in turn: writing into the one the last add drew from
+  // makes the driver wait for the frame drawn so far (a third of a millisecond on Mesa's CPU
+  // GL, whatever that frame drew); the other is free at once.
   SDL_Texture* target_ = nullptr;
-  SDL_Texture* light_ = nullptr;
+  std::array<SDL_Texture*, 2> lights_{};
+  SDL_Texture* light_ = nullptr;  // this add's
   static constexpr GlowChannels kLightChannels{0, 8, 16};
   int w_ = 0, h_ = 0;
   // The tiles, marked where the glows and their spread reach, and their rectangles, in bloom
@@ -103,8 +112,10 @@ class SdlBloom {
   static constexpr int64_t kSmallRowsPixels = 4096;
   std::vector<uint8_t> tiles_;
   std::vector<PixelRect> lit_;
-  // Where the light handed to the renderer is enlarged from, in texels.
+  // Where the light handed to the renderer is enlarged from, in texels, and what a rectangle of
+  // it costs a GPU beside its texels (as many texels' worth).
   std::vector<PixelRect> reach_;
+  static constexpr int kRectTexels = 32;
   // The glowing pictures made small on the CPU, kept while they glow; a new size is made a few
   // rows a frame from a recipe of its own. Their entries come from a pool and their pixels from
   // the room of those let go of, and the job and its recipe are used again: a new size takes
@@ -144,21 +155,30 @@ class SdlBloom {
   std::vector<std::pair<int, int>> litRows_;
   std::vector<Glow> glows_;
   // What the threads lay and spread: each glow's picture made small and its place, the taps,
-  // and each thread's band of rows (about as many lit texels in each). `handed_` counts the
-  // spreads handed over (the threads wait on it), `finished_` the bands of the last one done; `laid_` holds each thread
-  // until every band is laid, as a band's spread reads the rows of those beside it.
+  // and the bands of rows to lay (about as much of the pictures in each: `rowLaid_`, each row's
+  // texels to lay) and to spread (about as many lit texels in each). `handed_` counts the
+  // spreads handed over (the threads wait on it); `taken_` counts the bands taken by a thread,
+  // to lay and then to spread, `laid_` and `finished_` those done. A band is spread once every
+  // band is laid, as its spread reads the rows of those beside it.
   struct Lay {
     const PixelImage* small;
     GlowPlace at;
   };
   std::vector<Lay> lays_;
   std::array<GlowTap, 9> taps_{};
-  static constexpr int kBands = 4;
-  std::array<std::pair<int, int>, kBands> bands_{};
-  std::vector<int> rowTexels_;
+  // Twice as many bands as threads: the drawing thread, taking on what the threads have not,
+  // then finds smaller pieces left, and the threads' shares even out.
+  static constexpr int kBands = 8, kThreads = 4;
+  static constexpr int kSampledCost = 4;
+  std::array<std::pair<int, int>, kBands> layBands_{}, bands_{};
+  std::vector<int> rowTexels_, rowLaid_;
   std::vector<std::thread> workers_;
-  std::barrier<> laid_{kBands};
+  std::atomic<int> taken_{2 * kBands}, laid_{kBands};
   std::atomic<uint32_t> handed_{0};
+  // How long a thread woken as a frame begins stays awake for its spread (pauses), and whether
+  // the last frame and this one handed one over.
+  static constexpr int kRousedSpins = 2048;
+  bool handedLastFrame_ = false, handedThisFrame_ = false;
   std::atomic<int> finished_{kBands};
   std::atomic<bool> quit_{false};
 };

@@ -234,6 +234,7 @@ void SceneDrawer::Prepare(World& world, SDL_Rect view) {
 
 void SceneDrawer::Draw(World& world, SDL_Rect view, bool exact) {
   library_ = &world.scenes().pictures();
+  bloom_.Rouse();
   pictures_.Adopt();
   pictures_.SetExact(exact);
   bloom_.SetExact(exact);
@@ -256,14 +257,17 @@ void SceneDrawer::Draw(World& world, SDL_Rect view, bool exact) {
   // The world, each part with its own glow; the interface itself does not glow.
   if (frame.worldVisible) DrawOps(frame.world);
   if (worldGlows) bloom_.Add(view, pixels_);
-  DrawOps(frame.interface);
-  if (frame.worldVisible && !frame.over.empty()) {
-    DrawOps(frame.over);
-    if (worldBloom) {
-      bloom_.Collect(frame.over, *library_);
-      if (bloom_.Spread(view, frame.bloomIntensity, pictures_, *library_, pixels_)) bloom_.Add(view, pixels_);
-    }
+  // The glow of the parts over the interface is spread while the interface and those parts are
+  // drawn, and added over them.
+  const bool over = frame.worldVisible && !frame.over.empty();
+  bool overGlows = false;
+  if (over && worldBloom) {
+    bloom_.Collect(frame.over, *library_);
+    overGlows = bloom_.Spread(view, frame.bloomIntensity, pictures_, *library_, pixels_);
   }
+  DrawOps(frame.interface);
+  if (over) DrawOps(frame.over);
+  if (overGlows) bloom_.Add(view, pixels_);
   pictures_.EndFrame();
   text_.EndFrame();
   bloom_.EndFrame();

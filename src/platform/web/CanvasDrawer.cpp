@@ -96,6 +96,19 @@ EM_JS(void, gloop_canvas_open, (const char* selector), {
     if (on !== g.smooth) g.ctx.imageSmoothingEnabled = g.smooth = on;
   };
   g.near = (img, w, h, angle) => !angle && Math.abs(w - img.width) <= 0.1 * img.width && Math.abs(h - img.height) <= 0.1 * img.height;
+  // A colour's CSS text (each part at most 1), made once for each colour.
+  g.rgbs = new Map();
+  g.rgb = (r, gr, b) => {
+    const R = Math.round(r * 255), G = Math.round(gr * 255), B = Math.round(b * 255);
+    const key = R * 65536 + G * 256 + B;
+    let css = g.rgbs.get(key);
+    if (css === undefined) {
+      if (g.rgbs.size > 256) g.rgbs.clear();
+      css = 'rgb(' + R + ',' + G + ',' + B + ')';
+      g.rgbs.set(key, css);
+    }
+    return css;
+  };
   // Draws on `c` from now on, from its plain state.
   g.use = (c) => {
     g.ctx = c;
@@ -128,7 +141,7 @@ EM_JS(void, gloop_canvas_open, (const char* selector), {
           break;
         }
       after.after(c);
-      g.layers[i] = { canvas: c, ctx: null, at: null, used: false };
+      g.layers[i] = { canvas: c, ctx: null, at: new Float64Array(7).fill(-1), used: false };
     }
     return g.layers[i];
   };
@@ -152,9 +165,10 @@ EM_JS(void, gloop_canvas_open, (const char* selector), {
     }
     if (!L.used) L.canvas.style.display = 'block';
     L.used = true;
-    const at = [g.canvas.width, g.canvas.height, g.ox, g.oy, vw, top, h * k].join();
-    if (L.at !== at) {
-      L.at = at;
+    const at = L.at, tall = h * k;
+    if (at[0] !== g.canvas.width || at[1] !== g.canvas.height || at[2] !== g.ox || at[3] !== g.oy || at[4] !== vw ||
+        at[5] !== top || at[6] !== tall) {
+      at[0] = g.canvas.width, at[1] = g.canvas.height, at[2] = g.ox, at[3] = g.oy, at[4] = vw, at[5] = top, at[6] = tall;
       const r = g.canvas.getBoundingClientRect(), s = r.width / g.canvas.width;
       const st = L.canvas.style;
       st.left = r.left + g.ox * s + 'px';
@@ -234,14 +248,13 @@ EM_JS(void, gloop_canvas_prepare, (), {
 EM_JS(void, gloop_canvas_begin, (float br, float bg, float bb, float cr, float cg, float cb, int x, int y, int w, int h), {
   const g = Module.gloopCanvas;
   const ctx = g.view;
-  const css = (r, gr, b) => 'rgb(' + Math.round(r * 255) + ',' + Math.round(gr * 255) + ',' + Math.round(b * 255) + ')';
   g.use(ctx);
   // The bands around the view, and the view; each pixel is filled once. Only a view with bands
   // around it clips what is drawn to itself: the canvas's own edges clip the rest.
   const cw = g.canvas.width, ch = g.canvas.height;
   const banded = x > 0 || y > 0 || x + w < cw || y + h < ch;
   if (banded) {
-    ctx.fillStyle = css(br, bg, bb);
+    ctx.fillStyle = g.rgb(br, bg, bb);
     ctx.fillRect(0, 0, cw, y);
     ctx.fillRect(0, y + h, cw, ch - y - h);
     ctx.fillRect(0, y, x, h);
@@ -253,7 +266,7 @@ EM_JS(void, gloop_canvas_begin, (float br, float bg, float bb, float cr, float c
     ctx.rect(x, y, w, h);
     ctx.clip();
   }
-  ctx.fillStyle = css(cr, cg, cb);
+  ctx.fillStyle = g.rgb(cr, cg, cb);
   ctx.fillRect(x, y, w, h);
   g.ox = g.viewX = x;
   g.oy = g.viewY = y;
@@ -308,7 +321,7 @@ EM_JS(void, gloop_canvas_fill, (float x, float y, float w, float h, float r, flo
   const ctx = g.ctx;
   ctx.setTransform(1, 0, 0, 1, g.ox, g.oy);
   g.setAlpha(a);
-  ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(gr * 255) + ',' + Math.round(b * 255) + ')';
+  ctx.fillStyle = g.rgb(r, gr, b);
   ctx.fillRect(x, y, w, h);
 });
 
@@ -866,14 +879,63 @@ void CanvasDrawer::DrawHeld(const PictureLibrary& library, int x, int y, int w, 
   gloop_canvas_layer_end();
 }
 
-void CanvasDrawer::DrawBackground(World& world, int x, int y, int w, int h) {
+void CanvasDrawer::DrawSmall(World& world, int w, int h, int x, int y, int smallW, int smallH) {
+  const PictureLibrary& library = world.scenes().pictures();
+  const DrawFrame& frame = frames_.Build(world, static_cast<float>(w), static_cast<float>(h));
+  // A glow spreads by the view's height, and its light is not faint: a frame with one is drawn
+  // at its own size.
+  bool faint = !frame.bloom;
+  for (const std::vector<DrawOp>* ops : {&frame.world, &frame.interface, &frame.over})
+    for (const DrawOp& op : *ops) faint = faint && op.color.a < kFaint;
   const Color& b = kBorderColor;
-  const Color bg = frames_.Build(world, static_cast<float>(w), static_cast<float>(h)).background;
-  gloop_canvas_begin(b.r, b.g, b.b, bg.r, bg.g, bg.b, x, y, w, h);
+  const Color& bg = frame.background;
+  gloop_canvas_begin(b.r, b.g, b.b, bg.r, bg.g, bg.b, x, y, smallW, smallH);
+  if (faint) {
+    // Each part where it lies in the smaller view and at its size there.
+    const float kx = static_cast<float>(smallW) / static_cast<float>(w);
+    const float ky = static_cast<float>(smallH) / static_cast<float>(h);
+    viewW_ = static_cast<float>(smallW);
+    viewH_ = static_cast<float>(smallH);
+    for (const std::vector<DrawOp>* ops : {&frame.world, &frame.interface, &frame.over}) {
+      for (DrawOp op : *ops) {
+        op.x *= kx;
+        op.y *= ky;
+        op.w *= kx;
+        op.h *= ky;
+        op.pixels *= ky;
+        if (op.kind == DrawOp::Kind::Text)
+          DrawText(op);
+        else
+          DrawFaint(library, op);
+      }
+    }
+  }
   gloop_canvas_end();
   // Nothing lies over the background alone.
   for (const int layer : {kWorldLight, kHeldLayer, kOverLight}) gloop_canvas_layer_clear(layer);
   held_.shown.clear();
+  EndFrame();
+}
+
+void CanvasDrawer::DrawFaint(const PictureLibrary& library, const DrawOp& op) {
+  const Color& c = op.color;
+  const PictureRecipe* recipe = library.Find(*op.name);
+  if (!recipe || op.w < 0.25f || op.h < 0.25f || c.a <= 0) return;
+  // Its layers in one picture of its colour (a print, as the desktop draws a picture on a GPU),
+  // made for this frame alone: one picture to put on the page and to draw, not three.
+  const DrawOp at = Reached(*recipe, op);
+  const auto [pw, ph] = SizeFor(*recipe, at.w, at.h);
+  PixelImage tinted, overlay, print;
+  Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Tinted, tinted);
+  if (!recipe->overlay.empty()) Rasterize(*recipe, pw, ph, ShapeRasterizer::Layer::Overlay, overlay);
+  MakePrint(tinted, recipe->overlay.empty() ? nullptr : &overlay, {To8(c.r), To8(c.g), To8(c.b)}, print);
+  spares_.GiveBack(tinted.rgba);
+  spares_.GiveBack(overlay.rgba);
+  ++picturesMade_;
+  const int id = gloop_canvas_image(print.rgba.data(), print.width, print.height);
+  gloop_canvas_picture(id, 0, op.x + op.w * 0.5f, op.y + op.h * 0.5f, at.w, at.h, static_cast<float>(at.angle),
+                       at.flipX, at.flipY, 1, 1, 1, c.a);
+  gloop_canvas_drop(id);
 }
 
 void CanvasDrawer::MakePixels() { gloop_canvas_prepare(); }

@@ -42,14 +42,16 @@ class CanvasDrawer {
   /// Draws `world` into the view at `x`, `y` (pixels from the canvas's top-left) of `w` x `h`,
   /// the rest of the canvas a dark band; then the simulated video over it while it shows.
   void Draw(World& world, int x, int y, int w, int h, const SimulatedVideo& video);
-  /// The view's background alone (the bands around it too), as the page shows it while the
-  /// first scene's pictures are made.
-  void DrawBackground(World& world, int x, int y, int w, int h);
+  /// Pictures and texts less opaque than this show no more than a faint shadow of themselves.
+  static constexpr float kFaint = 0.1f;
+  /// Draws the frame `world` shows in a view of `w` x `h` smaller, into the view at `x`, `y` of
+  /// `smallW` x `smallH` (the bands around it too), its pictures made at that size for it alone:
+  /// the whole frame where everything in it is faint (less opaque than `kFaint`, and no glow),
+  /// else its background alone.
+  void DrawSmall(World& world, int w, int h, int x, int y, int smallW, int smallH);
   /// Sets the pictures that `world`'s next frame draws in a view of `w` x `h` to be made (by
   /// `MakeQueued`, or a few rows a frame as ever).
   void Prepare(World& world, int w, int h);
-  /// Whether pictures are set to be made.
-  bool Queued() const { return !pending_.empty(); }
   /// Makes every one of them now.
   void MakeQueued() { MakePending(INT64_MAX); }
   /// Makes the canvas's own pixels at its present size, so that the next frame need not.
@@ -99,6 +101,8 @@ class CanvasDrawer {
   bool DrawOneToOne(const Images& images, float cx, float cy, float w, float h, const Color& c);
   // The page's text for `op`, set now if it is new; 0 when it shows nothing.
   int TextId(const DrawOp& op);
+  // A faint picture of `DrawSmall`'s frame.
+  void DrawFaint(const PictureLibrary& library, const DrawOp& op);
   void DrawText(const DrawOp& op);
   // The page's layers over the view, as they lie: the world's light, the parts of the interface
   // (and of what flies over it) that the light reaches, and the light of what flies over it.

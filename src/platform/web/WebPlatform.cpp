@@ -20,32 +20,57 @@ WebPlatform* gPlatform = nullptr;  // the page's one backend, for the page's eve
 // Sizes the canvas's pixels to its place on the page at the device's pixel ratio, so it is crisp;
 // returns its size in pixels, the ratio, and the page's safe-area insets (a notch, rounded
 // corners, a home indicator) as canvas pixels from its left, top, right and bottom edges. The
-// insets are read off an invisible element padded by env(safe-area-inset-*), the one place the
-// browser tells them.
+// insets are read off an invisible element placed and padded by env(safe-area-inset-*), the one
+// place the browser tells them. It runs every frame, so what it measured is kept: a frame that
+// finds the canvas, the page, the insets and the ratio as they were (whole CSS pixels, read
+// without making an object) measures nothing again and leaves nothing for the collector.
 EM_JS(void, gloop_web_fit_canvas, (const char* selector, int* size, float* ratio, float* insets), {
-  const c = document.querySelector(UTF8ToString(selector));
-  const dpr = window.devicePixelRatio || 1;
-  const r = c.getBoundingClientRect();
-  const w = Math.max(1, Math.round(r.width * dpr)), h = Math.max(1, Math.round(r.height * dpr));
-  if (c.width !== w) c.width = w;
-  if (c.height !== h) c.height = h;
-  HEAP32[size >> 2] = w;
-  HEAP32[(size >> 2) + 1] = h;
-  HEAPF32[ratio >> 2] = dpr;
-  let probe = Module.gloopSafeProbe;
-  if (!probe) {
-    probe = Module.gloopSafeProbe = document.createElement('div');
+  let f = Module.gloopFit;
+  if (!f) {
+    const probe = document.createElement('div');
     probe.setAttribute('aria-hidden', 'true');
-    probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
-      'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+    probe.style.cssText = 'position:fixed;left:env(safe-area-inset-left,0px);top:env(safe-area-inset-top,0px);' +
+      'width:0;height:0;visibility:hidden;pointer-events:none;' +
+      'padding:0 env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) 0';
     document.body.appendChild(probe);
+    f = Module.gloopFit = { canvas: document.querySelector(UTF8ToString(selector)), probe: probe, stale: true,
+                            seen: new Float64Array(9), w: 1, h: 1, edges: new Float64Array(4), see: null };
+    // Whether the i-th of what is watched changed, noting it.
+    f.see = (i, v) => {
+      if (f.seen[i] === v) return 0;
+      f.seen[i] = v;
+      return 1;
+    };
+    // A size that moves by less than a whole CSS pixel still comes with a resize.
+    window.addEventListener('resize', () => { f.stale = true; });
   }
-  const cs = getComputedStyle(probe);
-  const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
-  // From the page's edges to the canvas's: the canvas fills the page, but measure where it is.
-  const edges = [parseFloat(cs.paddingLeft) - r.left, parseFloat(cs.paddingTop) - r.top,
-                 parseFloat(cs.paddingRight) - (vw - r.right), parseFloat(cs.paddingBottom) - (vh - r.bottom)];
-  for (let i = 0; i < 4; ++i) HEAPF32[(insets >> 2) + i] = Math.max(0, (edges[i] || 0) * dpr);
+  const c = f.canvas, root = document.documentElement, p = f.probe, see = f.see;
+  const dpr = window.devicePixelRatio || 1;
+  // Every one is noted (no short cut), so the next frame compares against this one's.
+  const moved = see(0, dpr) | see(1, c.clientWidth) | see(2, c.clientHeight) | see(3, root.clientWidth) |
+                see(4, root.clientHeight) | see(5, p.offsetLeft) | see(6, p.offsetTop) | see(7, p.offsetWidth) |
+                see(8, p.offsetHeight);
+  if (moved || f.stale) {
+    f.stale = false;
+    const r = c.getBoundingClientRect();
+    f.w = Math.max(1, Math.round(r.width * dpr));
+    f.h = Math.max(1, Math.round(r.height * dpr));
+    const cs = getComputedStyle(p), vw = root.clientWidth, vh = root.clientHeight;
+    // From the page's edges to the canvas's: the canvas fills the page, but measure where it is.
+    const e = f.edges;
+    e[0] = parseFloat(cs.left) - r.left;
+    e[1] = parseFloat(cs.top) - r.top;
+    e[2] = parseFloat(cs.paddingRight) - (vw - r.right);
+    e[3] = parseFloat(cs.paddingBottom) - (vh - r.bottom);
+    for (let i = 0; i < 4; ++i) e[i] = Math.max(0, (e[i] || 0) * dpr);
+  }
+  // The first frame's small drawing may have sized the pixels down since.
+  if (c.width !== f.w) c.width = f.w;
+  if (c.height !== f.h) c.height = f.h;
+  HEAP32[size >> 2] = f.w;
+  HEAP32[(size >> 2) + 1] = f.h;
+  HEAPF32[ratio >> 2] = dpr;
+  for (let i = 0; i < 4; ++i) HEAPF32[(insets >> 2) + i] = f.edges[i];
 });
 
 // Web Audio: one context, a master gain for the listener's volume. A browser lets a page play
@@ -203,9 +228,8 @@ EM_JS(void, gloop_web_rest, (), {
   rest.style.display = 'flex';
 });
 
-// Makes the first scene's pictures in a task of its own, once the frame that shows the
-// background has been handed to the screen: a message to the page itself, which waits for no
-// timer.
+// Makes the pictures of the frames after the first in a task of its own, once the first frame
+// has been handed to the screen: a message to the page itself, which waits for no timer.
 EM_JS(void, gloop_web_prepare_later, (), {
   let ch = Module.gloopPrepare;
   if (!ch) {
@@ -215,10 +239,10 @@ EM_JS(void, gloop_web_prepare_later, (), {
   ch.port2.postMessage(0);
 });
 
-// Sizes the canvas's pixels to one a CSS pixel for the frame that shows the first scene's
-// background (a ninth as many at a phone's ratio of 3); returns that size. The page stretches
-// them over the canvas's place: a flat colour looks the same at any size, and the browser copies
-// a ninth of the pixels out to the screen. The scene's first frame sizes it back.
+// Sizes the canvas's pixels to one a CSS pixel for the first frame (a ninth as many at a
+// phone's ratio of 3); returns that size. The page stretches them over the canvas's place: a
+// flat colour, or a picture faded almost out, looks the same at any size, and the browser copies
+// a ninth of the pixels out to the screen. The next frame sizes it back.
 EM_JS(void, gloop_web_small_canvas, (const char* selector, float ratio, int* size), {
   const c = document.querySelector(UTF8ToString(selector));
   const w = Math.max(1, Math.round(c.width / ratio)), h = Math.max(1, Math.round(c.height / ratio));
@@ -325,42 +349,16 @@ void WebPlatform::OnSceneLoaded(int) {
   if (world_) bank_.Use(world_->scenes().sounds());
 }
 
-void WebPlatform::PrepareFirstFrame(World& world) {
-  drawer_.Prepare(world, view_.w, view_.h);
-  preparing_ = true;
-  // With no pictures to make, the scene's first frame is the first: its pixels are made now.
-  if (!drawer_.Queued()) drawer_.MakePixels();
-}
-
 void WebPlatform::MakeFirstPictures() {
-  if (!preparing_) return;
-  drawer_.MakeQueued();
-  // The canvas back at its own size, its pixels made, for the scene's first frame: the
-  // background's small drawing stays on the screen until that frame replaces it.
+  if (start_ != Start::Making || !world_) return;
+  start_ = Start::Running;
+  // The canvas back at its own size, the pictures its frames draw made at that size and its
+  // pixels made, for the next frame: the small one stays on the screen until then.
   UpdateView();
+  drawer_.Prepare(*world_, view_.w, view_.h);
+  drawer_.MakeQueued();
   drawer_.MakePixels();
-}
-
-bool WebPlatform::ShowBackground(World& world) {
-  if (!preparing_) return false;
-  if (!drawer_.Queued()) {
-    preparing_ = false;
-    Started();
-    return false;
-  }
-  // Drawn once, small: the page stretches it over the canvas's place whatever its size, until
-  // the pictures are made. The view stays the one at the canvas's own size, which the scene's
-  // frames draw.
-  if (!backgroundShown_) {
-    UpdateView();
-    int size[2] = {1, 1};
-    gloop_web_small_canvas(options_.canvas.c_str(), pixelRatio_, size);
-    const Camera::ScreenFit f = Camera::FitScreen(size[0], size[1]);
-    drawer_.DrawBackground(world, f.x, size[1] - f.y - f.h, f.w, f.h);
-    gloop_web_prepare_later();
-  }
-  backgroundShown_ = true;
-  return true;
+  Started();
 }
 
 void WebPlatform::Started() { gloop_web_started(); }
@@ -432,7 +430,21 @@ void WebPlatform::PollInput(Input& input) {
 
 void WebPlatform::Present(World& world) {
   const uint64_t before = countAllocations_ ? countAllocations_() : 0;
-  drawer_.Draw(world, view_.x, view_.y, view_.w, view_.h, video_);
+  if (start_ == Start::First) {
+    // A ninth of the pixels at a phone's ratio of 3, for the browser to fill and copy out to the
+    // screen, and the scene's pictures made at that size: the first frame comes sooner. The view
+    // stays the one at the canvas's own size, which the frames lay out and touches go by.
+    start_ = Start::Making;
+    int size[2] = {1, 1};
+    gloop_web_small_canvas(options_.canvas.c_str(), pixelRatio_, size);
+    const Camera::ScreenFit f = Camera::FitScreen(size[0], size[1]);
+    drawer_.DrawSmall(world, view_.w, view_.h, f.x, size[1] - f.y - f.h, f.w, f.h);
+    gloop_web_prepare_later();
+  } else {
+    // A frame before that task (the page was busy): they are made now.
+    MakeFirstPictures();
+    drawer_.Draw(world, view_.x, view_.y, view_.w, view_.h, video_);
+  }
   if (countAllocations_) drawAllocations_ += countAllocations_() - before;
 }
 

@@ -45,15 +45,13 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   float BeginFrame() override;
   void PollInput(Input& input) override;
   void Present(World& world) override;
-  /// Sets the pictures that the first scene's first frame draws to be made once
-  /// `ShowBackground` has shown its background.
-  void PrepareFirstFrame(World& world);
-  /// While the first scene's pictures are still to be made, draws the scene's background alone
-  /// and says so: the scene's first frame waits for them (a phone likewise shows an app's window
-  /// before its first frame). False from when they are made: the scene's frames follow.
-  bool ShowBackground(World& world);
-  /// Makes them, and the canvas's pixels at its own size (the page calls it after the
-  /// background's frame, which is drawn at one pixel a CSS pixel).
+  /// The first frame is drawn at one pixel a CSS pixel (`DrawSmall`: the whole frame where all
+  /// in it is faint, as the logo is as it fades in, else its background alone), and the
+  /// pictures the next frame draws and the canvas's own pixels are made in a task of their own
+  /// once it is on the screen. Without it (the page's tests' own frames) every frame is drawn
+  /// whole at once.
+  void StartSmall() { start_ = Start::First; }
+  /// That task: makes them, once.
   void MakeFirstPictures();
   /// Tells the page that the game's frames run: it goes on with what it has left for then.
   void Started();
@@ -108,6 +106,8 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   uint64_t drawAllocations() const { return drawAllocations_; }
   /// How many pictures, halos and texts the drawing has begun or put on the page so far.
   uint64_t picturesMade() const { return drawer_.picturesMade(); }
+  /// How many sounds have been made for Web Audio so far (each the first time it plays).
+  uint64_t soundsMade() const { return clipIds_.size(); }
 
  private:
   void UpdateView();
@@ -129,8 +129,10 @@ class WebPlatform : public Platform, public Services, public AudioOut {
   double lastFrameMs_ = 0;
   bool inForeground_ = true;
   bool screenKeptOn_ = false;
-  bool preparing_ = false;        // the first scene's pictures are still to be made
-  bool backgroundShown_ = false;  // meanwhile, its background is on the canvas
+  // Where the page's start is: running, its first frame still to be drawn, or drawn and the
+  // next frame's pictures still to be made.
+  enum class Start { Running, First, Making };
+  Start start_ = Start::Running;
   SessionRecorder* recorder_ = nullptr;
 };
 
