@@ -802,9 +802,11 @@ void CanvasDrawer::Split(const PictureLibrary& library, const std::vector<DrawOp
       if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) return true;
     return false;
   };
+  // Without light in the view nothing is held (a plain colour's frames): no part need be measured.
+  const bool lit = !under && !lit_.empty();
   for (const DrawOp& op : ops) {
     Rect r;
-    if (!under && Bounds(library, op, r) && (meets(r, lit_) || meets(r, heldRects_))) {
+    if (lit && Bounds(library, op, r) && (meets(r, lit_) || meets(r, heldRects_))) {
       held.push_back(op);
       heldRects_.push_back(r);
     } else {
@@ -911,7 +913,7 @@ void CanvasDrawer::DrawSmall(World& world, int w, int h, int x, int y, int small
     }
   }
   gloop_canvas_end();
-  // Nothing lies over the background alone.
+  // Nothing lies over the small frame: all of it is on the view, drawn without glow.
   for (const int layer : {kWorldLight, kHeldLayer, kOverLight}) gloop_canvas_layer_clear(layer);
   held_.shown.clear();
   EndFrame();
