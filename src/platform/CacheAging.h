@@ -12,20 +12,34 @@ namespace gloop {
 
 inline constexpr int64_t kKeepFrames = 180;
 
-/// Once a second of `frame`s, lets go of every entry of a cache unused for longer than
-/// `kKeepFrames` (its entries note the frame they were last used in, `lastUsed`), handing it to
-/// `release` before it is erased. Caches that age by one count of frames share it this way.
-template <class Map, class Release>
-void ForgetUnused(int64_t frame, Map& entries, Release&& release) {
+/// Once a second of `frame`s, lets go of entries of a cache unused for longer than `kKeepFrames`
+/// (its entries note the frame they were last used in, `lastUsed`), handing each to `release`
+/// before it is erased, but only while what the cache holds, each entry weighing
+/// `weigh(key, entry)`, is more than `budget`. A cache within its budget keeps what it made, so a
+/// picture shown again after a while (a card between two runs) is not made again in the very
+/// frame it returns.
+template <class Map, class Weigh, class Release>
+void ForgetUnusedOver(int64_t frame, Map& entries, int64_t budget, Weigh&& weigh, Release&& release) {
   if (frame % 60 != 0) return;
-  for (auto it = entries.begin(); it != entries.end();) {
+  int64_t held = 0;
+  for (const auto& [key, entry] : entries) held += weigh(key, entry);
+  for (auto it = entries.begin(); it != entries.end() && held > budget;) {
     if (frame - it->second.lastUsed > kKeepFrames) {
+      held -= weigh(it->first, it->second);
       release(it->second);
       it = entries.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+/// The same with no budget: every entry gone unused is let go. Caches that age by one count of
+/// frames share it this way.
+template <class Map, class Release>
+void ForgetUnused(int64_t frame, Map& entries, Release&& release) {
+  ForgetUnusedOver(frame, entries, 0, [](const auto&, const auto&) { return int64_t{1}; },
+                   std::forward<Release>(release));
 }
 
 /// Ends a frame of a cache that counts its own frames: counts the frame, then forgets what has

@@ -1023,7 +1023,12 @@ void CanvasDrawer::EndFrame() {
   MakePending(kPixelsPerFrame);
   askedBefore_.swap(asked_);
   asked_.clear();
-  EndCacheFrame(frame_, entries_, [](Entry& e) {
+  ++frame_;
+  // A picture's pixels weigh its two layers; what is unused is let go once they pass the budget.
+  const auto pixels = [](const auto& key, const Entry& e) {
+    return int64_t{std::get<1>(key)} * std::get<2>(key) * ((e.images.tinted ? 1 : 0) + (e.images.overlay ? 1 : 0));
+  };
+  ForgetUnusedOver(frame_, entries_, kHeldPixels, pixels, [](Entry& e) {
     if (e.images.tinted) gloop_canvas_drop(e.images.tinted);
     if (e.images.overlay) gloop_canvas_drop(e.images.overlay);
   });

@@ -180,6 +180,10 @@ class CanvasDrawer {
   static constexpr size_t kPendingKept = 3;
   static constexpr size_t kNameRoom = 64;  // a slot's name, before it takes an allocation
   static constexpr int64_t kPixelsPerFrame = 20000;
+  // The pixels of pictures kept while nothing draws them: about four screens of a phone at a
+  // pixel ratio of 3 (48 MiB). Under 4x throttling a card of a megapixel, made again as it
+  // returns between two runs, took one frame of 150-180 ms.
+  static constexpr int64_t kHeldPixels = 12'000'000;
   Images Upload(const PixelImage& tinted, const PixelImage* overlay);
   void Queue(const PictureRecipe& recipe, const std::string& name, int w, int h);
   void MakePending(int64_t budget);
